@@ -3,6 +3,7 @@
 #include "db/dbEngineImpl.h"
 #include "db/dbQueryCompiler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -205,34 +206,55 @@ dbCursorBase::dbCursorBase(dbTableDescriptor& table, dbCursorType type)
 
 dbCursorBase::~dbCursorBase() = default;
 
+sqlite3_stmt* dbDatabase::Impl::prepareSelect(const dbTableDescriptor& table, const std::string& text,
+                                              std::string& reason)
+{
+    dbCompiledQuery q;
+    try {
+        q = dbCompileQuery(text, table);
+    } catch (const dbCompileError& e) {
+        reason = e.what();
+        return nullptr;
+    }
+    std::string sql = "SELECT rowid, " + tableStatements(table).columns + " FROM " + dbQuoteIdentifier(table.name());
+    if (!q.where.empty())
+        sql += " WHERE " + q.where;
+    sql += " ORDER BY " + q.orderBy;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(conn, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+    int i = 1;
+    for (auto p = q.params.begin(); rc == SQLITE_OK && p != q.params.end(); ++p, ++i) {
+        if (auto* t = std::get_if<std::string>(&*p))
+            rc = sqlite3_bind_text64(stmt, i, t->data(), t->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else if (auto* n = std::get_if<std::int64_t>(&*p))
+            rc = sqlite3_bind_int64(stmt, i, *n);
+        else
+            rc = sqlite3_bind_double(stmt, i, std::get<double>(*p));
+    }
+    if (rc == SQLITE_OK)
+        return stmt;
+    // SQLite's own limits refuse a text like a syntax error does; anything else is a fault
+    // of the database, not of the text.
+    reason = sqlite3_errmsg(conn);
+    sqlite3_finalize(stmt);
+    if ((rc & 0xff) != SQLITE_ERROR && (rc & 0xff) != SQLITE_TOOBIG)
+        fail(rc, "select");
+    return nullptr;
+}
+
 int dbCursorBase::select(const dbQuery& query)
 {
     State& s = *state_;
     dbDatabase::Impl& db = s.begin();
     s.clear();
-    dbCompiledQuery q;
-    try {
-        q = dbCompileQuery(query.text(), s.table);
-    } catch (const dbCompileError& e) {
-        // A query that does not compile selects nothing; it is not an error of the action.
-        std::fprintf(stderr, "Query error in \"%s\": %s\n", query.text().c_str(), e.what());
+    std::string reason;
+    sqlite3_stmt* stmt = db.prepareSelect(s.table, query.text(), reason);
+    if (!stmt) {
+        // Not an error of the action: the selection is empty. Long texts are cut in the report.
+        const std::string& text = query.text();
+        std::fprintf(stderr, "Query error in \"%.*s%s\": %s\n", static_cast<int>(std::min<std::size_t>(text.size(), 200)),
+                     text.c_str(), text.size() > 200 ? "..." : "", reason.c_str());
         return 0;
-    }
-    std::string sql = "SELECT rowid, " + db.tableStatements(s.table).columns + " FROM "
-                      + dbQuoteIdentifier(s.table.name());
-    if (!q.where.empty())
-        sql += " WHERE " + q.where;
-    sql += " ORDER BY " + q.orderBy;
-    sqlite3_stmt* stmt = db.prepare(sql);
-    int i = 1;
-    for (const dbQueryParam& p : q.params) {
-        if (auto* t = std::get_if<std::string>(&p))
-            sqlite3_bind_text(stmt, i, t->data(), static_cast<int>(t->size()), SQLITE_STATIC);
-        else if (auto* n = std::get_if<std::int64_t>(&p))
-            sqlite3_bind_int64(stmt, i, *n);
-        else
-            sqlite3_bind_double(stmt, i, std::get<double>(p));
-        ++i;
     }
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
     s.collect(db, stmt);

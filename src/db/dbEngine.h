@@ -220,7 +220,7 @@ public:
     dbCursorBase& operator=(const dbCursorBase&) = delete;
 
     // Select matching records (empty text: all), stand on the first; returns the count.
-    // A text that does not compile selects nothing (reported on stderr).
+    // A text that does not compile, here or in SQLite, selects nothing (reported on stderr).
     int select(const dbQuery& query);
     int select(const char* queryText) { return select(dbQuery(queryText)); }
     int select();

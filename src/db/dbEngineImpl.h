@@ -39,6 +39,9 @@ struct dbDatabase::Impl {
 
     TableStatements& tableStatements(const dbTableDescriptor& table);
     sqlite3_stmt* prepare(const std::string& sql);
+    // The statement selecting what a query text asks for (row id, then the fields), its
+    // literals bound; none, with the reason, when the text does not compile here or in SQLite.
+    sqlite3_stmt* prepareSelect(const dbTableDescriptor& table, const std::string& text, std::string& reason);
     void exec(const char* sql);
     // Reports a failed SQLite call through the database's error handler (throws).
     [[noreturn]] void fail(int rc, const char* what);

@@ -20,6 +20,12 @@ std::string dbQuoteIdentifier(const std::string& name)
 
 namespace {
 
+// A text of any nesting must neither exhaust this parser's stack nor give SQLite a statement
+// it refuses: its parser holds about 100 symbols (a few per nesting level here) and an
+// expression tree at most 1000 levels (one per joined condition).
+constexpr int kMaxNesting = 12;
+constexpr std::size_t kMaxTerms = 250;
+
 enum class Tok { end, ident, text, integer, real, op, lparen, rparen, comma };
 
 struct Token {
@@ -171,22 +177,30 @@ private:
         advance();
     }
 
-    std::string expression()
+    // Conditions joined by "or"; AND binds tighter in SQL, so its terms need no parentheses.
+    // joined tells whether the result is more than one condition.
+    std::string expression(bool* joined = nullptr)
     {
-        std::string sql = conjunction();
+        bool any = false;
+        std::string sql = conjunction(any);
         while (atKeyword("or")) {
             advance();
-            sql = "(" + sql + " OR " + conjunction() + ")";
+            bool ignored = false;
+            sql += " OR " + conjunction(ignored);
+            any = true;
         }
+        if (joined)
+            *joined = any;
         return sql;
     }
 
-    std::string conjunction()
+    std::string conjunction(bool& joined)
     {
         std::string sql = negation();
         while (atKeyword("and")) {
             advance();
-            sql = "(" + sql + " AND " + negation() + ")";
+            sql += " AND " + negation();
+            joined = true;
         }
         return sql;
     }
@@ -194,23 +208,28 @@ private:
     std::string negation()
     {
         if (atKeyword("not")) {
+            NestingLevel level(*this);
             advance();
-            return "(NOT " + negation() + ")";
+            return "NOT " + negation();
         }
         return predicate();
     }
 
+    // A condition that stays one operand wherever it is placed.
     std::string predicate()
     {
         if (tok_.kind == Tok::lparen) {
+            NestingLevel level(*this);
             advance();
-            std::string sql = expression();
+            bool joined = false;
+            std::string sql = expression(&joined);
             if (tok_.kind != Tok::rparen)
                 throw dbCompileError("')' expected", tok_.pos);
             advance();
-            return "(" + sql + ")";
+            return joined ? "(" + sql + ")" : sql;
         }
         std::size_t at = tok_.pos;
+        countTerm(at);
         Operand left = operand();
         bool negated = false;
         if (atKeyword("not")) {
@@ -242,6 +261,29 @@ private:
         if (left.isBool)
             return "(" + left.sql + " <> 0)";
         throw dbCompileError("condition expected", at);
+    }
+
+    // Every parenthesis and "not" opens one level, for the life of the object.
+    class NestingLevel {
+    public:
+        explicit NestingLevel(Parser& p) : p_(p)
+        {
+            if (p_.nesting_ == kMaxNesting)
+                throw dbCompileError("conditions nested too deeply", p_.tok_.pos);
+            ++p_.nesting_;
+        }
+        ~NestingLevel() { --p_.nesting_; }
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+    private:
+        Parser& p_;
+    };
+
+    // Conditions and ordering fields.
+    void countTerm(std::size_t at)
+    {
+        if (++terms_ > kMaxTerms)
+            throw dbCompileError("too many conditions", at);
     }
 
     Operand operand()
@@ -299,6 +341,7 @@ private:
         for (;;) {
             if (tok_.kind != Tok::ident)
                 throw dbCompileError("field expected", tok_.pos);
+            countTerm(tok_.pos);
             const dbFieldDescriptor* f = field(tok_);
             if (f->type() == dbFieldDescriptor::tpArrayOfByte)
                 throw dbCompileError("cannot order by a byte array", tok_.pos);
@@ -322,6 +365,8 @@ private:
     const dbTableDescriptor& table_;
     Token tok_;
     dbCompiledQuery out_;
+    int nesting_ = 0;
+    std::size_t terms_ = 0;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // "and", an optional ordering, wildcards and quotes typed by the user.
 #include "DbFixture.h"
 
+#include "db/dbEngineImpl.h"
 #include "platform/CodePage.h"
 
 using Barcodes = std::vector<std::string>;
@@ -107,4 +108,82 @@ TEST_F(DbTest, DuplicateBarcodesAreKeptAndRemovedIndependently)
     EXPECT_EQ(v.currentId(), second);
     EXPECT_STREQ(v->string1, "two");
     db_->commit();
+}
+
+// Nesting the way a pasted or typed text can: parentheses and "not", alone and mixed with
+// "and"/"or" at every level. Up to the bound such a text selects what it says; past it (far
+// past: the parser's own stack, or SQLite's) it selects nothing, quietly.
+TEST_F(DbTest, DeeplyNestedTextsSelectWithinTheBoundAndNothingPastIt)
+{
+    add("A1", "x");
+    add("B2", "y");
+    auto repeat = [](const std::string& piece, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += piece;
+        return out;
+    };
+    const std::string a1 = "barcode like 'A1'";
+    // Each level keeps the parser of the generated statement busiest: an open "or", an
+    // open "and", then the next level.
+    auto mixed = [&](int levels, const std::string& open) {
+        return repeat(open + "barcode like 'Q' or string1 like 'x' and ", levels) + a1 + repeat(")", levels);
+    };
+    struct Case {
+        std::string query;
+        Barcodes expected;
+    } cases[] = {
+        {repeat("(", 12) + a1 + repeat(")", 12), {"A1"}},
+        {repeat("not ", 12) + a1, {"A1"}},
+        {repeat("not ", 11) + a1, {"B2"}},
+        {mixed(12, "("), {"A1"}},
+        {mixed(6, "not ("), {"A1", "B2"}},
+        {repeat("string1 like 'z' or ", 249) + a1, {"A1"}},
+        // Past the bound.
+        {repeat("(", 13) + a1 + repeat(")", 13), {}},
+        {repeat("not ", 46) + a1, {}},
+        {mixed(13, "("), {}},
+        {repeat("string1 like 'z' or ", 250) + a1, {}},
+        {"barcode like 'x' or " + repeat("(", 8000), {}},   // pasted into a filter box
+        {repeat("not ", 58000) + a1, {}},
+        {repeat("(", 100000), {}},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        std::vector<std::string> got;
+        EXPECT_NO_THROW(got = barcodes(c.query.c_str())) << c.query.substr(0, 60);
+        const std::string reported = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(got, c.expected) << c.query.substr(0, 60) << "\n" << reported.substr(0, 300);
+        EXPECT_EQ(reported.empty(), !c.expected.empty()) << reported.substr(0, 300);
+        EXPECT_LT(reported.size(), 400u) << "the report cuts long texts";
+    }
+    // Nothing was left open: another connection can write at once.
+    EXPECT_EQ(testsupport::runCommand("sqlite3 Tolvane.mem \"insert into Record (barcode) values ('C3')\" 2>&1").output, "");
+    EXPECT_EQ(barcodes(""), (Barcodes{"A1", "B2", "C3"}));
+}
+
+// Should SQLite refuse a statement for its own limits (lowered here on the connection), the
+// text selects nothing like any other that does not compile.
+TEST_F(DbTest, TextsSqliteRefusesSelectNothingQuietly)
+{
+    add("A1");
+    sqlite3* conn = db_->impl()->conn;
+    const int depth = sqlite3_limit(conn, SQLITE_LIMIT_EXPR_DEPTH, 4);
+    const int length = sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, 1000);
+    const std::string refused[] = {
+        "barcode like 'x' or barcode like 'y' or barcode like 'z' or barcode like 'A1'",
+        "barcode like 'A1' or barcode like '" + std::string(2000, 'x') + "'",
+    };
+    for (const std::string& q : refused) {
+        testing::internal::CaptureStderr();
+        dbCursor<Record> c;
+        int n = -1;
+        EXPECT_NO_THROW(n = c.select(q.c_str()));
+        EXPECT_EQ(n, 0);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Query error"), std::string::npos);
+        db_->commit();
+    }
+    EXPECT_EQ(barcodes("barcode like 'A1'"), (Barcodes{"A1"}));
+    sqlite3_limit(conn, SQLITE_LIMIT_EXPR_DEPTH, depth);
+    sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, length);
 }
