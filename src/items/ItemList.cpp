@@ -25,7 +25,7 @@ const char* text(const char* field)
 void loadItemList(ItemGridModel& grid, const std::string& queryText)
 {
     dbCursor<Record> cursor(dbCursorViewOnly);
-    const int found = cursor.select(queryText.c_str());
+    const int found = cursor.select(dbQuery(queryText));
     grid.beginRefill(found > 0 ? static_cast<size_t>(found) : 0);
     try {
         if (found > 0) {

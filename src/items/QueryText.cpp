@@ -5,6 +5,16 @@ namespace {
 const char* const fieldNames[7] = {"barcode", "string1", "string2", "string3",
                                    "string4", "string5", "string6"};
 
+// Inside a quoted literal of the query language a quote is written twice.
+void appendLiteral(std::string& text, const std::string& typed)
+{
+    for (char c : typed) {
+        if (c == '\'')
+            text += '\'';
+        text += c;
+    }
+}
+
 } // namespace
 
 std::string buildQueryText(const std::array<std::string, 7>& filters, int sortIndex)
@@ -18,7 +28,7 @@ std::string buildQueryText(const std::array<std::string, 7>& filters, int sortIn
             text += " and ";
         text += fieldNames[i];
         text += i == 0 ? " like '" : " like '%";
-        text += typed;
+        appendLiteral(text, typed);
         text += "%'";
     }
     if (sortIndex >= 1 && sortIndex <= 7) {

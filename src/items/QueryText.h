@@ -6,6 +6,7 @@
 // Filter texts in the order barcode, string1 ... string6; empty ones are left out.
 // The barcode matches as a prefix, the strings as substrings, all joined with "and";
 // sortIndex 0 adds no ordering, 1 orders by barcode, 2..7 by string1..string6.
-// Texts go in exactly as typed ('%' and '_' stay wildcards); the engine binds the
-// literals as parameters, so a typed quote can at most make the text not compile.
+// What was typed is matched as typed: a quote is a character like any other (doubled inside
+// the literal), while '%' and '_' stay the wildcards users know. Nothing typed can change
+// the conditions themselves.
 std::string buildQueryText(const std::array<std::string, 7>& filters, int sortIndex);

@@ -1,5 +1,6 @@
 #include "items/MainWindowFixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -58,7 +59,7 @@ TEST_F(ItemListTest, FiltersMatchPrefixSubstringWildcardsAndBytes)
         {"", "50", "", {"ABC1", "XABC"}},          // substring
         {"", "50%", "", {"ABC1", "XABC"}},         // '%' is a wildcard
         {"", "", "_色", {"ABC1", "abc1", "XABC"}}, // '_' matches one byte
-        {"", "it''s", "", {"abc1"}},               // doubled quote = one quote
+        {"", "it's", "", {"abc1"}},                // a quote is a character like any other
         {"", "", "紅", {"ABC1", "XABC"}},
         {"X", "", "紅", {"XABC"}},                  // conditions combine with and
         {"AB", "", "", {"ABC1", "AB "}},            // a stored trailing space still matches
@@ -94,42 +95,54 @@ TEST_F(ItemListTest, Big5TextsMatchOnTheirBytes)
     EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"K1"}));
 }
 
-TEST_F(ItemListTest, UnpairedQuoteListsNothingWithoutAMessage)
+// What is pasted into a filter box is matched as it stands: quotes, query words, SQL and
+// thousands of parentheses find the items holding that text and nothing else, quietly.
+TEST_F(ItemListTest, PastedQuotesAndQueryTextsAreMatchedAsTyped)
 {
-    storeItem({"A'1"});
+    storeItem({"O'BRIEN", "O'Brien"});
+    storeItem({"B2", "it's 50% off"});
+    storeItem({"C3", "' or (("});
+    const std::string parentheses = "' or " + std::string(8000, '(');
+    const struct Case {
+        QLineEdit* box;
+        std::string text;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {form->string1, "O'Brien", {"O'BRIEN"}},
+        {form->barcode, "O'", {"O'BRIEN"}},
+        {form->string1, "'", {"O'BRIEN", "B2", "C3"}},
+        {form->string1, "it''s", {}},              // two quotes are two characters
+        {form->string1, "%' or '1'='1", {}},
+        {form->barcode, "X' OR 1=1; DROP TABLE RECORD; --", {}},
+        {form->string1, "' or ((", {"C3"}},
+        {form->string3, parentheses, {}},
+        {form->string1, "'_or", {"C3"}},            // '_' and '%' stay wildcards
+        {form->string1, "s 50%off", {"B2"}},
+    };
     scriptDialogs("yes");
     testing::internal::CaptureStderr();
-    setFilter(form->string1, "'");
-    search();
+    for (const Case& c : cases) {
+        form->clearButton->click();
+        c.box->setFocus();
+        QApplication::clipboard()->setText(QString::fromStdString(c.text));
+        pressKey(c.box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(c.box->text().toStdString(), c.text);
+        pressKey(c.box, Qt::Key_Return, Qt::NoModifier, "\r");
+        EXPECT_EQ(listedBarcodes(), c.expected) << c.text.substr(0, 40);
+        EXPECT_EQ(panel(0), "共資料: " + std::to_string(c.expected.size()));
+    }
     const std::string echoed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(form->items().rows(), 1);
-    EXPECT_EQ(panel(0), "共資料: 0");
-    EXPECT_EQ(panel(1), "已選擇: 0");
-    EXPECT_EQ(echoed.find("message:"), std::string::npos) << echoed;
-    EXPECT_EQ(echoed.find("error:"), std::string::npos) << echoed;
-}
-
-TEST_F(ItemListTest, TypedSqlInAFilterChangesNothing)
-{
-    storeItem({"A1"});
-    storeItem({"B2"});
-    for (QLineEdit* box : {form->barcode, form->string3}) {
-        setFilter(box, "x' or 1=1; drop table Record; --");
-        search();
-        EXPECT_EQ(form->items().rows(), 1);
-        box->clear();
-    }
-    // Quotes only ever extend the filter within the query language.
-    setFilter(form->string1, "%' or '1'='1");
-    search();
-    form->clearButton->click();
-    EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"A1", "B2"}));
-    EXPECT_EQ(storedItems().size(), 2u);
-    // The file itself, read by sqlite3, still holds the table and both rows.
-    if (testsupport::haveTool("sqlite3")) {
-        auto out = testsupport::runCommand("sqlite3 '" + databaseFolder() + "/Tolvane.mem' 'select count(*) from Record'");
-        EXPECT_EQ(out.output, "2\n");
-    }
+    EXPECT_EQ(echoed.find("message:"), std::string::npos) << echoed.substr(0, 300);
+    EXPECT_EQ(echoed.find("error:"), std::string::npos) << echoed.substr(0, 300);
+    // Every search ended its read: the file takes another program's write at once, and it
+    // still holds the table and its rows.
+    ASSERT_TRUE(testsupport::haveTool("sqlite3"));
+    const std::string file = databaseFolder() + "/Tolvane.mem";
+    auto sqlite = [&](const char* sql) {
+        return testsupport::runCommand("sqlite3 '" + file + "' \"" + sql + "\" 2>&1").output;
+    };
+    EXPECT_EQ(sqlite("insert into Record (barcode) values ('D4')"), "");
+    EXPECT_EQ(sqlite("select count(*) from Record"), "4\n");
 }
 
 TEST_F(ItemListTest, BarcodeFilterTypesCapitalsAndEnterSearches)

@@ -23,11 +23,12 @@ TEST(QueryText, FiltersAndOrderingGiveTheExactTexts)
         {{"a", "b", "c", "d", "e", "f", "g"}, 0,
          "barcode like 'a%' and string1 like '%b%' and string2 like '%c%' and string3 like '%d%' and "
          "string4 like '%e%' and string5 like '%f%' and string6 like '%g%'"},
-        // Typed exactly: wildcards, doubled and unpaired quotes are not escaped.
+        // Wildcards stay; every quote typed is doubled inside the literal.
         {{"", "50%"}, 0, "string1 like '%50%%'"},
         {{"A_"}, 0, "barcode like 'A_%'"},
-        {{"", "it''s"}, 0, "string1 like '%it''s%'"},
-        {{"O'"}, 0, "barcode like 'O'%'"},
+        {{"", "it''s"}, 0, "string1 like '%it''''s%'"},
+        {{"O'"}, 0, "barcode like 'O''%'"},
+        {{"", "%' or '1'='1"}, 0, "string1 like '%%'' or ''1''=''1%'"},
         {{"B "}, 5, "barcode like 'B %' order by string4"},
     };
     for (const QueryCase& c : cases)
