@@ -5,7 +5,6 @@
 #include "db/dbQueryCompiler.h"
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -298,10 +297,7 @@ oid_t dbDatabase::insertRecord(dbTableDescriptor& table, const void* record)
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE)
         impl_->fail(rc, "insert");
-    sqlite3_int64 id = sqlite3_last_insert_rowid(impl_->conn);
-    if (id <= 0 || id > static_cast<sqlite3_int64>(UINT32_MAX))
-        handleError(dbIndexOutOfRangeError, "object identifier out of range", 0);
-    return static_cast<oid_t>(id);
+    return sqlite3_last_insert_rowid(impl_->conn);
 }
 
 namespace {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-using oid_t = std::uint32_t;     // object identifier (the row id), 0 = none
+// Object identifier: the row id, whole (SQLite's are 64-bit; a file written by another
+// program may hold ids past 2^32). 0 = none.
+using oid_t = std::int64_t;
 using dbByteArray = std::vector<unsigned char>;
 
 // Raised by the engine's precondition checks (code 0, no message, argument 0)

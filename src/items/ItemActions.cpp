@@ -8,11 +8,17 @@
 #include "platform/Convert.h"
 #include "platform/qt/Dialogs.h"
 
+#include <charconv>
+
 namespace {
 
+// The identifier the list wrote into the hidden column; 0 (none) for any other text.
 oid_t rowId(const ItemGridModel& grid, int row)
 {
-    return static_cast<oid_t>(StrToInt(grid.cell(0, row)));
+    const std::string& text = grid.cell(0, row);
+    oid_t id = 0;
+    std::from_chars(text.data(), text.data() + text.size(), id);
+    return id;
 }
 
 } // namespace

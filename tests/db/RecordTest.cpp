@@ -179,3 +179,26 @@ TEST(DbLocking, WritersWaitForAnotherConnectionsLock)
         sqlite3_close(other);
     }
 }
+
+// A file written by another program: ids past 2^32 stay whole through every operation.
+TEST_F(DbTest, IdentifiersPast32BitsStayWhole)
+{
+    const std::string file = dir_.file("Tolvane.mem");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO Record (rowid, barcode) VALUES (5, 'FIVE'), (4294967301, 'BIG')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    const oid_t big = 4294967301;
+    EXPECT_EQ(add("NEW"), big + 1);
+    dbCursor<Record> c(dbCursorForUpdate);
+    ASSERT_EQ(c.select("barcode = 'BIG'"), 1);
+    EXPECT_EQ(c.currentId(), big);
+    c.at(big);
+    EXPECT_STREQ(c->barcode, "BIG");
+    c.remove();
+    db_->commit();
+    EXPECT_EQ(barcodes(""), (std::vector<std::string>{"FIVE", "NEW"}));
+}

@@ -226,6 +226,40 @@ TEST_F(ItemEditTest, DeleteAsksByBarcodeOrCountAndRemovesExactlyTheSelected)
     EXPECT_EQ(panel(0), "共資料: 2");
 }
 
+// A file written by another program may hold row ids past 2^32. 4,294,967,301 cut to 32
+// bits is 5: every action must still reach the item the user chose.
+TEST_F(ItemEditTest, IdentifiersPast32BitsNameTheirOwnItems)
+{
+    ASSERT_TRUE(testsupport::haveTool("sqlite3"));
+    auto sqlite = [](const char* sql) {
+        return testsupport::runCommand("sqlite3 '" + databaseFolder() + "/Tolvane.mem' \"" + sql + "\" 2>&1").output;
+    };
+    ASSERT_EQ(sqlite("insert into Record (rowid, barcode, count) values (5, 'FIVE', 1), (4294967301, 'BIG', 2)"), "");
+    form->refreshList();
+    EXPECT_EQ(column(0), (std::vector<std::string>{"5", "4294967301"}));
+
+    std::string shown;
+    whenModal<TRecordForm>([&](TRecordForm& d) {
+        shown = text(d.barcode) + "/" + text(d.count);
+        fill(d.string1, "changed");
+        pressKey(d.barcode, Qt::Key_F4);
+    });
+    clickRow(*form, 2, Qt::NoModifier, true);
+    EXPECT_EQ(shown, "BIG/2");
+    addWith([&](TRecordForm& d) {
+        fill(d.barcode, "NEW");
+        pressKey(d.barcode, Qt::Key_F4);
+    });
+    EXPECT_EQ(sqlite("select rowid, barcode, string1 from Record order by rowid"),
+              "5|FIVE|\n4294967301|BIG|changed\n4294967302|NEW|\n");
+
+    scriptDialogs("yes");
+    clickRow(*form, 2);
+    pressKey(form->grid, Qt::Key_F4);
+    EXPECT_EQ(sqlite("select rowid, barcode from Record order by rowid"), "5|FIVE\n4294967302|NEW\n");
+    EXPECT_EQ(column(1), (std::vector<std::string>{"FIVE", "NEW"}));
+}
+
 TEST_F(ItemEditTest, DeleteWithNothingListedDoesNothing)
 {
     scriptDialogs("yes");
