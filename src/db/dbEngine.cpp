@@ -83,6 +83,12 @@ int busyHandler(void* p, int attempt)
     return 1;
 }
 
+std::string folderOf(const std::string& absoluteFile)
+{
+    auto slash = absoluteFile.rfind('/');
+    return slash == 0 ? "/" : absoluteFile.substr(0, slash);
+}
+
 std::string absoluteFile(const std::string& file)
 {
     std::string dir = ".", base = file;
@@ -389,22 +395,40 @@ bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeo
         impl_->close();
         return false;
     };
+    auto attached = [&] {
+        for (dbTableDescriptor* table : dbTableDescriptor::registry())
+            table->attach(this);
+        return true;
+    };
     std::string absolute = absoluteFile(file);
     if (absolute.empty())
         return refuse("its folder does not exist");
 
     Impl& db = *impl_;
     db.waitLockTimeout = waitLockTimeout;
+    if (db.access != dbReadOnly && ::access(folderOf(absolute).c_str(), W_OK) != 0)
+        return refuse("its folder is not writable");   // no journal, so no change could be saved
     int flags = db.access == dbReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(absolute.c_str(), &db.conn, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         return refuse(db.conn ? sqlite3_errmsg(db.conn) : sqlite3_errstr(rc));
+    // SQLite quietly opens a write-protected file for reading only; every change would fail.
+    if (db.access != dbReadOnly && sqlite3_db_readonly(db.conn, "main") == 1)
+        return refuse("the file is write-protected");
     sqlite3_extended_result_codes(db.conn, 1);
     sqlite3_busy_handler(db.conn, busyHandler, &db);
     if (!dbRegisterLike(db.conn))
         return refuse("cannot register the like function");
 
+    // Counted before any statement: one has to wait for the file's locks, and another copy
+    // may hold a write transaction for as long as it likes.
     std::string error;
+    if (!db.users.acquire(absolute + "-users", error))
+        return refuse(error);
+    // Only the file's first user brings its tables in line with the declarations; a copy
+    // that has it open works on those tables now.
+    if (db.users.count() > 1)
+        return attached();
     try {
         // A self-contained file and commits that are on disk when commit returns.
         db.exec("PRAGMA journal_mode = DELETE");
@@ -426,9 +450,5 @@ bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeo
     } catch (const dbException& e) {
         return refuse(e.getMsg());
     }
-    if (!db.users.acquire(absolute + "-users", error))
-        return refuse(error);
-    for (dbTableDescriptor* table : dbTableDescriptor::registry())
-        table->attach(this);
-    return true;
+    return attached();
 }

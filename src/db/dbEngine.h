@@ -159,8 +159,10 @@ public:
     dbDatabase& operator=(const dbDatabase&) = delete;
 
     // Opens (creating when missing) the file; the file's absolute path keys the count of
-    // processes that have it open. Creates missing tables and converts changed ones. False on failure
-    // (the reason goes to stderr). waitLockTimeout -1 waits without limit.
+    // processes that have it open. The first of them creates missing tables and converts
+    // changed ones. False on failure (the reason goes to stderr), also for a file or folder
+    // that cannot be written unless the access type is read-only. waitLockTimeout -1 waits
+    // without limit; an open that finds others using the file never waits.
     virtual bool open(const char* name, const char* fileName = nullptr, long waitLockTimeout = -1,
                       unsigned commitDelay = 0);
     bool isOpen() const;

@@ -1,3 +1,4 @@
+#include "ProgramProcess.h"
 #include "items/MainWindowFixture.h"
 #include "items/TRecordForm.h"
 #include "platform/qt/TYesNoForm.h"
@@ -6,56 +7,13 @@
 #include <QActionGroup>
 #include <QLabel>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace mainwindowtest;
+using namespace programtest;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string sqlite(const std::string& folder, const std::string& sql)
-{
-    return testsupport::runCommand("sqlite3 '" + folder + "/Tolvane.mem' \"" + sql + "\" 2>&1").output;
-}
-
-// The real program started in folder with scripted dialogs; stderr goes to a file there.
-pid_t startProgram(const std::string& folder, const char* answer)
-{
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (::chdir(folder.c_str()) != 0)
-            _exit(127);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("TOLVANE_DIALOGS", answer, 1);
-        FILE* err = std::freopen("program.err", "w", stderr);
-        (void)err;
-        execl(TOLVANE_EXE, TOLVANE_EXE, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
-// Waits for the program to end; -1 when it is still running after the wait.
-int waitForExit(pid_t pid, int seconds)
-{
-    for (int i = 0; i < seconds * 20; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-}
-
-void stopProgram(pid_t pid)
-{
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
 
 TEST(StartUp, FirstStartInAnEmptyFolderCreatesTheDatabaseAndListsNothing)
 {
@@ -80,13 +38,7 @@ TEST(StartUp, SecondCopyIsRefusedAndTheFirstGoesOn)
     ASSERT_TRUE(testsupport::haveTool("sqlite3"));
     testsupport::TempDir dir;
     const pid_t first = startProgram(dir.path(), "no");
-    // The first copy has started once its item table exists.
-    bool ready = false;
-    for (int i = 0; i < 200 && !ready; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ready = sqlite(dir.path(), "select count(*) from Record") == "0\n";
-    }
-    ASSERT_TRUE(ready);
+    ASSERT_TRUE(waitUntilStarted(dir.path()));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     const auto second = testsupport::runCommand("cd '" + dir.path() + "' && QT_QPA_PLATFORM=offscreen TOLVANE_DIALOGS=no timeout 30 " TOLVANE_EXE " 2>&1");
