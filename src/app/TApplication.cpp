@@ -1,5 +1,6 @@
 #include "app/TApplication.h"
 
+#include "db/quarnDatabase.h"
 #include "platform/qt/ErrorReport.h"
 
 TApplication::TApplication(int& argc, char** argv)
@@ -9,5 +10,5 @@ TApplication::TApplication(int& argc, char** argv)
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
-    return deliverReported([&] { return QApplication::notify(receiver, event); });
+    return deliverReported([&] { return QApplication::notify(receiver, event); }, [] { database.rollback(); });
 }

@@ -190,6 +190,17 @@ void dbDatabase::Impl::commit()
     txn = Txn::none;
 }
 
+void dbDatabase::Impl::rollback() noexcept
+{
+    if (!conn || txn == Txn::none)
+        return;
+    txn = Txn::none;
+    if (sqlite3_get_autocommit(conn))
+        return;   // SQLite ended it already
+    if (sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "Database error: rollback: %s\n", sqlite3_errmsg(conn));
+}
+
 dbDatabase::Impl::TableStatements& dbDatabase::Impl::tableStatements(const dbTableDescriptor& table)
 {
     auto found = statements.find(&table);
@@ -279,6 +290,11 @@ bool dbDatabase::isOpen() const
 void dbDatabase::commit()
 {
     impl_->commit();
+}
+
+void dbDatabase::rollback() noexcept
+{
+    impl_->rollback();
 }
 
 void dbDatabase::setConfirmDeleteColumns(bool confirm)

@@ -169,6 +169,9 @@ public:
 
     // Writes everything changed since the last commit and ends the transaction.
     void commit();
+    // Throws away everything changed since the last commit and ends the transaction. Never
+    // fails: it serves actions that are failing already.
+    void rollback() noexcept;
 
     // Allows open to drop stored columns the declarations no longer have, also from
     // tables holding records.
@@ -186,6 +189,24 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+};
+
+// Rolls the open transaction back when its scope is left by an exception, so that an action
+// failing part way leaves nothing of its work to the next commit.
+class dbRollbackOnFailure {
+public:
+    explicit dbRollbackOnFailure(dbDatabase& db) : db_(db), pending_(std::uncaught_exceptions()) {}
+    ~dbRollbackOnFailure()
+    {
+        if (std::uncaught_exceptions() > pending_)
+            db_.rollback();
+    }
+    dbRollbackOnFailure(const dbRollbackOnFailure&) = delete;
+    dbRollbackOnFailure& operator=(const dbRollbackOnFailure&) = delete;
+
+private:
+    dbDatabase& db_;
+    int pending_;
 };
 
 template <class T> oid_t insert(const T& record)

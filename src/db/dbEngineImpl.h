@@ -36,6 +36,7 @@ struct dbDatabase::Impl {
     void beginRead();
     void beginWrite();
     void commit();
+    void rollback() noexcept;
 
     TableStatements& tableStatements(const dbTableDescriptor& table);
     sqlite3_stmt* prepare(const std::string& sql);

@@ -30,6 +30,7 @@ void insertItem(QWidget* owner, const std::function<void()>& refreshList)
         return;
     Record record{};
     dialog.storeRecord(record);
+    dbRollbackOnFailure undoOnFailure(database);
     insert(record);
     refreshList();
     database.commit();

@@ -124,6 +124,7 @@ void readItemFile(const std::string& path, StringGrid& eGrid)
 
 int insertItemRows(const StringGrid& eGrid, const std::function<void(const std::string&)>& showMessage)
 {
+    dbRollbackOnFailure undoOnFailure(itemDatabase());   // all rows or none
     quarnBuffer arena;
     Record record;
     record.remark = "";

@@ -180,6 +180,37 @@ TEST(DbLocking, WritersWaitForAnotherConnectionsLock)
     }
 }
 
+TEST_F(DbTest, ActionFailingPartWayLeavesNothingForTheNextCommit)
+{
+    const std::string file = dir_.file("Tolvane.mem");
+    const oid_t kept = add("KEPT", "before");
+    db_->commit();
+    auto failingAction = [&] {
+        dbRollbackOnFailure undoOnFailure(*db_);
+        add("HALF");
+        dbCursor<Record> c(dbCursorForUpdate);
+        c.at(kept);
+        c->string1 = buf_.put("changed");
+        c.update();
+        c.at(kept + 1000);   // no such record
+    };
+    EXPECT_THROW(failingAction(), dbException);
+    // The next action commits its own work only.
+    add("NEXT");
+    db_->commit();
+    EXPECT_EQ(committedRows(file), 2);
+    EXPECT_EQ(barcodes("string1 = 'before' or barcode = 'NEXT'"), (std::vector<std::string>{"KEPT", "NEXT"}));
+
+    // An action that ends normally keeps its work; a rollback with nothing open does nothing.
+    db_->rollback();
+    {
+        dbRollbackOnFailure undoOnFailure(*db_);
+        add("LAST");
+    }
+    db_->commit();
+    EXPECT_EQ(committedRows(file), 3);
+}
+
 // A file written by another program: ids past 2^32 stay whole through every operation.
 TEST_F(DbTest, IdentifiersPast32BitsStayWhole)
 {

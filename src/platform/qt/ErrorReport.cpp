@@ -36,11 +36,13 @@ void showErrorReport(const std::string& text)
     box.exec();
 }
 
-bool deliverReported(const std::function<bool()>& deliver)
+bool deliverReported(const std::function<bool()>& deliver, const std::function<void()>& undoFailed)
 {
     try {
         return deliver();
     } catch (...) {
+        if (undoFailed)
+            undoFailed();
         showErrorReport(exceptionText(std::current_exception()));
         return false;
     }

@@ -14,8 +14,10 @@ std::string exceptionText(std::exception_ptr error);
 void showErrorReport(const std::string& text);
 
 // Runs one event delivery; an exception leaving it is reported and swallowed, and the
-// delivery counts as not handled.
-bool deliverReported(const std::function<bool()>& deliver);
+// delivery counts as not handled. undoFailed runs first, before the report waits for the
+// user: the failed action's half-done work must neither hold locks meanwhile nor reach a
+// later commit.
+bool deliverReported(const std::function<bool()>& deliver, const std::function<void()>& undoFailed = {});
 
 // Scripted runs (tests of the real program, kiosk scripts) set TOLVANE_DIALOGS to "yes" or
 // "no": then no dialog waits for a person. Its text goes to stderr (UTF-8, one line per
