@@ -238,6 +238,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && barcodeKeyPress(event))
         return true;
+    // A line edit claims Ctrl+A for its own text; in this window it selects every item.
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent*>(event)->keyCombination() == selectAllAction->shortcut()[0]) {
+        event->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

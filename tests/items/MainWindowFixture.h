@@ -43,6 +43,13 @@ inline const std::string& databaseFolder()
     return dir->path();
 }
 
+// The widget the start-up left the keyboard focus in, on the first start in this process.
+inline QWidget*& focusAfterStart()
+{
+    static QWidget* widget = nullptr;
+    return widget;
+}
+
 inline TMainForm& startedMainForm()
 {
     static TMainForm* form = [] {
@@ -54,6 +61,7 @@ inline TMainForm& startedMainForm()
         timer.start();
         while (!f->isStarted() && timer.elapsed() < 10000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
+        focusAfterStart() = f->focusWidget();
         return f;
     }();
     // Other tests in the program may have opened a database of their own since.

@@ -68,4 +68,49 @@ TEST_F(PrintMainWindowTest, SettingsButtonShowsTheCurrentItemOnEveryCell)
     EXPECT_DOUBLE_EQ(storedSetup().horizontal, 7.5);
 }
 
+// Ctrl+A selects every listed item wherever the focus is in the window, also in a filter
+// box (a line edit takes Ctrl+A for its own text); F11 then prints them all.
+TEST_F(PrintMainWindowTest, CtrlAFromTheFocusTheProgramLeavesThenF11PrintsEveryListedItem)
+{
+    auto labels = [](const std::vector<Job>& jobs) {
+        std::vector<std::string> out;
+        for (const Job& job : jobs)
+            out.insert(out.end(), job.values.begin(), job.values.end());
+        return out;
+    };
+    auto expected = [](std::initializer_list<std::pair<const char*, int>> items) {
+        std::vector<std::string> out;
+        for (const auto& [barcode, count] : items)
+            out.insert(out.end(), count, barcode);
+        return out;
+    };
+
+    // After start.
+    QWidget* focus = focusAfterStart();
+    ASSERT_NE(focus, nullptr);
+    pressKey(focus, Qt::Key_A, Qt::ControlModifier, "\x01");
+    EXPECT_EQ(panel(1), "已選擇: 3") << focus->objectName().toStdString();
+    {
+        JobRecorder printer;
+        ModalWatcher watcher;
+        pressKey(focus, Qt::Key_F11);
+        EXPECT_EQ(labels(printer.jobs), expected({{"TOLV-A", 20}, {"TOLV-SKIP", 9}, {"TOLV-B", 15}}));
+    }
+
+    // After a search typed into a filter box, where the focus stays.
+    form->string1->setFocus();
+    typeText(form->string1, QString::fromUtf8("樣本"));
+    pressKey(form->string1, Qt::Key_Return, Qt::NoModifier, "\r");
+    ASSERT_EQ(column(1), (std::vector<std::string>{"TOLV-A", "TOLV-B"}));
+    focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, form->string1);
+    pressKey(focus, Qt::Key_A, Qt::ControlModifier, "\x01");
+    EXPECT_EQ(panel(1), "已選擇: 2");
+    EXPECT_EQ(form->string1->selectedText(), QString());
+    JobRecorder printer;
+    ModalWatcher watcher;
+    pressKey(focus, Qt::Key_F11);
+    EXPECT_EQ(labels(printer.jobs), expected({{"TOLV-A", 20}, {"TOLV-B", 15}}));
+}
+
 } // namespace
