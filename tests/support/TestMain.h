@@ -1,0 +1,19 @@
+#pragma once
+// The body of every test program's main: tests run with an application object of type App
+// so that widgets, fonts and painting work headless.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace testsupport {
+
+template <class App> int runAllTests(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    App app(argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+} // namespace testsupport
