@@ -4,6 +4,7 @@
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/FontSubstitutions.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -31,10 +32,19 @@ int main(int argc, char** argv)
     if (!displayAvailable()) {
         std::fprintf(stderr,
                      "tolvane: no display found (DISPLAY is not set); run it under Xvfb: "
-                     "xvfb-run -a bash scripts/run.sh\n");
+                     "xvfb-run -a tolvane\n");
         return 1;
     }
+    // The window manager's class and the desktop entry's id stay the same for a renamed copy;
+    // the user sees one name everywhere (message boxes, window titles, task bars).
+    QApplication::setApplicationName("tolvane");
     TApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8("條碼列印系統"));
+    QGuiApplication::setDesktopFileName("org.tolvane.Tolvane");
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/tolvane-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
     registerFontSubstitutions();
     // The windows speak Traditional Chinese; so should Qt's own dialogs (font, file, colour).
     QTranslator qtTexts;
