@@ -1,6 +1,9 @@
+#include "app/StartFolder.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
 #include "labels/TBarcode5Form.h"
+#include "platform/CodePage.h"
+#include "platform/qt/Dialogs.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/FontSubstitutions.h"
 
@@ -50,6 +53,14 @@ int main(int argc, char** argv)
     QTranslator qtTexts;
     if (qtTexts.load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+    // Started from the menu: work in the user's data folder, never in $HOME or /.
+    if (app.arguments().contains(userDataFolderOption)) {
+        const std::string folder = userDataFolder();
+        if (!enterFolder(folder)) {
+            showMessageBox(codepage::msg("無法使用資料夾: ") + folder, nullptr);
+            return 1;
+        }
+    }
     try {
         TMainForm mainForm;
         MainForm = &mainForm;
