@@ -1,9 +1,13 @@
+#include "app/StartFolder.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
 #include "labels/TBarcode5Form.h"
+#include "platform/CodePage.h"
+#include "platform/qt/Dialogs.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/FontSubstitutions.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -31,15 +35,32 @@ int main(int argc, char** argv)
     if (!displayAvailable()) {
         std::fprintf(stderr,
                      "tolvane: no display found (DISPLAY is not set); run it under Xvfb: "
-                     "xvfb-run -a bash scripts/run.sh\n");
+                     "xvfb-run -a tolvane\n");
         return 1;
     }
+    // The window manager's class and the desktop entry's id stay the same for a renamed copy;
+    // the user sees one name everywhere (message boxes, window titles, task bars).
+    QApplication::setApplicationName("tolvane");
     TApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8("條碼列印系統"));
+    QGuiApplication::setDesktopFileName("org.tolvane.Tolvane");
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/tolvane-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
     registerFontSubstitutions();
     // The windows speak Traditional Chinese; so should Qt's own dialogs (font, file, colour).
     QTranslator qtTexts;
     if (qtTexts.load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+    // Started from the menu: work in the user's data folder, never in $HOME or /.
+    if (app.arguments().contains(userDataFolderOption)) {
+        const std::string folder = userDataFolder();
+        if (!enterFolder(folder)) {
+            showMessageBox(codepage::msg("無法使用資料夾: ") + folder, nullptr);
+            return 1;
+        }
+    }
     try {
         TMainForm mainForm;
         MainForm = &mainForm;

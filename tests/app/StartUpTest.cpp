@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <filesystem>
@@ -131,11 +132,10 @@ TEST_F(MainWindowLifeTest, HelpOpensThePageBesideTheDatabaseElseTheShippedOne)
     testing::internal::CaptureStderr();
     pressKey(form->grid, Qt::Key_F1);
     echoed = testing::internal::GetCapturedStderr();
-    const std::string shipped = std::string(TOLVANE_SOURCE_DIR) + "/resources/TolvaneStd.htm";
-    if (fs::exists(shipped))
-        EXPECT_EQ(echoed, "open: " + shipped + "\n");
-    else
-        EXPECT_EQ(echoed, "");
+    // The build puts the shipped pages beside every program that opens help.
+    const std::string shipped = QCoreApplication::applicationDirPath().toStdString() + "/TolvaneStd.htm";
+    ASSERT_TRUE(fs::is_regular_file(shipped));
+    EXPECT_EQ(echoed, "open: " + shipped + "\n");
 }
 
 } // namespace

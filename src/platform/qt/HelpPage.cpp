@@ -1,18 +1,26 @@
 #include "platform/qt/HelpPage.h"
 
+#include "platform/qt/QtText.h"
+
+#include <QCoreApplication>
+
 #include <filesystem>
+#include <vector>
 
 std::string helpPagePath(const std::string& rootPath, const std::string& fileName)
 {
     namespace fs = std::filesystem;
+    // The executable's folder as the system reports it, symbolic links resolved, so a link
+    // in a bin folder still leads to the program's own files.
+    const fs::path programFolder(fromQString(QCoreApplication::applicationDirPath()));
+    std::vector<fs::path> folders{programFolder, programFolder.parent_path() / "share" / "tolvane"};
+    if (!rootPath.empty())
+        folders.insert(folders.begin(), fs::path(rootPath));
     std::error_code ec;
-    if (!rootPath.empty()) {
-        const fs::path beside = fs::path(rootPath) / fileName;
-        if (fs::is_regular_file(beside, ec))
-            return beside.string();
+    for (const fs::path& folder : folders) {
+        const fs::path page = folder / fileName;
+        if (fs::is_regular_file(page, ec))
+            return page.string();
     }
-    const fs::path shipped = fs::path(TOLVANE_RESOURCE_DIR) / fileName;
-    if (fs::is_regular_file(shipped, ec))
-        return shipped.string();
     return {};
 }

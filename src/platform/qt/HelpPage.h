@@ -1,6 +1,7 @@
 #pragma once
 // Help pages lie beside the database file; the copy shipped with the program stands in
-// when the folder has none.
+// when the folder has none. The shipped pages are found from the executable: beside it (the
+// build folder, or a copied program folder) or in ../share/tolvane (an installed program).
 #include <string>
 
 // rootPath: the database folder (empty before the database is open). Returns the page to
