@@ -79,8 +79,8 @@ TEST(WizardForm, PaperPicksShowTheListedSizes)
 {
     const struct { const char* entry; const char* height; const char* width; } picks[] = {
         {"A5", "210", "148.5"},
-        {"Letter", "355.6", "215.9"}, // the crossed entries of the label window's list
-        {"Legal", "279.4", "215.9"},
+        {"Legal", "355.6", "215.9"},
+        {"Letter", "279.4", "215.9"},
         {"A4", "297", "210"},
     };
     TSettingWizardForm wizard;
