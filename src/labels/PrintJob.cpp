@@ -3,9 +3,7 @@
 #include <memory>
 
 #include "labels/SetupTransfer.h"
-#include "labels/SheetRenderer.h"
 #include "labels/TBarcode5Form.h"
-#include "platform/Convert.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -30,11 +28,10 @@ PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGr
 
     auto window = std::make_unique<TBarcode5Form>(owner);
     obtainSetup(*window);
-    const int rows = StrToInt(fromQString(window->ui.row->text()));
-    const int cols = StrToInt(fromQString(window->ui.col->text()));
-    // Without a label per sheet every sheet would print blank.
-    requireLabelCells(rows, cols);
-    const int labelsPerSheet = rows * cols;
+    // A stored layout that cannot lay out a sheet is refused before any label is paged.
+    Barcode5Setup layout;
+    formToStorableSetup(*window, layout);
+    const int labelsPerSheet = layout.row * layout.col;
     window->sourceGrid = &selectedGrid;
 
     WindowSheetActions actions(*window);
