@@ -4,6 +4,7 @@
 
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
+#include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -56,7 +57,13 @@ void runSettingsCommand(const std::optional<SampleValues>& sample, QWidget* owne
         window->ui.string5->setText(toQString(v[5]));
         window->ui.string6->setText(toQString(v[6]));
     }
-    window->refreshClick();
+    // A stored layout that cannot be rendered must not lock the user out of the window
+    // that mends it: the message first, then the window.
+    try {
+        window->refreshClick();
+    } catch (const std::exception&) {
+        showErrorReport(exceptionText(std::current_exception()));
+    }
     window->exec();
     writeSetupBack(*window);
 }

@@ -240,4 +240,75 @@ TEST_F(LabelWindowCloseTest, ABadBoxKeepsTheWindowOpenOnItAndNoEditIsLost)
     }
 }
 
+TEST_F(LabelWindowCloseTest, AStoredLayoutThatCannotBeRenderedStillOpensTheWindowThatMendsIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(Barcode5Setup&)> store;
+        const char* box;
+        const char* fix;
+        std::string message;
+    } cases[] = {
+        {"row 0", [](Barcode5Setup& row) { row.row = 0; }, "row", "5", kNoCells},
+        {"custom page of width 0",
+         [](Barcode5Setup& row) {
+             row.pageSize = kCustomPaper;
+             row.pageHeight = 297;
+             row.pageWidth = 0;
+         },
+         "pageWidth", "100", kNoPage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editStoredSetup(c.store);
+
+        // The print run refuses the layout with the same message and prints nothing.
+        {
+            JobRecorder printer;
+            Items items;
+            items.add("TOLV-1", 3);
+            StringGrid handOver(9, 1);
+            try {
+                runPrintJob(items, handOver, nullptr);
+                ADD_FAILURE() << "the run went on";
+            } catch (const ESheetLayoutError& e) {
+                EXPECT_EQ(codepage::toUtf8(e.what()), c.message);
+            }
+            EXPECT_TRUE(printer.jobs.empty());
+        }
+
+        MessageReader messages;
+        std::size_t messagesBeforeWindow = 99;
+        bool focusOnTheBox = false, refusedWhileBad = false;
+        LabelWindowDriver driver([&](TBarcode5Form& window) {
+            messagesBeforeWindow = messages.texts.size();
+            auto* box = window.findChild<QLineEdit*>(c.box);
+            focusOnTheBox = focusAfterMessage(window) == box;
+            closeWindow(window, Closer::escKey);
+            refusedWhileBad = window.isVisible();
+            typeInto(box, c.fix);
+            click(window.ui.refresh);
+            closeWindow(window, Closer::escKey);
+        });
+        runSettingsCommand(std::nullopt, nullptr);
+        ASSERT_EQ(driver.shown, 1);
+        EXPECT_EQ(messagesBeforeWindow, 1u);
+        EXPECT_EQ(messages.texts, (std::vector<std::string>{c.message, c.message}));
+        EXPECT_TRUE(focusOnTheBox);
+        EXPECT_TRUE(refusedWhileBad);
+
+        // Mended: the run previews its labels again.
+        JobRecorder printer;
+        Items items;
+        items.add("TOLV-1", 3);
+        StringGrid handOver(9, 1);
+        LabelWindowDriver preview([](TBarcode5Form& window) { window.reject(); });
+        EXPECT_EQ(runPrintJob(items, handOver, nullptr), PrintRunOutcome::Previewed);
+        editStoredSetup([](Barcode5Setup& row) {
+            row.pageSize = 1;
+            row.row = 10;
+        });
+    }
+}
+
 } // namespace
