@@ -136,6 +136,11 @@ void setupToForm(TBarcode5Form& w, const Barcode5Setup& row)
     selectEntry(w.ui.printer, row.printer);
     const QString name = toQString(row.printerName ? row.printerName : "");
     if (!name.isEmpty()) {
+        // No printer listed at all means the printer service cannot be asked (CUPS is
+        // down), not that the printer is gone: it stays chosen by name, so that the
+        // write-back keeps it and printing names it in its error.
+        if (w.ui.printer->count() == 0)
+            w.ui.printer->addItem(name);
         const int found = w.ui.printer->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         selectEntry(w.ui.printer, found >= 0 ? found : w.defaultPrinterIndex());
     }

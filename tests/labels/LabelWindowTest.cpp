@@ -399,12 +399,27 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
         TBarcode5Form w;
         obtainSetup(w);
         EXPECT_EQ(w.ui.printer->currentText(), QString::fromUtf8("Front desk"));
+        writeSetupBack(w);
     }
-    // No printers at all: nothing selected, stored as -1 and "".
+    // No printer listed at all (the printer service is down): the stored one stays chosen
+    // and is written back.
     printers = {};
+    {
+        TBarcode5Form w;
+        obtainSetup(w);
+        EXPECT_EQ(w.ui.printer->currentText(), QString::fromUtf8("Front desk"));
+        EXPECT_EQ(w.ui.printer->count(), 1);
+        writeSetupBack(w);
+    }
+    EXPECT_EQ(stored("printer, printerName"), "0|Front desk\n");
+    // A new database with no printer: nothing selected, stored as -1 and "".
+    db.reset();
+    std::filesystem::remove(file());
+    open();
     TBarcode5Form w;
     obtainSetup(w);
     EXPECT_EQ(w.ui.printer->currentIndex(), -1);
+    EXPECT_EQ(w.ui.printer->count(), 0);
     Barcode5Setup row;
     formToSetup(w, row);
     EXPECT_EQ(row.printer, -1);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,15 +24,15 @@
 
 namespace printtest {
 
-// Opens "Tolvane" once per process in an empty folder that becomes the current one.
+// Opens "Tolvane" once per process in a folder that becomes the current one: an empty one,
+// or TOLVANE_TEST_FOLDER, where several copies of the test program start one after another.
 inline void useTestDatabase()
 {
-    static testsupport::TempDir* dir = [] {
-        auto* d = new testsupport::TempDir();
-        ::chdir(d->path().c_str());
-        return d;
+    static const bool entered = [] {
+        const char* shared = std::getenv("TOLVANE_TEST_FOLDER");
+        return ::chdir(shared ? shared : (new testsupport::TempDir())->path().c_str()) == 0;
     }();
-    (void)dir;
+    ASSERT_TRUE(entered);
     if (!database.isOpen())
         ASSERT_TRUE(database.open("Tolvane"));
     dbDescriptorOf<Barcode5Setup>().attach(&database);
