@@ -144,22 +144,9 @@ void closeWindow(TBarcode5Form& window, Closer how)
     }
 }
 
-std::string text(const QLineEdit* box) { return box->text().toStdString(); }
-
 class LabelWindowCloseTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        editStoredSetup([](Barcode5Setup& row) {
-            row.pageSize = 1;
-            row.row = 10;
-            row.col = 3;
-            row.cellHeight = 26.7;
-            row.cellWidth = 63.33;
-            row.top = 15.15;
-            row.pageNo = 1;
-        });
-    }
+    void SetUp() override { storeInitialSheet(); }
 };
 
 TEST_F(LabelWindowCloseTest, RowsOf99999AreRefusedBeforeRenderingAndNeverStored)
@@ -236,7 +223,7 @@ TEST_F(LabelWindowCloseTest, ABadBoxKeepsTheWindowOpenOnItAndNoEditIsLost)
         EXPECT_STREQ(stored.barcode, "TOLV-KEPT");
         const std::string box = c.box;
         EXPECT_DOUBLE_EQ(box == "top" ? stored.top : box == "pageNo" ? stored.pageNo : stored.cellWidth, 7);
-        editStoredSetup([](Barcode5Setup& row) { row.top = 15.15; row.pageNo = 1; });
+        storeInitialSheet();
     }
 }
 
@@ -304,10 +291,7 @@ TEST_F(LabelWindowCloseTest, AStoredLayoutThatCannotBeRenderedStillOpensTheWindo
         StringGrid handOver(9, 1);
         LabelWindowDriver preview([](TBarcode5Form& window) { window.reject(); });
         EXPECT_EQ(runPrintJob(items, handOver, nullptr), PrintRunOutcome::Previewed);
-        editStoredSetup([](Barcode5Setup& row) {
-            row.pageSize = 1;
-            row.row = 10;
-        });
+        storeInitialSheet();
     }
 }
 

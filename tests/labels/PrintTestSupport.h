@@ -55,6 +55,22 @@ inline void editStoredSetup(const std::function<void(Barcode5Setup&)>& edit)
     database.commit();
 }
 
+// The stored sheet as a new window starts it: A4, 10 rows of 3 cells of 63.33 x 26.7 mm,
+// Code 128B, one copy.
+inline void storeInitialSheet()
+{
+    editStoredSetup([](Barcode5Setup& row) {
+        row.pageSize = 1;
+        row.top = 15.15;
+        row.row = 10;
+        row.col = 3;
+        row.cellHeight = 26.7;
+        row.cellWidth = 63.33;
+        row.code = 0;
+        row.pageNo = 1;
+    });
+}
+
 // The stored row; its texts stay valid until the next call (the cursor's do not).
 inline Barcode5Setup storedSetup()
 {
