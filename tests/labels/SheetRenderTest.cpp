@@ -285,7 +285,7 @@ TEST(SheetRender, BadNumbersFailWhereTheyAreFirstNeeded)
     EXPECT_EQ(page.clears, 1);
     form.boxes[SheetBox::height] = "10";
 
-    // No cells: refused on the cleared page before any layout box is read.
+    // No cells: refused on the cleared page before any cell's box is read.
     form.boxes[SheetBox::row] = "0";
     form.boxes[SheetBox::left] = "abc";
     try {
