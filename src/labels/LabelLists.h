@@ -14,8 +14,8 @@ struct PaperEntry {
 constexpr int kPaperCount = 9;
 constexpr int kCustomPaper = 8; // "自定": the size typed into the page fields
 
-// "Letter" gives the 14-inch sheet and "Legal" the 11-inch one: stored layouts rely on
-// these indexes meaning these sizes, captions notwithstanding.
+// Stored layouts rely on each index meaning its size: index 6 is the 14-inch legal sheet
+// and index 7 the 11-inch letter sheet, so only their captions follow the sizes.
 inline constexpr PaperEntry kPapers[kPaperCount] = {
     {"A3", 420, 297},
     {"A4", 297, 210},
@@ -23,8 +23,8 @@ inline constexpr PaperEntry kPapers[kPaperCount] = {
     {"A6", 148, 105},
     {"B5", 9.84 * 25.4, 6.92 * 25.4},
     {"C5", 9.02 * 25.4, 6.38 * 25.4},
-    {"Letter", 14 * 25.4, 8.5 * 25.4},
-    {"Legal", 11 * 25.4, 8.5 * 25.4},
+    {"Legal", 14 * 25.4, 8.5 * 25.4},
+    {"Letter", 11 * 25.4, 8.5 * 25.4},
     {"自定", 0, 0},
 };
 

@@ -3,9 +3,8 @@
 #include <memory>
 
 #include "labels/SetupTransfer.h"
-#include "labels/SheetRenderer.h"
 #include "labels/TBarcode5Form.h"
-#include "platform/Convert.h"
+#include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -30,11 +29,10 @@ PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGr
 
     auto window = std::make_unique<TBarcode5Form>(owner);
     obtainSetup(*window);
-    const int rows = StrToInt(fromQString(window->ui.row->text()));
-    const int cols = StrToInt(fromQString(window->ui.col->text()));
-    // Without a label per sheet every sheet would print blank.
-    requireLabelCells(rows, cols);
-    const int labelsPerSheet = rows * cols;
+    // A stored layout that cannot lay out a sheet is refused before any label is paged.
+    Barcode5Setup layout;
+    formToStorableSetup(*window, layout);
+    const int labelsPerSheet = layout.row * layout.col;
     window->sourceGrid = &selectedGrid;
 
     WindowSheetActions actions(*window);
@@ -59,7 +57,13 @@ void runSettingsCommand(const std::optional<SampleValues>& sample, QWidget* owne
         window->ui.string5->setText(toQString(v[5]));
         window->ui.string6->setText(toQString(v[6]));
     }
-    window->refreshClick();
+    // A stored layout that cannot be rendered must not lock the user out of the window
+    // that mends it: the message first, then the window.
+    try {
+        window->refreshClick();
+    } catch (const std::exception&) {
+        showErrorReport(exceptionText(std::current_exception()));
+    }
     window->exec();
     writeSetupBack(*window);
 }

@@ -12,8 +12,8 @@ class QWidget;
 class StringGrid;
 
 // Prints the selected items' labels, sheet by sheet, through `selectedGrid` (9 columns).
-// Does nothing without an item, a selection or a label to print. Errors (a bad layout
-// number, a row or col below 1, a printer that cannot be opened) end the run where they
+// Does nothing without an item, a selection or a label to print. Errors (a stored layout
+// that cannot lay out a sheet, a printer that cannot be opened) end the run where they
 // happen, without writing the settings back.
 PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGrid, QWidget* owner);
 
@@ -22,5 +22,6 @@ using SampleValues = std::array<std::string, 7>;
 
 // Opens the label window on the stored layout, with the sample values when given, renders
 // the sample sheet and shows the window modally; its settings are written back however it
-// is closed.
+// is closed. A sheet that cannot be rendered is reported and the window opens all the
+// same, so that the user can mend the layout there.
 void runSettingsCommand(const std::optional<SampleValues>& sample, QWidget* owner);

@@ -1,5 +1,6 @@
 #include "labels/SetupTransfer.h"
 
+#include "labels/LabelLists.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/Convert.h"
 #include "platform/qt/QtText.h"
@@ -13,17 +14,28 @@ namespace {
 QString floatText(double value) { return toQString(FloatToStr(value)); }
 QString intText(long long value) { return toQString(IntToStr(value)); }
 
-double floatOf(const QLineEdit* edit) { return StrToFloat(fromQString(edit->text())); }
+double floatOf(QLineEdit* edit)
+{
+    try {
+        return StrToFloat(fromQString(edit->text()));
+    } catch (const EConvertError& e) {
+        throw EControlConvertError(e, edit);
+    }
+}
 
 // A number that does not fit the stored field would come back as another number; it is
 // refused with the same message as any other text that is not a valid integer.
-template <class Int> Int intOf(const QLineEdit* edit)
+template <class Int> Int intOf(QLineEdit* edit)
 {
     const std::string text = fromQString(edit->text());
-    const int value = StrToInt(text);
-    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
-        throw EConvertError("'" + text + "' is not a valid integer value");
-    return static_cast<Int>(value);
+    try {
+        const int value = StrToInt(text);
+        if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
+            throw EConvertError("'" + text + "' is not a valid integer value");
+        return static_cast<Int>(value);
+    } catch (const EConvertError& e) {
+        throw EControlConvertError(e, edit);
+    }
 }
 
 void selectEntry(QComboBox* list, int index)
@@ -124,6 +136,11 @@ void setupToForm(TBarcode5Form& w, const Barcode5Setup& row)
     selectEntry(w.ui.printer, row.printer);
     const QString name = toQString(row.printerName ? row.printerName : "");
     if (!name.isEmpty()) {
+        // No printer listed at all means the printer service cannot be asked (CUPS is
+        // down), not that the printer is gone: it stays chosen by name, so that the
+        // write-back keeps it and printing names it in its error.
+        if (w.ui.printer->count() == 0)
+            w.ui.printer->addItem(name);
         const int found = w.ui.printer->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         selectEntry(w.ui.printer, found >= 0 ? found : w.defaultPrinterIndex());
     }
@@ -173,6 +190,29 @@ void formToSetup(TBarcode5Form& w, Barcode5Setup& row)
     row.printerName = w.buffer.put(printer >= 0 ? fromQString(w.ui.printer->currentText()).c_str() : "");
 }
 
+SheetLayout sheetLayoutOf(const Barcode5Setup& row)
+{
+    SheetLayout layout;
+    if (row.pageSize == kCustomPaper) {
+        layout.pageWidth = row.pageWidth;
+        layout.pageHeight = row.pageHeight;
+    } else if (row.pageSize >= 0 && row.pageSize < kPaperCount) {
+        layout.pageWidth = kPapers[row.pageSize].width;
+        layout.pageHeight = kPapers[row.pageSize].height;
+    }
+    layout.rows = row.row;
+    layout.cols = row.col;
+    layout.cellWidth = row.cellWidth;
+    layout.cellHeight = row.cellHeight;
+    return layout;
+}
+
+void formToStorableSetup(TBarcode5Form& w, Barcode5Setup& row)
+{
+    formToSetup(w, row);
+    requireSheetLayout(sheetLayoutOf(row));
+}
+
 void obtainSetup(TBarcode5Form& w)
 {
     dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
@@ -188,10 +228,11 @@ void obtainSetup(TBarcode5Form& w)
 
 void writeSetupBack(TBarcode5Form& w)
 {
-    // The whole record is read from the controls before the stored row is touched, so a
-    // field that does not convert leaves the row exactly as it was.
+    // The whole record is read and checked before the stored row is touched, so a field
+    // that does not convert, or a layout that could not be printed, leaves the row exactly
+    // as it was.
     Barcode5Setup edited;
-    formToSetup(w, edited);
+    formToStorableSetup(w, edited);
     dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
     if (cursor.select() > 0) {
         *cursor = edited;

@@ -67,7 +67,6 @@ public:
         }
     }
 
-private:
     QLineEdit* edit(SheetBox box) const
     {
         const auto& ui = w_.ui;
@@ -107,6 +106,7 @@ private:
         throw std::logic_error("not a one-line box");
     }
 
+private:
     TBarcode5Form& w_;
 };
 
@@ -126,7 +126,20 @@ void TBarcode5Form::refreshClick()
 {
     WindowSheetForm form(*this);
     PreviewSheetPage page(*ui.GmPreview1);
-    renderSheet(form, page);
+    try {
+        renderSheet(form, page);
+    } catch (const ESheetLayoutError& e) {
+        // The report that follows returns the focus to the box to correct.
+        focusBox(sheetBoxControl(e.box()));
+        throw;
+    }
+}
+
+QWidget* TBarcode5Form::sheetBoxControl(SheetBox box) const
+{
+    if (box == SheetBox::string3)
+        return ui.string3;
+    return WindowSheetForm(const_cast<TBarcode5Form&>(*this)).edit(box);
 }
 
 void TBarcode5Form::zoomInClick()

@@ -94,11 +94,29 @@ void PreviewSheetPage::Clear() { preview_.Clear(); }
 void PreviewSheetPage::SetPageSizeMm(double width, double height) { preview_.SetCustomPageSize(width, height, gmMillimeters); }
 TGmCanvas& PreviewSheetPage::Canvas() { return preview_.Canvas(); }
 
-void requireLabelCells(int rows, int cols)
+void requireSheetLayout(const SheetLayout& layout)
 {
+    const auto refuse = [](const char* utf8, SheetBox box) { throw ESheetLayoutError(codepage::msg(utf8), box); };
+    const auto positive = [](const std::optional<double>& mm) { return !mm || (std::isfinite(*mm) && *mm > 0); };
+    if (!positive(layout.pageHeight))
+        refuse("紙張的高度和寬度必須是大於 0 的數值.", SheetBox::pageHeight);
+    if (!positive(layout.pageWidth))
+        refuse("紙張的高度和寬度必須是大於 0 的數值.", SheetBox::pageWidth);
     // Checked one by one: two negative counts multiply to a positive number of labels.
-    if (rows < 1 || cols < 1)
-        throw ESheetLayoutError(codepage::msg("列數和行數必須是大於 0 的整數."));
+    if (layout.rows < 1)
+        refuse("列數和行數必須是大於 0 的整數.", SheetBox::row);
+    if (layout.cols < 1)
+        refuse("列數和行數必須是大於 0 的整數.", SheetBox::col);
+    const long long cells = static_cast<long long>(layout.rows) * layout.cols;
+    if (cells > kMaxCellsPerSheet)
+        throw ESheetLayoutError(codepage::fromUtf8("每頁最多只能有 " + std::to_string(kMaxCellsPerSheet) +
+                                                   " 個單元, 現在是 " + std::to_string(cells) + " 個 (行數 × 列數)."),
+                                layout.rows >= layout.cols ? SheetBox::row : SheetBox::col);
+    // The negated comparisons refuse NaN too.
+    if (!(layout.cellHeight >= kMinCellMm))
+        refuse("單元的高度和寬度必須至少是 1 mm.", SheetBox::cellHeight);
+    if (!(layout.cellWidth >= kMinCellMm))
+        refuse("單元的高度和寬度必須至少是 1 mm.", SheetBox::cellWidth);
 }
 
 int mmToBarcodeUnits(double mm)
@@ -137,15 +155,25 @@ void renderSheet(SheetForm& form, SheetPage& page)
     UpdateBracket bracket(page);
     page.Clear();
 
+    SheetLayout layout;
     const int paper = form.pageSizeIndex();
-    if (paper == kCustomPaper)
-        page.SetPageSizeMm(number(form, SheetBox::pageWidth), number(form, SheetBox::pageHeight));
-    else if (paper >= 0 && paper < kPaperCount)
-        page.SetPageSizeMm(kPapers[paper].width, kPapers[paper].height);
+    if (paper == kCustomPaper) {
+        layout.pageWidth = number(form, SheetBox::pageWidth);
+        layout.pageHeight = number(form, SheetBox::pageHeight);
+    } else if (paper >= 0 && paper < kPaperCount) {
+        layout.pageWidth = kPapers[paper].width;
+        layout.pageHeight = kPapers[paper].height;
+    }
+    layout.rows = StrToInt(form.boxText(SheetBox::row));
+    layout.cols = StrToInt(form.boxText(SheetBox::col));
+    layout.cellWidth = number(form, SheetBox::cellWidth);
+    layout.cellHeight = number(form, SheetBox::cellHeight);
+    requireSheetLayout(layout);
+    if (layout.pageWidth)
+        page.SetPageSizeMm(*layout.pageWidth, *layout.pageHeight);
 
-    const int rows = StrToInt(form.boxText(SheetBox::row));
-    const int cols = StrToInt(form.boxText(SheetBox::col));
-    requireLabelCells(rows, cols);
+    const int rows = layout.rows;
+    const int cols = layout.cols;
     TGmCanvas& canvas = page.Canvas();
     const StringGrid* grid = form.sourceGrid();
     for (int i = 0; i < rows; ++i) {

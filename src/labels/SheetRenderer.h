@@ -2,6 +2,7 @@
 // Lays one sheet of labels out on the preview page from the label window's boxes: a grid of
 // row x col cells, each with one barcode and up to six strings at fixed offsets. The page
 // built here is the page that gets printed.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,14 +66,31 @@ private:
     TGmPreview& preview_;
 };
 
-// A layout that holds no label: row or col below 1. The message is meant for the user.
+// A layout that cannot lay out a sheet. The message is meant for the user; the box is the
+// one to correct.
 class ESheetLayoutError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    ESheetLayoutError(const std::string& message, SheetBox box) : std::runtime_error(message), box_(box) {}
+    SheetBox box() const { return box_; }
+private:
+    SheetBox box_;
 };
 
-// Fails with ESheetLayoutError unless the sheet has at least one row and one column.
-void requireLabelCells(int rows, int cols);
+// The sheet's geometry as the rendering will use it, mm.
+struct SheetLayout {
+    std::optional<double> pageWidth, pageHeight; // none: no paper chosen, the page keeps its size
+    int rows = 0, cols = 0;
+    double cellWidth = 0, cellHeight = 0;
+};
+
+constexpr double kMinCellMm = 1;
+constexpr long long kMaxCellsPerSheet = 10000;
+
+// Fails with ESheetLayoutError unless the layout can be laid out: a page of positive size,
+// at least one row and one column, at most kMaxCellsPerSheet cells and cells of at least
+// kMinCellMm each way. Absurd numbers are refused here rather than left to build a sheet
+// of millions of objects.
+void requireSheetLayout(const SheetLayout& layout);
 
 // Millimetres to the barcode's whole 1/96-inch units, truncated toward zero.
 int mmToBarcodeUnits(double mm);
@@ -81,7 +99,8 @@ int mmToBarcodeUnits(double mm);
 std::vector<std::string> memoLines(const std::string& text);
 
 // Builds the sheet (the label window's "預覽"). A box that must hold a number but does not
-// fails with the conversion error; cells drawn before it stay. A row or col below 1 fails
-// with ESheetLayoutError on the cleared page. A fitted EAN/UPC text with a non-digit is
-// reported through the form and ends the sheet without failing.
+// fails with the conversion error; cells drawn before it stay. A layout that
+// requireSheetLayout refuses fails with ESheetLayoutError on the cleared page, before any
+// cell is drawn. A fitted EAN/UPC text with a non-digit is reported through the form and
+// ends the sheet without failing.
 void renderSheet(SheetForm& form, SheetPage& page);

@@ -4,8 +4,10 @@
 #include "labels/FontChoiceDialog.h"
 #include "platform/qt/HelpPage.h"
 #include "labels/LabelLists.h"
+#include "labels/SetupTransfer.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
+#include "platform/qt/ErrorReport.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/Printers.h"
 #include "platform/qt/ImageCanvas.h"
@@ -240,4 +242,37 @@ void TBarcode5Form::helpActionExecute()
 void TBarcode5Form::cancelActionExecute()
 {
     close();
+}
+
+void TBarcode5Form::done(int result)
+{
+    if (settingsCanBeStored())
+        QDialog::done(result);
+}
+
+bool TBarcode5Form::settingsCanBeStored()
+{
+    std::string message;
+    QWidget* control = nullptr;
+    try {
+        Barcode5Setup scratch;
+        formToStorableSetup(*this, scratch);
+        return true;
+    } catch (const EControlConvertError& e) {
+        message = e.what();
+        control = e.control();
+    } catch (const ESheetLayoutError& e) {
+        message = e.what();
+        control = sheetBoxControl(e.box());
+    }
+    showErrorReport(message);
+    focusBox(control);
+    return false;
+}
+
+void TBarcode5Form::focusBox(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+    control->setFocus();
 }

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+enum class SheetBox;
+
 // A text control's font as the layout stores it: the description and its colour.
 struct ControlFont {
     LogFont font;
@@ -75,6 +77,13 @@ public:
     // Writes the sample barcode as a BMP picture (no dialog); throws on failure.
     void saveBarcodePicture(const QString& path);
 
+    // The control that holds a box the rendering reads.
+    QWidget* sheetBoxControl(SheetBox box) const;
+
+    // However the window is closed (Esc, "取消 Esc", the close box), settings that could not
+    // be stored keep it open: the message shows and the focus goes into the box to correct.
+    void done(int result) override;
+
     // The dialogs the commands ask; tests put scripted answers in their place.
     std::function<std::optional<ControlFont>(const ControlFont& current, QWidget* parent)> askFont;
     std::function<QString(QWidget* parent)> askPictureFile; // empty: cancelled
@@ -82,6 +91,8 @@ public:
 
 private:
     void chooseTextFont(int n);
+    bool settingsCanBeStored();
+    void focusBox(QWidget* control);
     void connectSheetCommands();
 
     std::array<ControlFont, kTextControls> fonts_;

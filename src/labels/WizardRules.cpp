@@ -2,7 +2,7 @@
 
 #include "labels/LabelLists.h"
 #include "labels/NumberToText.h"
-#include "platform/CodePage.h"
+#include "labels/SheetRenderer.h"
 #include "platform/Convert.h"
 
 #include <algorithm>
@@ -38,11 +38,15 @@ WizardCellTexts computeCellSize(const WizardSheetTexts& sheet)
     int row = StrToInt(sheet.row);
     int col = StrToInt(sheet.col);
     double bottom = StrToFloat(sheet.bottom);
-    // A count of 0 would divide by zero and hand "Nan" or an endless size to the layout.
-    if (row < 1 || col < 1)
-        throw EWizardError(codepage::msg("列數和行數必須是大於 0 的整數."));
-    return {numberToText((pageHeight - top - bottom) / row, 2),
-            numberToText((pageWidth - left - right) / col, 2)};
+    // The same limits as the label window's: a count of 0 would divide by zero, and cells
+    // too small or too many would hand the window a sheet it refuses.
+    SheetLayout layout{pageWidth, pageHeight, row, col, 0, 0};
+    if (row >= 1 && col >= 1) {
+        layout.cellHeight = (pageHeight - top - bottom) / row;
+        layout.cellWidth = (pageWidth - left - right) / col;
+    }
+    requireSheetLayout(layout);
+    return {numberToText(layout.cellHeight, 2), numberToText(layout.cellWidth, 2)};
 }
 
 int miniatureCount(const std::string& text, int extentPixels)

@@ -1,7 +1,6 @@
 #pragma once
 // The setting wizard's rules, apart from its window: the page size it remembers,
 // the cell size derived from paper, margins and counts, and the miniature grid's counts.
-#include <stdexcept>
 #include <string>
 
 struct WizardPageSize {
@@ -23,12 +22,6 @@ private:
     WizardPageSize remembered_;
 };
 
-// Raised when the sheet texts convert but cannot give a cell size.
-class EWizardError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The step-1 texts the cell size is derived from, as typed.
 struct WizardSheetTexts {
     std::string pageHeight, pageWidth, top, left, right, bottom, row, col;
@@ -40,8 +33,9 @@ struct WizardCellTexts {
 
 // Cells tile the area inside the margins exactly: (page - margins) / count, 2 decimals.
 // The texts are read in the order page height, page width, top, left, right, row, col,
-// bottom; the first that is not a number raises EConvertError naming it. A row or column
-// count below 1 raises EWizardError.
+// bottom; the first that is not a number raises EConvertError naming it. A sheet that
+// requireSheetLayout refuses (a count below 1, cells under 1 mm, too many cells) raises
+// ESheetLayoutError.
 WizardCellTexts computeCellSize(const WizardSheetTexts& sheet);
 
 // Column or row count of the miniature grid for a `col` / `row` text: at least 1 and at

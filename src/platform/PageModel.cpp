@@ -1,5 +1,7 @@
 #include "platform/PageModel.h"
 
+#include "platform/CodePage.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -91,7 +93,7 @@ void TGmPageModel::SetCustomPageSize(double width, double height, TGmMeasurement
 {
     const TGmPageSize size{ConvertValue(width, unit, gmMillimeters), ConvertValue(height, unit, gmMillimeters)};
     if (!(std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 && size.height > 0))
-        throw std::invalid_argument("The page size must be positive");
+        throw std::invalid_argument(codepage::msg("紙張的高度和寬度必須是大於 0 的數值."));
     pageSize_ = size;
     pages_[current_].size = pageSize_;
 }

@@ -294,11 +294,12 @@ TEST_F(LabelWindowTest, PaperListShowsEachSizeAndOnlyCustomIsEditable)
         const char* width;
     } cases[] = {{0, "A3", "420", "297"},          {1, "A4", "297", "210"},         {2, "A5", "210", "148.5"},
                  {3, "A6", "148", "105"},          {4, "B5", "249.936", "175.768"}, {5, "C5", "229.108", "162.052"},
-                 {6, "Letter", "355.6", "215.9"},  {7, "Legal", "279.4", "215.9"}};
+                 {6, "Legal", "355.6", "215.9"},   {7, "Letter", "279.4", "215.9"}};
     const QColor silver(0xC0, 0xC0, 0xC0);
     for (const Case& c : cases) {
         pick(w.ui.pageSize, c.entry);
         EXPECT_EQ(w.ui.pageSize->currentText().toStdString(), c.caption);
+        EXPECT_STREQ(kPapers[c.entry].caption, c.caption);
         EXPECT_EQ(text(w.ui.pageHeight), c.height) << c.caption;
         EXPECT_EQ(text(w.ui.pageWidth), c.width) << c.caption;
         EXPECT_TRUE(w.ui.pageHeight->isReadOnly() && w.ui.pageWidth->isReadOnly()) << c.caption;
@@ -398,12 +399,27 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
         TBarcode5Form w;
         obtainSetup(w);
         EXPECT_EQ(w.ui.printer->currentText(), QString::fromUtf8("Front desk"));
+        writeSetupBack(w);
     }
-    // No printers at all: nothing selected, stored as -1 and "".
+    // No printer listed at all (the printer service is down): the stored one stays chosen
+    // and is written back.
     printers = {};
+    {
+        TBarcode5Form w;
+        obtainSetup(w);
+        EXPECT_EQ(w.ui.printer->currentText(), QString::fromUtf8("Front desk"));
+        EXPECT_EQ(w.ui.printer->count(), 1);
+        writeSetupBack(w);
+    }
+    EXPECT_EQ(stored("printer, printerName"), "0|Front desk\n");
+    // A new database with no printer: nothing selected, stored as -1 and "".
+    db.reset();
+    std::filesystem::remove(file());
+    open();
     TBarcode5Form w;
     obtainSetup(w);
     EXPECT_EQ(w.ui.printer->currentIndex(), -1);
+    EXPECT_EQ(w.ui.printer->count(), 0);
     Barcode5Setup row;
     formToSetup(w, row);
     EXPECT_EQ(row.printer, -1);

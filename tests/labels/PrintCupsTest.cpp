@@ -31,12 +31,22 @@ Items cupsRunItems()
     return items;
 }
 
-testsupport::CommandResult runChild(const testsupport::PrivateCups& cups, const std::string& test)
+// Runs one printing-side test in a copy of this program; `folder` is where its database
+// lives (a fresh folder when empty).
+testsupport::CommandResult runChild(const testsupport::PrivateCups& cups, const std::string& test,
+                                    const std::string& folder = {})
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    return testsupport::runCommand(cups.env() + "TOLVANE_CUPS_QUEUE=" + cups.queue() + " QT_QPA_PLATFORM=offscreen '" +
-                                   self + "' --gtest_also_run_disabled_tests --gtest_filter=PrintCupsChild." + test +
-                                   " 2>&1");
+    const std::string shared = folder.empty() ? "" : "TOLVANE_TEST_FOLDER='" + folder + "' ";
+    return testsupport::runCommand(cups.env() + shared + "TOLVANE_CUPS_QUEUE=" + cups.queue() +
+                                   " QT_QPA_PLATFORM=offscreen '" + self +
+                                   "' --gtest_also_run_disabled_tests --gtest_filter=PrintCupsChild." + test + " 2>&1");
+}
+
+void expectChildPassed(const testsupport::CommandResult& child)
+{
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
 }
 
 TEST(PrintCups, ARunOf31LabelsLandsAsTwoScannableSheets)
@@ -73,12 +83,41 @@ TEST(PrintCups, ARunOf31LabelsLandsAsTwoScannableSheets)
 
     // With the scheduler gone, printing is an error the user sees, not a quiet success.
     cups.stop();
-    const auto down = runChild(cups, "DISABLED_SchedulerDown");
-    EXPECT_EQ(down.exitCode, 0) << down.output;
-    EXPECT_NE(down.output.find("[  PASSED  ] 1 test"), std::string::npos) << down.output;
+    expectChildPassed(runChild(cups, "DISABLED_SchedulerDown"));
 }
 
-// --- the printing side, run by the test above in a child process ---
+TEST(PrintCups, AStartWhileTheSchedulerIsDownKeepsTheChosenPrinter)
+{
+    for (const char* tool : {"pdfinfo", "lpadmin", "lpstat"})
+        if (!testsupport::haveTool(tool))
+            GTEST_SKIP() << tool << " is missing";
+    testsupport::PrivateCups cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+    // Another queue is the default, so that the chosen one cannot come back as the default.
+    const auto otherDefault = [&] {
+        return testsupport::runCommand(cups.env() + "lpadmin -p TolvaneOther -E -v socket://127.0.0.1:9 -P " +
+                                       "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>&1 && " + cups.env() +
+                                       "lpadmin -d TolvaneOther 2>&1");
+    };
+    ASSERT_EQ(otherDefault().exitCode, 0);
+    testsupport::TempDir folder; // the program's folder, kept across its three starts
+
+    expectChildPassed(runChild(cups, "DISABLED_ChooseTheQueue", folder.path()));
+    cups.stop();
+    expectChildPassed(runChild(cups, "DISABLED_StartWhileDown", folder.path()));
+    ASSERT_TRUE(cups.restart()) << cups.whyNot();
+    ASSERT_EQ(otherDefault().exitCode, 0);
+    expectChildPassed(runChild(cups, "DISABLED_PrintOnTheKeptQueue", folder.path()));
+
+    const auto files = cups.waitForJobs(1, 60000);
+    ASSERT_EQ(files.size(), 1u) << cups.errorLog();
+    EXPECT_EQ(pdfPageCount(files[0]), 1);
+    const auto done = testsupport::runCommand(cups.env() + "lpstat -W completed -o " + cups.queue() + " 2>&1");
+    EXPECT_NE(done.output.find(cups.queue() + "-"), std::string::npos) << done.output;
+}
+
+// --- the printing side, run by the tests above in a child process ---
 
 TEST(PrintCupsChild, DISABLED_PrintRun)
 {
@@ -110,6 +149,61 @@ TEST(PrintCupsChild, DISABLED_SchedulerDown)
     window.refreshClick();
     EXPECT_THROW(window.printActionExecute(), EPrinterError); // the default printer
     EXPECT_THROW(printPages(window.ui.GmPreview1->Model(), queue), EPrinterError);
+}
+
+} // namespace
+
+namespace {
+
+// The stored printer's name, as the next start reads it.
+std::string storedPrinter() { return storedSetup().printerName; }
+
+TEST(PrintCupsChild, DISABLED_ChooseTheQueue)
+{
+    const std::string queue = std::getenv("TOLVANE_CUPS_QUEUE");
+    useTestDatabase();
+    TBarcode5Form window;
+    obtainSetup(window);
+    ASSERT_EQ(window.ui.printer->currentText(), QStringLiteral("TolvaneOther")); // the default
+    window.ui.printer->setCurrentIndex(window.ui.printer->findText(QString::fromStdString(queue)));
+    writeSetupBack(window);
+    EXPECT_EQ(storedPrinter(), queue);
+}
+
+TEST(PrintCupsChild, DISABLED_StartWhileDown)
+{
+    const std::string queue = std::getenv("TOLVANE_CUPS_QUEUE");
+    useTestDatabase();
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty()) << "the scheduler still answers";
+    // The settings command, as the user opens and closes it.
+    std::string shown;
+    QString printError;
+    ModalWatcher watcher([&](TBarcode5Form& window) {
+        shown = fromQString(window.ui.printer->currentText());
+        try {
+            window.printActionExecute();
+        } catch (const EPrinterError& e) {
+            printError = toQString(e.what());
+        }
+    });
+    runSettingsCommand(std::nullopt, nullptr);
+    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_EQ(shown, queue);
+    EXPECT_TRUE(printError.contains(QString::fromStdString(queue))) << printError.toStdString();
+    EXPECT_EQ(storedPrinter(), queue);
+}
+
+TEST(PrintCupsChild, DISABLED_PrintOnTheKeptQueue)
+{
+    const std::string queue = std::getenv("TOLVANE_CUPS_QUEUE");
+    useTestDatabase();
+    TBarcode5Form window;
+    obtainSetup(window);
+    ASSERT_EQ(fromQString(window.ui.printer->currentText()), queue);
+    EXPECT_EQ(window.ui.printer->count(), 2); // listed once: the kept name is no extra entry now
+    window.refreshClick();
+    window.ui.pageNo->setText("1");
+    window.printActionExecute();
 }
 
 } // namespace

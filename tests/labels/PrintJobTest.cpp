@@ -30,12 +30,7 @@ class PrintJobTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        editStoredSetup([](Barcode5Setup& row) {
-            row.pageNo = 1;
-            row.row = 10;
-            row.col = 3;
-            row.code = 0;
-        });
+        storeInitialSheet();
     }
     StringGrid handOver{9, 1};
 };

@@ -16,12 +16,7 @@ protected:
         if (database.isOpen() && !MainForm)
             GTEST_SKIP() << "the database is already open in this process: run this test on its own";
         MainWindowTest::SetUp();
-        editStoredSetup([](Barcode5Setup& row) {
-            row.pageNo = 1;
-            row.row = 10;
-            row.col = 3;
-            row.code = 0;
-        });
+        storeInitialSheet();
         storeItem({"TOLV-A", "樣本一", "", "", "", "", "", "", 20});
         storeItem({"TOLV-SKIP", "", "", "", "", "", "", "", 9});
         storeItem({"TOLV-B", "樣本二", "", "第一行\n第二行", "", "", "", "", 15});

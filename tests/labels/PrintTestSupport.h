@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,15 +24,15 @@
 
 namespace printtest {
 
-// Opens "Tolvane" once per process in an empty folder that becomes the current one.
+// Opens "Tolvane" once per process in a folder that becomes the current one: an empty one,
+// or TOLVANE_TEST_FOLDER, where several copies of the test program start one after another.
 inline void useTestDatabase()
 {
-    static testsupport::TempDir* dir = [] {
-        auto* d = new testsupport::TempDir();
-        ::chdir(d->path().c_str());
-        return d;
+    static const bool entered = [] {
+        const char* shared = std::getenv("TOLVANE_TEST_FOLDER");
+        return ::chdir(shared ? shared : (new testsupport::TempDir())->path().c_str()) == 0;
     }();
-    (void)dir;
+    ASSERT_TRUE(entered);
     if (!database.isOpen())
         ASSERT_TRUE(database.open("Tolvane"));
     dbDescriptorOf<Barcode5Setup>().attach(&database);
@@ -52,6 +53,22 @@ inline void editStoredSetup(const std::function<void(Barcode5Setup&)>& edit)
     *cursor = row;
     cursor.update();
     database.commit();
+}
+
+// The stored sheet as a new window starts it: A4, 10 rows of 3 cells of 63.33 x 26.7 mm,
+// Code 128B, one copy.
+inline void storeInitialSheet()
+{
+    editStoredSetup([](Barcode5Setup& row) {
+        row.pageSize = 1;
+        row.top = 15.15;
+        row.row = 10;
+        row.col = 3;
+        row.cellHeight = 26.7;
+        row.cellWidth = 63.33;
+        row.code = 0;
+        row.pageNo = 1;
+    });
 }
 
 // The stored row; its texts stay valid until the next call (the cursor's do not).

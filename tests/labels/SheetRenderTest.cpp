@@ -285,7 +285,7 @@ TEST(SheetRender, BadNumbersFailWhereTheyAreFirstNeeded)
     EXPECT_EQ(page.clears, 1);
     form.boxes[SheetBox::height] = "10";
 
-    // No cells: refused on the cleared page before any layout box is read.
+    // No cells: refused on the cleared page before any cell's box is read.
     form.boxes[SheetBox::row] = "0";
     form.boxes[SheetBox::left] = "abc";
     try {
@@ -326,6 +326,50 @@ TEST(SheetRender, BadNumbersFailWhereTheyAreFirstNeeded)
     EXPECT_THROW(renderSheet(form, page), EConvertError);
     EXPECT_EQ(page.clears, clears + 1);
     EXPECT_EQ(page.depth, 0);
+}
+
+TEST(SheetRender, LayoutsBeyondTheLimitsAreRefusedBeforeAnyCellIsDrawn)
+{
+    const struct {
+        const char *rows, *cols, *cellWidth, *cellHeight, *pageWidth;
+        bool refused;
+        SheetBox box;
+    } cases[] = {
+        {"100", "100", "1", "1", nullptr, false, SheetBox::row}, // 10000 cells of 1 mm: the limits themselves
+        {"101", "100", "1", "1", nullptr, true, SheetBox::row},
+        {"100", "101", "1", "1", nullptr, true, SheetBox::col},
+        {"10", "3", "0.999", "26.7", nullptr, true, SheetBox::cellWidth},
+        {"10", "3", "63.33", "-26.7", nullptr, true, SheetBox::cellHeight},
+        {"10", "3", "63.33", "26.7", "0", true, SheetBox::pageWidth},
+        {"10", "3", "63.33", "26.7", "-210", true, SheetBox::pageWidth},
+    };
+    for (const auto& c : cases) {
+        FakeForm form;
+        form.printString = false;
+        form.boxes[SheetBox::row] = c.rows;
+        form.boxes[SheetBox::col] = c.cols;
+        form.boxes[SheetBox::cellWidth] = c.cellWidth;
+        form.boxes[SheetBox::cellHeight] = c.cellHeight;
+        if (c.pageWidth) {
+            form.paper = 8;
+            form.boxes[SheetBox::pageWidth] = c.pageWidth;
+        }
+        const std::string name = std::string(c.rows) + " x " + c.cols + " of " + c.cellWidth + " x " + c.cellHeight;
+        RecordingPage page;
+        try {
+            renderSheet(form, page);
+            EXPECT_FALSE(c.refused) << name;
+            EXPECT_EQ(page.of("value").size(), 10000u) << name;
+        } catch (const ESheetLayoutError& e) {
+            EXPECT_TRUE(c.refused) << name;
+            EXPECT_EQ(e.box(), c.box) << name;
+            EXPECT_TRUE(page.canvas.drawn.empty()) << name;
+            EXPECT_EQ(page.depth, 0) << name;
+            if (c.pageWidth) {
+                EXPECT_EQ(codepage::toUtf8(e.what()), "紙張的高度和寬度必須是大於 0 的數值.");
+            }
+        }
+    }
 }
 
 TEST(SheetRender, PageSizeFollowsThePaperListAndCustomSizes)

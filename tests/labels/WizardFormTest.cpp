@@ -79,8 +79,8 @@ TEST(WizardForm, PaperPicksShowTheListedSizes)
 {
     const struct { const char* entry; const char* height; const char* width; } picks[] = {
         {"A5", "210", "148.5"},
-        {"Letter", "355.6", "215.9"}, // the crossed entries of the label window's list
-        {"Legal", "279.4", "215.9"},
+        {"Legal", "355.6", "215.9"},
+        {"Letter", "279.4", "215.9"},
         {"A4", "297", "210"},
     };
     TSettingWizardForm wizard;
@@ -183,6 +183,8 @@ TEST(WizardForm, NextRefusesTextsThatGiveNoCellSizeAndStaysOnThePaperStep)
         {"top", "abc", "'abc' is not a valid floating point value"},
         {"row", "0", "列數和行數必須是大於 0 的整數."},
         {"col", "-1", "列數和行數必須是大於 0 的整數."},
+        {"row", "99999", "每頁最多只能有 10000 個單元, 現在是 399996 個 (行數 × 列數)."},
+        {"row", "300", "單元的高度和寬度必須至少是 1 mm."},
     };
     for (const auto& c : cases) {
         TSettingWizardForm wizard;

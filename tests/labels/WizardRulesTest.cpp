@@ -1,6 +1,7 @@
 #include "labels/WizardRules.h"
 
 #include "labels/LabelLists.h"
+#include "labels/SheetRenderer.h"
 #include "platform/Convert.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +56,38 @@ TEST(WizardRules, FirstTextThatIsNotANumberIsNamed)
     EXPECT_EQ(conversionMessage(sheet), "'1,5' is not a valid floating point value");
 }
 
-TEST(WizardRules, CountsBelowOneAreRefusedInsteadOfDividingByZero)
+TEST(WizardRules, SheetsTheLabelWindowWouldRefuseAreRefusedOnTheFirstStep)
 {
-    for (const char* count : {"0", "-3"}) {
-        WizardSheetTexts rows = initialSheet();
-        rows.row = count;
-        EXPECT_THROW(computeCellSize(rows), EWizardError) << count;
-        WizardSheetTexts cols = initialSheet();
-        cols.col = count;
-        EXPECT_THROW(computeCellSize(cols), EWizardError) << count;
+    // Paper, margins and counts as typed (margins as the label window starts with them).
+    const struct {
+        const char *height, *width, *rows, *cols;
+        SheetBox box; // the box the message points at; pageHeight for none
+        bool refused;
+    } cases[] = {
+        {"297", "210", "0", "4", SheetBox::row, true},      // a count of 0 would divide by zero
+        {"297", "210", "-3", "4", SheetBox::row, true},
+        {"297", "210", "18", "0", SheetBox::col, true},
+        {"297", "210", "99999", "4", SheetBox::row, true},  // 399996 cells
+        {"297", "210", "101", "100", SheetBox::row, true},  // 10100 cells
+        {"297", "210", "100", "100", SheetBox::pageHeight, false}, // 10000 cells of 2.67 x 1.9 mm
+        {"297", "210", "300", "1", SheetBox::cellHeight, true},    // 0.89 mm
+        {"297", "210", "1", "191", SheetBox::cellWidth, true},     // 0.99 mm
+        {"297", "0", "18", "4", SheetBox::pageWidth, true}, // a custom page of width 0
+    };
+    for (const auto& c : cases) {
+        WizardSheetTexts sheet = initialSheet();
+        sheet.pageHeight = c.height;
+        sheet.pageWidth = c.width;
+        sheet.row = c.rows;
+        sheet.col = c.cols;
+        const std::string name = std::string(c.rows) + " x " + c.cols + " on " + c.height + " x " + c.width;
+        try {
+            computeCellSize(sheet);
+            EXPECT_FALSE(c.refused) << name;
+        } catch (const ESheetLayoutError& e) {
+            EXPECT_TRUE(c.refused) << name;
+            EXPECT_EQ(e.box(), c.box) << name << ": " << e.what();
+        }
     }
 }
 

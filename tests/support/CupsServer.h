@@ -72,6 +72,16 @@ public:
         return out;
     }
 
+    // Starts the scheduler again after stop(), on the same socket, queue and folders.
+    bool restart()
+    {
+        if (pid_ <= 0) {
+            why_.clear();
+            start();
+        }
+        return ok();
+    }
+
     void stop()
     {
         if (pid_ <= 0)
