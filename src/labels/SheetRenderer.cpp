@@ -147,6 +147,8 @@ void renderSheet(SheetForm& form, SheetPage& page)
     const int cols = StrToInt(form.boxText(SheetBox::col));
     requireLabelCells(rows, cols);
     TGmCanvas& canvas = page.Canvas();
+    // Strings are painted without a background: one lying over a symbol must not cover bars.
+    canvas.Brush.Style = bsClear;
     const StringGrid* grid = form.sourceGrid();
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < cols; ++j) {
