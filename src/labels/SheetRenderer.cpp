@@ -7,6 +7,7 @@
 #include "barcode/Barcode.h"
 #include "labels/EanFit.h"
 #include "labels/LabelLists.h"
+#include "labels/PrintQuality.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/StringGrid.h"
@@ -82,6 +83,7 @@ bool drawBarcode(SheetForm& form, TGmCanvas& canvas, double x0, double y0)
     }
     symbol.SetLeft(mmToBarcodeUnits(x0 + number(form, SheetBox::horizontal)));
     symbol.SetTop(mmToBarcodeUnits(y0 + number(form, SheetBox::vertical)));
+    symbol.SetBarWidthReduction(barWidthReductionOf(form.boxText(SheetBox::barWidthReduction)));
     symbol.DrawBarcode(canvas);
     return true;
 }

@@ -71,6 +71,8 @@ public:
     void printActionExecute();
     // The setting wizard over the sheet fields (WizardCommand.cpp).
     void settingButtonClick();
+    // Shows the module and magnification the chosen printer will print (ModuleInfoCommand.cpp).
+    void updateModuleInfo();
 
     // Writes the sample barcode as a BMP picture (no dialog); throws on failure.
     void saveBarcodePicture(const QString& path);
@@ -83,6 +85,7 @@ public:
 private:
     void chooseTextFont(int n);
     void connectSheetCommands();
+    void connectModuleInfo();
 
     std::array<ControlFont, kTextControls> fonts_;
     int defaultPrinter_ = -1;

@@ -78,6 +78,7 @@ public:
                  {SheetBox::left, "10"},       {SheetBox::cellHeight, "26.7"}, {SheetBox::cellWidth, "63.33"},
                  {SheetBox::row, "10"},        {SheetBox::col, "3"},           {SheetBox::height, "10"},
                  {SheetBox::horizontal, "5"},  {SheetBox::vertical, "12"},     {SheetBox::space3, "1"},
+                 {SheetBox::barWidthReduction, "0"},
                  {SheetBox::barcode, "QUARN-"}, {SheetBox::string1, "S1"},     {SheetBox::string2, "S2"},
                  {SheetBox::string3, "S3"},    {SheetBox::string4, "S4"},      {SheetBox::string5, "S5"},
                  {SheetBox::string6, "S6"},    {SheetBox::string1H, "5"},      {SheetBox::string1V, "0"},
