@@ -8,7 +8,6 @@
 #include <QPrinterInfo>
 
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 #include "PrintTestSupport.h"
@@ -16,7 +15,6 @@
 #include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
-#include "support/CupsServer.h"
 
 using namespace printtest;
 
@@ -33,10 +31,7 @@ Items cupsRunItems()
 
 testsupport::CommandResult runChild(const testsupport::PrivateCups& cups, const std::string& test)
 {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    return testsupport::runCommand(cups.env() + "TOLVANE_CUPS_QUEUE=" + cups.queue() + " QT_QPA_PLATFORM=offscreen '" +
-                                   self + "' --gtest_also_run_disabled_tests --gtest_filter=PrintCupsChild." + test +
-                                   " 2>&1");
+    return runChildTest(cups, "PrintCupsChild." + test, "TOLVANE_CUPS_QUEUE=" + cups.queue());
 }
 
 TEST(PrintCups, ARunOf31LabelsLandsAsTwoScannableSheets)

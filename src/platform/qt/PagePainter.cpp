@@ -19,9 +19,9 @@ namespace {
 // Device pixels per 96-dpi pixel: font heights are counted in those.
 double pixelScale(double pixelsPerMm) { return pixelsPerMm * 25.4 / 96.0; }
 
-// How far a bar's edges are drawn inside its dots. Rasterisers differ in which pixels an edge
-// lying exactly on a dot boundary paints (pixel centres, any part, floor of both ends); a
-// quarter of a dot inside gives every one of them exactly the bar's own dots.
+// How far a bar's edges are drawn inside its dots. An edge exactly on a dot boundary leaves
+// the boundary dot to the rasteriser's rule (pixel centres, any part of a pixel, or both
+// ends rounded down); a quarter of a dot inside, every such rule gives the bar's own dots.
 constexpr double kDotInset = 0.25;
 
 class ObjectPainter {
