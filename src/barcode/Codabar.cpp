@@ -24,16 +24,7 @@ constexpr int kRowA = 16;
 constexpr int kRowB = 17;
 constexpr char kGap = patterns::space(0);
 
-constexpr std::array<int, 256> makeRowIndex()
-{
-    std::array<int, 256> index{};
-    for (int& r : index)
-        r = -1;
-    for (int r = 0; r < 20; ++r)
-        index[static_cast<unsigned char>(kCharacters[r])] = r;
-    return index;
-}
-constexpr auto kRowOf = makeRowIndex();
+constexpr auto kRowOf = patterns::characterIndex(kCharacters);
 
 } // namespace
 

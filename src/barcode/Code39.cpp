@@ -35,17 +35,12 @@ constexpr char kGap = patterns::space(0); // the narrow gap between characters
 // Check value of every byte; -1 for bytes outside the table. '*' inside a value is encoded
 // with check value 0.
 constexpr int kStar = 43;
-constexpr std::array<int, 256> makeValueIndex()
+constexpr std::array<int, 256> withStar(std::array<int, 256> index)
 {
-    std::array<int, 256> index{};
-    for (int& v : index)
-        v = -1;
-    for (int v = 0; v < 43; ++v)
-        index[static_cast<unsigned char>(kCharacters[v])] = v;
     index['*'] = kStar;
     return index;
 }
-constexpr auto kValueOf = makeValueIndex();
+constexpr auto kValueOf = withStar(patterns::characterIndex(kCharacters));
 
 } // namespace
 

@@ -28,16 +28,7 @@ constexpr auto kRows = patterns::table<6>(kModules, Legend::modules, Elements::b
 constexpr auto kStart = patterns::row<6>("111141", Legend::modules, Elements::barFirst);
 constexpr auto kStopWithFinalBar = patterns::row<7>("1111411", Legend::modules, Elements::barFirst);
 
-constexpr std::array<int, 256> makeValueIndex()
-{
-    std::array<int, 256> index{};
-    for (int& v : index)
-        v = -1;
-    for (int v = 0; v < 47; ++v)
-        index[static_cast<unsigned char>(kCharacters[v])] = v;
-    return index;
-}
-constexpr auto kValueOf = makeValueIndex();
+constexpr auto kValueOf = patterns::characterIndex(kCharacters);
 
 } // namespace
 

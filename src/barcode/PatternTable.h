@@ -83,4 +83,15 @@ void append(std::string& out, const Row<N>& r)
     out.append(r.data(), N);
 }
 
+// The row of every byte in a table listed by `characters`; -1 for bytes outside it.
+constexpr std::array<int, 256> characterIndex(std::string_view characters)
+{
+    std::array<int, 256> index{};
+    for (int& row : index)
+        row = -1;
+    for (std::size_t row = 0; row < characters.size(); ++row)
+        index[static_cast<unsigned char>(characters[row])] = static_cast<int>(row);
+    return index;
+}
+
 } // namespace patterns

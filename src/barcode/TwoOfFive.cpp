@@ -54,34 +54,41 @@ Encoded encodeInterleaved2of5(const std::string& value, const EncodeOptions&)
     return out;
 }
 
-// Only the bars carry data; every bar is followed by a narrow space.
-Encoded encodeIndustrial2of5(const std::string& value, const EncodeOptions&)
+namespace {
+
+// Start, then each digit as `appendDigit` writes it, then stop.
+template <std::size_t S, std::size_t E, class AppendDigit>
+Encoded digitByDigit(const std::string& value, const patterns::Row<S>& start, const patterns::Row<E>& stop,
+                     std::size_t perDigit, AppendDigit appendDigit)
 {
     requireDigits(value);
     Encoded out{{}, value};
-    out.pattern.reserve(12 + value.size() * 10);
-    patterns::append(out.pattern, kIndustrialStart);
-    for (char digit : value) {
-        for (char element : kAsBars[digit - '0']) {
-            out.pattern += element;
-            out.pattern += kNarrowSpace;
-        }
-    }
-    patterns::append(out.pattern, kIndustrialStop);
+    out.pattern.reserve(S + E + value.size() * perDigit);
+    patterns::append(out.pattern, start);
+    for (char digit : value)
+        appendDigit(out.pattern, digit - '0');
+    patterns::append(out.pattern, stop);
     return out;
+}
+
+} // namespace
+
+// Only the bars carry data; every bar is followed by a narrow space.
+Encoded encodeIndustrial2of5(const std::string& value, const EncodeOptions&)
+{
+    return digitByDigit(value, kIndustrialStart, kIndustrialStop, 10, [](std::string& pattern, int digit) {
+        for (char element : kAsBars[digit]) {
+            pattern += element;
+            pattern += kNarrowSpace;
+        }
+    });
 }
 
 // Bars and spaces both carry data, then a narrow gap closes each digit.
 Encoded encodeMatrix2of5(const std::string& value, const EncodeOptions&)
 {
-    requireDigits(value);
-    Encoded out{{}, value};
-    out.pattern.reserve(11 + value.size() * 6);
-    patterns::append(out.pattern, kMatrixStart);
-    for (char digit : value) {
-        patterns::append(out.pattern, kAlternating[digit - '0']);
-        out.pattern += kNarrowSpace;
-    }
-    patterns::append(out.pattern, kMatrixStop);
-    return out;
+    return digitByDigit(value, kMatrixStart, kMatrixStop, 6, [](std::string& pattern, int digit) {
+        patterns::append(pattern, kAlternating[digit]);
+        pattern += kNarrowSpace;
+    });
 }
