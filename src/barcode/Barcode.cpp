@@ -248,12 +248,14 @@ void TBarcodeSymbol::OneBarProps(char code, int& width, TBarLineType& lineType) 
 Encoded TBarcodeSymbol::Encode() const
 {
     const Symbology* s = symbologyOf(fTyp);
-    const std::string value = s && s->digitsOnly ? trimmed(fText) : fText;
-    if (s && s->digitsOnly)
-        requireDigits(value);
     if (!s)
         throw EBarcodeError("TBarcodeSymbol: wrong BarcodeType");
-    return s->encode(value, {fCheckSum, fCheckSumMethod});
+    const EncodeOptions options{fCheckSum, fCheckSumMethod};
+    if (!s->digitsOnly)
+        return s->encode(fText, options);
+    const std::string value = trimmed(fText);
+    requireDigits(value);
+    return s->encode(value, options);
 }
 
 std::string TBarcodeSymbol::MakeData()
