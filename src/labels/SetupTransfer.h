@@ -9,7 +9,8 @@ void setupToForm(TBarcode5Form& window, const Barcode5Setup& row);
 
 // Reads the controls into a record; texts point into the window's buffer. Fails with the
 // conversion error of the first numeric field that is not a number (or does not fit its
-// stored width); the record is then only partly filled, so callers fill a scratch record.
+// stored width), and with EBarWidthReductionError for a bar width reduction out of range;
+// the record is then only partly filled, so callers fill a scratch record.
 void formToSetup(TBarcode5Form& window, Barcode5Setup& row);
 
 // Loads the single stored row into the window, creating it from the window's initial
