@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/CodePage.h"
+
 namespace {
 
 // "300dpi", "203x203dpi", "300dpcm": the horizontal resolution in dots per inch.
@@ -64,8 +66,9 @@ bool isThermalLabelPrinter(const std::string& makeAndModel)
 
 PrinterDots printerDots(const std::string& printerName)
 {
+    const std::string name = codepage::toUtf8(printerName); // the printer service speaks UTF-8
     const std::unique_ptr<cups_dest_t, DestDeleter> dest(
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName.empty() ? nullptr : printerName.c_str(), nullptr));
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr));
     if (!dest)
         return {};
     PrinterDots dots;
