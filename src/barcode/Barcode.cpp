@@ -39,15 +39,33 @@ int clampToInt(long long v)
 }
 
 // Blanks and control characters (bytes up to the space) at either end go.
-std::string trimmed(const std::string& s)
+void trim(std::string& s)
 {
     auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    std::size_t b = 0, e = s.size();
-    while (b < e && isTrimmed(s[b]))
-        ++b;
-    while (e > b && isTrimmed(s[e - 1]))
+    std::size_t e = s.size();
+    while (e > 0 && isTrimmed(s[e - 1]))
         --e;
-    return s.substr(b, e - b);
+    s.erase(e);
+    std::size_t b = 0;
+    while (b < s.size() && isTrimmed(s[b]))
+        ++b;
+    s.erase(0, b);
+}
+
+const Symbology& symbologyOrFail(TBarcodeType typ)
+{
+    if (const Symbology* s = symbologyOf(typ))
+        return *s;
+    throw EBarcodeError("TBarcodeSymbol: wrong BarcodeType");
+}
+
+// Digits-only types take their value trimmed and refuse anything but digits.
+void prepareValue(const Symbology& s, std::string& value)
+{
+    if (s.digitsOnly) {
+        trim(value);
+        requireDigits(value);
+    }
 }
 
 struct SinCos {
@@ -247,24 +265,19 @@ void TBarcodeSymbol::OneBarProps(char code, int& width, TBarLineType& lineType) 
 
 Encoded TBarcodeSymbol::Encode() const
 {
-    const Symbology* s = symbologyOf(fTyp);
-    if (!s)
-        throw EBarcodeError("TBarcodeSymbol: wrong BarcodeType");
-    const EncodeOptions options{fCheckSum, fCheckSumMethod};
-    if (!s->digitsOnly)
-        return s->encode(fText, options);
-    const std::string value = trimmed(fText);
-    requireDigits(value);
-    return s->encode(value, options);
+    const Symbology& s = symbologyOrFail(fTyp);
+    std::string value = fText;
+    prepareValue(s, value);
+    return s.encode(value, {fCheckSum, fCheckSumMethod});
 }
 
 std::string TBarcodeSymbol::MakeData()
 {
     MakeModules();
     // A refused value stays trimmed, as the numeric check saw it.
-    if (IsNumberOnly())
-        fText = trimmed(fText);
-    Encoded encoded = Encode();
+    const Symbology& s = symbologyOrFail(fTyp);
+    prepareValue(s, fText);
+    Encoded encoded = s.encode(fText, {fCheckSum, fCheckSumMethod});
     fText = std::move(encoded.value);
     return std::move(encoded.pattern);
 }
