@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "barcode/Bcchksum.h"
-#include "barcode/LinearEncoders.h"
+#include "barcode/Digits.h"
+#include "barcode/Symbology.h"
 
 namespace {
 
@@ -25,28 +25,6 @@ long long roundEven(double v)
     return static_cast<long long>(r);
 }
 
-struct TBCdata {
-    const char* name;
-    bool numberOnly;
-};
-
-constexpr TBCdata BCdata[] = {
-    {"2_5_interleaved", true}, {"2_5_industrial", true}, {"2_5_matrix", true},
-    {"Code39", false}, {"Code39 Extended", false},
-    {"Code128A", false}, {"Code128B", false}, {"Code128C", true},
-    {"Code93", false}, {"Code93 Extended", false},
-    {"MSI", true}, {"PostNet", true}, {"Codebar", false},
-    {"EAN8", true}, {"EAN13", true}, {"UPC_A", true},
-    {"UPC_E0", true}, {"UPC_E1", true}, {"UPC Supp2", true}, {"UPC Supp5", true},
-    {"EAN128A", false}, {"EAN128B", false}, {"EAN128C", true},
-};
-constexpr int typeCount = static_cast<int>(std::size(BCdata));
-
-bool validType(TBarcodeType typ)
-{
-    return typ >= 0 && typ < typeCount;
-}
-
 // Larger elements than this are far beyond any canvas; the bound keeps sums in range.
 constexpr long long maxElementWidth = 1 << 20;
 
@@ -61,20 +39,33 @@ int clampToInt(long long v)
 }
 
 // Blanks and control characters (bytes up to the space) at either end go.
-std::string trimmed(const std::string& s)
+void trim(std::string& s)
 {
     auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    std::size_t b = 0, e = s.size();
-    while (b < e && isTrimmed(s[b]))
-        ++b;
-    while (e > b && isTrimmed(s[e - 1]))
+    std::size_t e = s.size();
+    while (e > 0 && isTrimmed(s[e - 1]))
         --e;
-    return s.substr(b, e - b);
+    s.erase(e);
+    std::size_t b = 0;
+    while (b < s.size() && isTrimmed(s[b]))
+        ++b;
+    s.erase(0, b);
 }
 
-[[noreturn]] void internalError()
+const Symbology& symbologyOrFail(TBarcodeType typ)
 {
-    throw EBarcodeError("TBarcodeSymbol: internal Error");
+    if (const Symbology* s = symbologyOf(typ))
+        return *s;
+    throw EBarcodeError("TBarcodeSymbol: wrong BarcodeType");
+}
+
+// Digits-only types take their value trimmed and refuse anything but digits.
+void prepareValue(const Symbology& s, std::string& value)
+{
+    if (s.digitsOnly) {
+        trim(value);
+        requireDigits(value);
+    }
 }
 
 struct SinCos {
@@ -148,6 +139,7 @@ void TBarcodeSymbol::Assign(const TBarcodeSymbol& source)
     fColorBar = source.fColorBar;
     fCheckSumMethod = source.fCheckSumMethod;
     fOnChange = source.fOnChange;
+    fBarWidthReduction = source.fBarWidthReduction;
 }
 
 namespace {
@@ -239,45 +231,24 @@ void TBarcodeSymbol::SetShowTextPosition(TShowTextPosition value)
 
 std::string TBarcodeSymbol::GetTypText() const
 {
-    return validType(fTyp) ? BCdata[fTyp].name : "";
+    const Symbology* s = symbologyOf(fTyp);
+    return s ? s->name : "";
 }
 
 bool TBarcodeSymbol::IsNumberOnly() const
 {
-    return validType(fTyp) && BCdata[fTyp].numberOnly;
+    const Symbology* s = symbologyOf(fTyp);
+    return s && s->digitsOnly;
 }
 
 void TBarcodeSymbol::MakeModules()
 {
-    double lower = 0.0;
-    bool limited = true;
-    switch (fTyp) {
-    case bcCode_2_5_interleaved:
-    case bcCode_2_5_industrial:
-    case bcCode39:
-    case bcCode39Extended:
-    case bcCodeCodabar:
-    case bcCodeEAN8:
-    case bcCodeEAN13:
-    case bcCodeUPC_A:
-    case bcCodeUPC_E0:
-    case bcCodeUPC_E1:
-    case bcCodeUPC_Supp2:
-    case bcCodeUPC_Supp5:
-        lower = 2.0;
-        break;
-    case bcCode_2_5_matrix:
-        lower = 2.25;
-        break;
-    default:
-        limited = false;
-        break;
-    }
-    if (limited) {
-        if (!(fRatio >= lower)) // NaN too
-            SetRatio(lower);
-        else if (fRatio > 3.0)
-            SetRatio(3.0);
+    const Symbology* s = symbologyOf(fTyp);
+    if (s && s->minRatio > 0) {
+        if (!(fRatio >= s->minRatio)) // NaN too
+            SetRatio(s->minRatio);
+        else if (fRatio > s->maxRatio)
+            SetRatio(s->maxRatio);
     }
 
     const long long w1 = clampWidth(roundEven(fModul * fRatio));
@@ -289,59 +260,26 @@ void TBarcodeSymbol::MakeModules()
 
 void TBarcodeSymbol::OneBarProps(char code, int& width, TBarLineType& lineType) const
 {
-    switch (code) {
-    case '0': case '1': case '2': case '3':
-        width = moduleWidths[code - '0'];
-        lineType = white;
-        return;
-    case '5': case '6': case '7': case '8':
-        width = moduleWidths[code - '5'];
-        lineType = black;
-        return;
-    case 'A': case 'B': case 'C': case 'D':
-        width = moduleWidths[code - 'A'];
-        lineType = black_half;
-        return;
-    default:
-        internalError();
-    }
+    decodeElement(code, moduleWidths, width, lineType);
+}
+
+Encoded TBarcodeSymbol::Encode() const
+{
+    const Symbology& s = symbologyOrFail(fTyp);
+    std::string value = fText;
+    prepareValue(s, value);
+    return s.encode(value, {fCheckSum, fCheckSumMethod});
 }
 
 std::string TBarcodeSymbol::MakeData()
 {
     MakeModules();
-    if (IsNumberOnly()) {
-        fText = trimmed(fText);
-        for (char c : fText)
-            if (c < '0' || c > '9')
-                throw EBarcodeError("Barcode must be numeric");
-    }
-    switch (fTyp) {
-    case bcCode_2_5_interleaved: return Code_2_5_interleaved();
-    case bcCode_2_5_industrial: return Code_2_5_industrial();
-    case bcCode_2_5_matrix: return Code_2_5_matrix();
-    case bcCode39: return Code_39();
-    case bcCode39Extended: return Code_39Extended();
-    case bcCode128A:
-    case bcCode128B:
-    case bcCode128C:
-    case bcCodeEAN128A:
-    case bcCodeEAN128B:
-    case bcCodeEAN128C: return Code_128();
-    case bcCode93: return Code_93();
-    case bcCode93Extended: return Code_93Extended();
-    case bcCodeMSI: return Code_MSI();
-    case bcCodePostNet: return Code_PostNet();
-    case bcCodeCodabar: return Code_Codabar();
-    case bcCodeEAN8: return Code_EAN8();
-    case bcCodeEAN13: return Code_EAN13();
-    case bcCodeUPC_A: return Code_UPC_A();
-    case bcCodeUPC_E0: return Code_UPC_E0();
-    case bcCodeUPC_E1: return Code_UPC_E1();
-    case bcCodeUPC_Supp2: return Code_Supp2();
-    case bcCodeUPC_Supp5: return Code_Supp5();
-    }
-    throw EBarcodeError("TBarcodeSymbol: wrong BarcodeType");
+    // A refused value stays trimmed, as the numeric check saw it.
+    const Symbology& s = symbologyOrFail(fTyp);
+    prepareValue(s, fText);
+    Encoded encoded = s.encode(fText, {fCheckSum, fCheckSumMethod});
+    fText = std::move(encoded.value);
+    return std::move(encoded.pattern);
 }
 
 int TBarcodeSymbol::PatternWidth(const std::string& data) const
@@ -358,12 +296,13 @@ int TBarcodeSymbol::PatternWidth(const std::string& data) const
 
 int TBarcodeSymbol::GetWidth()
 {
-    return PatternWidth(MakeData());
+    MakeModules();
+    return PatternWidth(Encode().pattern);
 }
 
 void TBarcodeSymbol::SetWidth(int wanted)
 {
-    const int total = PatternWidth(MakeData());
+    const int total = GetWidth();
     if (total > 0)
         SetModul(clampToInt(static_cast<long long>(fModul) * wanted / total));
 }
@@ -402,69 +341,76 @@ TBarcodeSymbol::Origin TBarcodeSymbol::BoundingBoxOrigin(int width) const
     return {clampToInt(fLeft + dx), clampToInt(fTop + dy)};
 }
 
-std::string TBarcodeSymbol::DoCheckSumming(const std::string& digits) const
-{
-    return ::DoCheckSumming(digits, fCheckSumMethod);
-}
-
-std::string TBarcodeSymbol::SetLen(int n) const
-{
-    if (n <= static_cast<int>(fText.size()))
-        return fText;
-    return std::string(n - fText.size(), '0') + fText;
-}
-
 void TBarcodeSymbol::DoLines(const std::string& data, TCanvas& canvas)
 {
-    // Decodes every character before the canvas is touched, so a bad pattern draws nothing.
-    const Origin origin = BoundingBoxOrigin(PatternWidth(data));
-    const auto [s, c] = angleOf(fAngle);
-    auto rotated = [&, s = s, c = c](int x, int y) {
-            return TPoint{clampToInt(origin.x + roundEven(x * c + y * s)),
-                      clampToInt(origin.y + roundEven(-x * s + y * c))};
-    };
-
-    canvas.Pen.Width = 1;
-    canvas.Brush.Style = bsSolid;
-    long long x = 0;
-    for (char code : data) {
-        int w;
-        TBarLineType t;
-        OneBarProps(code, w, t);
-        const TColor color = (t == white) ? fColor : fColorBar;
-        canvas.Pen.Color = color;
-        canvas.Brush.Color = color;
-        const int h = (t == black_half) ? 2 * fHeight / 5 : fHeight;
-        if (w > 0) {
-            const int x0 = clampToInt(x);
-            const int x1 = clampToInt(x + w - 1);
-            canvas.Polygon({rotated(x0, 0), rotated(x0, h), rotated(x1, h), rotated(x1, 0)});
-        }
-        x += w;
-    }
+    DrawLines(barRuns(data, moduleWidths), canvas);
 }
 
 void TBarcodeSymbol::DoLines(const std::string& data, TGmCanvas& canvas)
 {
-    // Bars stay upright on the page; only the origin follows Angle.
-    const Origin origin = BoundingBoxOrigin(PatternWidth(data));
-    canvas.Pen.Width = 1;
-    canvas.Brush.Style = bsSolid;
-    long long x = 0;
-    for (char code : data) {
-        int w;
-        TBarLineType t;
-        OneBarProps(code, w, t);
-        const TColor color = (t == white) ? fColor : fColorBar;
+    DrawLines(barRuns(data, moduleWidths), canvas);
+}
+
+namespace {
+
+int runsWidth(const std::vector<TBarRun>& runs)
+{
+    return runs.empty() ? 0 : clampToInt(static_cast<long long>(runs.back().start) + runs.back().width);
+}
+
+} // namespace
+
+// The background once beneath the symbol when it is not the paper's colour, then the bars:
+// no space is ever painted over a bar.
+void TBarcodeSymbol::DrawLines(const std::vector<TBarRun>& runs, TCanvas& canvas)
+{
+    const int width = runsWidth(runs);
+    const Origin origin = BoundingBoxOrigin(width);
+    const auto [s, c] = angleOf(fAngle);
+    auto rotated = [&, s = s, c = c](long long x, long long y) {
+        return TPoint{clampToInt(origin.x + roundEven(x * c + y * s)), clampToInt(origin.y + roundEven(-x * s + y * c))};
+    };
+    // Corners (x, top), (x, bottom), (x + w - 1, bottom), (x + w - 1, top): the one-pixel
+    // outline covers the end columns, so an element covers exactly its w columns.
+    auto fill = [&](long long x, int w, int top, int bottom, TColor color) {
         canvas.Pen.Color = color;
         canvas.Brush.Color = color;
-        const int h = (t == black_half) ? 2 * fHeight / 5 : fHeight;
-        if (w > 0) {
-            const double left = static_cast<double>(origin.x) + static_cast<double>(x);
-            canvas.Rectangle(left, origin.y, left + w, static_cast<double>(origin.y) + h, gmPixels);
-        }
-        x += w;
+        canvas.Polygon({rotated(x, top), rotated(x, bottom), rotated(x + w - 1, bottom), rotated(x + w - 1, top)});
+    };
+
+    canvas.Pen.Width = 1;
+    canvas.Brush.Style = bsSolid;
+    if (fColor != clPaper && width > 0)
+        fill(0, width, 0, fHeight, fColor);
+    const int shortTop = fHeight - 2 * fHeight / 5; // short bars stand on the baseline
+    for (const TBarRun& run : runs)
+        if (run.bar)
+            fill(run.start, run.width, run.tall ? 0 : shortTop, fHeight, fColorBar);
+}
+
+// Bars stay upright on the page; only the origin follows Angle.
+void TBarcodeSymbol::DrawLines(const std::vector<TBarRun>& runs, TGmCanvas& canvas)
+{
+    const Origin origin = BoundingBoxOrigin(runsWidth(runs));
+    TGmBars bars;
+    bars.left = origin.x;
+    bars.top = origin.y;
+    bars.unit = 1;
+    bars.module = fModul;
+    bars.height = fHeight;
+    bars.shortHeight = 2 * fHeight / 5;
+    bars.runs = runs;
+    bars.barColor = fColorBar;
+    bars.hasBackground = fColor != clPaper;
+    bars.background = fColor;
+    bars.barWidthReduction = fBarWidthReduction;
+    if (const Symbology* s = symbologyOf(fTyp)) {
+        bars.quietLeft = s->quietLeft;
+        bars.quietRight = s->quietRight;
+        bars.symbology = s->name;
     }
+    bars.value = fText;
+    canvas.Bars(bars, gmPixels);
 }
 
 int TBarcodeSymbol::ValueLineX(int symbolWidth, int textWidth) const
@@ -510,18 +456,17 @@ bool onTop(TShowTextPosition position)
 
 } // namespace
 
-void TBarcodeSymbol::DrawText(TCanvas& canvas)
+// Text lines never paint a background: a value line over or beside the bars must not cover them.
+void TBarcodeSymbol::DrawValueLines(TCanvas& canvas, int symbolWidth)
 {
     canvas.Font = fShowTextFont;
     canvas.Pen.Color = fShowTextFont.Color;
     canvas.Brush.Color = clWhite;
-    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Style = bsClear;
 
     int x = fLeft;
-    if (alignsValueLine(fShowTextPosition, false)) {
-        const int symbolWidth = GetWidth();
+    if (alignsValueLine(fShowTextPosition, false))
         x = ValueLineX(symbolWidth, canvas.TextWidth(fText));
-    }
     const int y = onTop(fShowTextPosition) ? fTop : clampToInt(static_cast<long long>(fTop) + fHeight + 1);
 
     if (fShowText == bcoCode || fShowText == bcoBoth)
@@ -530,16 +475,15 @@ void TBarcodeSymbol::DrawText(TCanvas& canvas)
         canvas.TextOut(fLeft, clampToInt(fTop + roundEven(2.5 * fShowTextFont.Height)), GetTypText());
 }
 
-void TBarcodeSymbol::DrawText(TGmCanvas& canvas)
+void TBarcodeSymbol::DrawValueLines(TGmCanvas& canvas, int symbolWidth)
 {
     canvas.Font = fShowTextFont;
     canvas.Pen.Color = fShowTextFont.Color;
     canvas.Brush.Color = clWhite;
-    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Style = bsClear;
 
     int x = fLeft;
     if (alignsValueLine(fShowTextPosition, true)) {
-        const int symbolWidth = GetWidth();
         // Whole 1/100 mm, then the page's 1/96-inch pixels.
         const int gmUnitsWide = canvas.TextWidth(fText).GetAsGmUnits();
         const int textWidth = clampToInt(roundEven(ConvertValue(gmUnitsWide, gmUnits, gmPixels)));
@@ -554,33 +498,31 @@ void TBarcodeSymbol::DrawText(TGmCanvas& canvas)
                        GetTypText(), gmPixels);
 }
 
+void TBarcodeSymbol::DrawText(TCanvas& canvas)
+{
+    DrawValueLines(canvas, alignsValueLine(fShowTextPosition, false) ? GetWidth() : 0);
+}
+
+void TBarcodeSymbol::DrawText(TGmCanvas& canvas)
+{
+    DrawValueLines(canvas, alignsValueLine(fShowTextPosition, true) ? GetWidth() : 0);
+}
+
+// Encodes once: the runs give the bars and the width the value line is aligned to.
 void TBarcodeSymbol::DrawBarcode(TCanvas& canvas)
 {
-    const std::string data = MakeData();
+    const std::vector<TBarRun> runs = barRuns(MakeData(), moduleWidths);
     CanvasStateGuard guard(canvas);
-    DoLines(data, canvas);
+    DrawLines(runs, canvas);
     if (fShowText != bcoNone)
-        DrawText(canvas);
+        DrawValueLines(canvas, runsWidth(runs));
 }
 
 void TBarcodeSymbol::DrawBarcode(TGmCanvas& canvas)
 {
-    const std::string data = MakeData();
+    const std::vector<TBarRun> runs = barRuns(MakeData(), moduleWidths);
     CanvasStateGuard guard(canvas);
-    DoLines(data, canvas);
+    DrawLines(runs, canvas);
     if (fShowText != bcoNone)
-        DrawText(canvas);
+        DrawValueLines(canvas, runsWidth(runs));
 }
-
-// The linear symbologies live in their own encoders; the component hands them its settings.
-std::string TBarcodeSymbol::Code_2_5_interleaved() { return linear::code_2_5_interleaved(fText, fCheckSum); }
-std::string TBarcodeSymbol::Code_2_5_industrial() { return linear::code_2_5_industrial(fText, fCheckSum); }
-std::string TBarcodeSymbol::Code_2_5_matrix() { return linear::code_2_5_matrix(fText, fCheckSum); }
-std::string TBarcodeSymbol::Code_39() { return linear::code_39(fText, fCheckSum); }
-std::string TBarcodeSymbol::Code_39Extended() { return linear::code_39_extended(fText, fCheckSum); }
-std::string TBarcodeSymbol::Code_128() { return linear::code_128(fText, fTyp, fCheckSum, fCheckSumMethod); }
-std::string TBarcodeSymbol::Code_93() { return linear::code_93(fText, fCheckSum); }
-std::string TBarcodeSymbol::Code_93Extended() { return linear::code_93_extended(fText, fCheckSum); }
-std::string TBarcodeSymbol::Code_MSI() { return linear::code_msi(fText, fCheckSum); }
-std::string TBarcodeSymbol::Code_PostNet() { return linear::code_postnet(fText, fCheckSum); }
-std::string TBarcodeSymbol::Code_Codabar() { return linear::code_codabar(fText, fCheckSum); }

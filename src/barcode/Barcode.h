@@ -5,12 +5,17 @@
 // Pattern language: the encoders return one character per element, read left to right:
 //   '0'..'3'  space of width w0..w3
 //   '5'..'8'  full-height bar of width w0..w3
-//   'A'..'D'  short bar (top two fifths) of width w0..w3
+//   'A'..'D'  short bar (two fifths of the height, standing on the baseline) of width w0..w3
 // w0 = Modul, w1 = round(Modul * Ratio), w2 = w1 * 3 / 2, w3 = w1 * 2 (see MakeModules).
+//
+// The encoders (Encoders.h) are pure; the symbol alone keeps the completed value they
+// return, in Text, when it encodes for drawing (MakeData).
 #include <functional>
 #include <string>
 
+#include "barcode/BarRuns.h"
 #include "barcode/BarcodeTypes.h"
+#include "barcode/Encoders.h"
 #include "platform/Canvas.h"
 
 class TBarcodeSymbol {
@@ -57,8 +62,11 @@ public:
     void SetColorBar(TColor value) { fColorBar = value; }
     const TNotifyEvent& OnChange() const { return fOnChange; }
     void SetOnChange(TNotifyEvent handler) { fOnChange = std::move(handler); }
+    // Micrometres taken from every bar for ink spread, in whole dots where the page is printed.
+    int BarWidthReduction() const { return fBarWidthReduction; }
+    void SetBarWidthReduction(int micrometres) { fBarWidthReduction = micrometres; }
 
-    // Total width in canvas units; encodes afresh on every call.
+    // Total width in canvas units; encodes afresh on every call and leaves Text as it is.
     int GetWidth();
     // Scales Modul toward a wanted total width (through SetModul, so out-of-range results are dropped).
     void SetWidth(int wanted);
@@ -74,15 +82,13 @@ public:
     void MakeModules();
     // Width and line type of one pattern character; anything else is an internal error.
     void OneBarProps(char code, int& width, TBarLineType& lineType) const;
-    // The pattern of the current Text and Typ. Trims Text of digits-only types; some
-    // encoders pad or complete Text (without notification).
+    // The pattern and completed value of the current Text and Typ; changes nothing.
+    Encoded Encode() const;
+    // The pattern of the current Text and Typ. Trims Text of digits-only types and stores
+    // the completed value in Text (without notification).
     std::string MakeData();
 
-    // Text with its check digit appended by CheckSumMethod.
-    std::string DoCheckSumming(const std::string& digits) const;
-    // Text preceded by as many '0' as it lacks to reach n characters; never cut.
-    std::string SetLen(int n) const;
-
+    // Bars (and a background that differs from the paper) of a pattern; text lines.
     void DoLines(const std::string& data, TCanvas& canvas);
     void DoLines(const std::string& data, TGmCanvas& canvas);
     void DrawText(TCanvas& canvas);
@@ -90,26 +96,6 @@ public:
     // Encodes, draws bars and text lines, and leaves the canvas font, pen and brush as found.
     void DrawBarcode(TCanvas& canvas);
     void DrawBarcode(TGmCanvas& canvas);
-
-    // Encoders; only MakeData calls them in the program.
-    std::string Code_2_5_interleaved();
-    std::string Code_2_5_industrial();
-    std::string Code_2_5_matrix();
-    std::string Code_39();
-    std::string Code_39Extended();
-    std::string Code_128();
-    std::string Code_93();
-    std::string Code_93Extended();
-    std::string Code_MSI();
-    std::string Code_PostNet();
-    std::string Code_Codabar();
-    std::string Code_EAN8();
-    std::string Code_EAN13();
-    std::string Code_UPC_A();
-    std::string Code_UPC_E0();
-    std::string Code_UPC_E1();
-    std::string Code_Supp2();
-    std::string Code_Supp5();
 
     // Current element widths w0..w3 (as of the last MakeModules).
     int ModuleWidth(int index) const { return moduleWidths[index]; }
@@ -126,7 +112,10 @@ private:
     // Sums the element widths, decoding (and so validating) every character.
     int PatternWidth(const std::string& data) const;
     int ValueLineX(int symbolWidth, int textWidth) const;
-    std::string Code_UPC_E(bool numberSystem1);
+    void DrawLines(const std::vector<TBarRun>& runs, TCanvas& canvas);
+    void DrawLines(const std::vector<TBarRun>& runs, TGmCanvas& canvas);
+    void DrawValueLines(TCanvas& canvas, int symbolWidth);
+    void DrawValueLines(TGmCanvas& canvas, int symbolWidth);
 
     int fHeight = 0;
     std::string fText;
@@ -144,7 +133,8 @@ private:
     TColor fColor = clWhite;
     TColor fColorBar = clBlack;
     TNotifyEvent fOnChange;
+    int fBarWidthReduction = 0;
 
     // Full int widths: a large Modul or Ratio must draw what it asks for, not wrap around.
-    int moduleWidths[4] = {1, 2, 3, 4};
+    ElementWidths moduleWidths = {1, 2, 3, 4};
 };

@@ -1,13 +1,17 @@
 // Code 128 in one code set per symbol (A, B or C), and the EAN-128 forms that put FNC1 first.
+// Source: ISO/IEC 15417:2007, Table 1, the Code 128 symbol character set: six elements per
+// value, bar first, as module counts; values 0..102 carry data and functions, 103..105 are
+// the three starts and the stop has seven elements (its final bar included).
 #include "barcode/Bcchksum.h"
-#include "barcode/LinearEncoders.h"
-#include "barcode/ModuleCounts.h"
+#include "barcode/Encoders.h"
+#include "barcode/PatternTable.h"
 
-namespace linear {
 namespace {
 
-// Module counts of the symbol values 0..102, the published Code 128 table.
-constexpr const char* kValueCounts[103] = {
+using patterns::Elements;
+using patterns::Legend;
+
+constexpr std::string_view kValueModules[] = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212",
     "221213", "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221",
     "223211", "221132", "221231", "213212", "223112", "312131", "311222", "321122", "321221",
@@ -21,10 +25,13 @@ constexpr const char* kValueCounts[103] = {
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
     "113141", "114131", "311141", "411131",
 };
-constexpr const char* kStartA = "211412";
-constexpr const char* kStartB = "211214";
-constexpr const char* kStartC = "211232";
-constexpr const char* kStopWithFinalBar = "2331112";
+static_assert(std::size(kValueModules) == 103, "symbol values 0..102");
+
+constexpr auto kValues = patterns::table<6>(kValueModules, Legend::modules, Elements::barFirst);
+constexpr std::string_view kStartModules[] = {"211412", "211214", "211232"}; // values 103, 104, 105
+static_assert(std::size(kStartModules) == 3, "starts A, B and C");
+constexpr auto kStarts = patterns::table<6>(kStartModules, Legend::modules, Elements::barFirst);
+constexpr auto kStopWithFinalBar = patterns::row<7>("2331112", Legend::modules, Elements::barFirst);
 constexpr int kFnc1 = 102;
 
 enum class CodeSet { A, B, C };
@@ -46,67 +53,43 @@ int digitPairValue(char high, char low)
 
 class SymbolBuilder {
 public:
-    SymbolBuilder(const char* start, int startValue, std::size_t valueCount) : sum_(startValue)
+    SymbolBuilder(CodeSet set, std::size_t valueCount) : sum_(103 + static_cast<int>(set))
     {
-        counts_.reserve(6 * (valueCount + 3) + 7);
-        counts_ += start;
+        pattern_.reserve(6 * (valueCount + 3) + 7);
+        patterns::append(pattern_, kStarts[static_cast<int>(set)]);
     }
     void add(int value)
     {
-        counts_.append(kValueCounts[value], 6);
+        patterns::append(pattern_, kValues[value]);
         sum_ += value * weight_++;
     }
     std::string finish()
     {
-        counts_.append(kValueCounts[sum_ % 103], 6);
-        counts_ += kStopWithFinalBar;
-        moduleCountsToPattern(counts_);
-        return std::move(counts_);
+        patterns::append(pattern_, kValues[sum_ % 103]);
+        patterns::append(pattern_, kStopWithFinalBar);
+        return std::move(pattern_);
     }
+
 private:
-    std::string counts_;
+    std::string pattern_;
     long long sum_;
     long long weight_ = 1;
 };
 
-} // namespace
-
-std::string code_128(std::string& text, TBarcodeType typ, bool checksum, TCheckSumMethod method)
+Encoded encode(const std::string& value, CodeSet set, bool ean, const EncodeOptions& options)
 {
-    CodeSet set;
-    bool ean = false;
-    switch (typ) {
-    case bcCode128A: set = CodeSet::A; break;
-    case bcCode128B: set = CodeSet::B; break;
-    case bcCode128C: set = CodeSet::C; break;
-    case bcCodeEAN128A: set = CodeSet::A; ean = true; break;
-    case bcCodeEAN128B: set = CodeSet::B; ean = true; break;
-    case bcCodeEAN128C: set = CodeSet::C; ean = true; break;
-    default: throw EBarcodeError("TBarcodeSymbol: wrong BarcodeType in Code_128");
-    }
-
-    // The check digit goes into the symbol only: writing it into the text would add one
+    Encoded out{{}, value};
+    // The check digit goes into the symbol only: writing it into the value would add one
     // more digit on every encoding of the same component.
-    const bool withCheckDigit = ean && checksum;
-    std::string checked;
-    if (withCheckDigit)
-        checked = DoCheckSumming(text, method);
-
-    if (set == CodeSet::C) {
-        const std::size_t length = withCheckDigit ? checked.size() : text.size();
-        if (length % 2 != 0) {
-            // The padding stays in the text, so the value line shows the digits as drawn.
-            text.insert(text.begin(), '0');
-            if (withCheckDigit)
-                checked.insert(checked.begin(), '0');
-        }
+    const bool withCheckDigit = ean && options.checksum;
+    std::string data = withCheckDigit ? DoCheckSumming(value, options.method) : value;
+    if (set == CodeSet::C && data.size() % 2 != 0) {
+        // The padding is shown, so the value line reads as the digits drawn.
+        data.insert(data.begin(), '0');
+        out.value.insert(out.value.begin(), '0');
     }
-    const std::string& data = withCheckDigit ? checked : text;
 
-    static constexpr int kStartValues[] = {103, 104, 105};
-    static constexpr const char* kStarts[] = {kStartA, kStartB, kStartC};
-    const int setIndex = static_cast<int>(set);
-    SymbolBuilder symbol(kStarts[setIndex], kStartValues[setIndex], data.size() + 1);
+    SymbolBuilder symbol(set, data.size() + 1);
     if (ean)
         symbol.add(kFnc1);
     if (set == CodeSet::C) {
@@ -116,7 +99,15 @@ std::string code_128(std::string& text, TBarcodeType typ, bool checksum, TCheckS
         for (char ch : data)
             symbol.add(valueInSet(static_cast<unsigned char>(ch), set));
     }
-    return symbol.finish();
+    out.pattern = symbol.finish();
+    return out;
 }
 
-} // namespace linear
+} // namespace
+
+Encoded encodeCode128A(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::A, false, options); }
+Encoded encodeCode128B(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::B, false, options); }
+Encoded encodeCode128C(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::C, false, options); }
+Encoded encodeEan128A(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::A, true, options); }
+Encoded encodeEan128B(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::B, true, options); }
+Encoded encodeEan128C(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::C, true, options); }

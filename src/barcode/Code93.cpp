@@ -1,17 +1,20 @@
 // Code 93 with its two check characters, and its full-ASCII form.
-#include "barcode/FullAscii.h"
-#include "barcode/LinearEncoders.h"
-#include "barcode/ModuleCounts.h"
-
+// Source: AIM USS-93 (Uniform Symbology Specification Code 93), the Code 93 character set
+// table: six elements per character, bar first, as module counts, in value order 0..46.
+// The shift characters ($) (%) (/) (+) are written '[', ']', '{', '}'.
 #include <array>
 
-namespace linear {
+#include "barcode/Encoders.h"
+#include "barcode/FullAscii.h"
+#include "barcode/PatternTable.h"
+
 namespace {
 
-// The published table in value order; the shift characters ($) (%) (/) (+) are written
-// '[', ']', '{', '}'.
-constexpr char kCharacters[48] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%[]{}";
-constexpr const char* kValueCounts[47] = {
+using patterns::Elements;
+using patterns::Legend;
+
+constexpr std::string_view kCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%[]{}";
+constexpr std::string_view kModules[] = {
     "131112", "111213", "111312", "111411", "121113", "121212", "121311", "111114", "131211",
     "141111", "211113", "211212", "211311", "221112", "221211", "231111", "112113", "112212",
     "112311", "122112", "132111", "111123", "111222", "111321", "121122", "131121", "212112",
@@ -19,30 +22,27 @@ constexpr const char* kValueCounts[47] = {
     "121131", "311112", "311211", "321111", "112131", "113121", "211131", "121221", "312111",
     "311121", "122211",
 };
-constexpr const char* kStart = "111141";
-constexpr const char* kStopWithFinalBar = "1111411";
+static_assert(std::size(kModules) == 47 && kCharacters.size() == 47, "values 0..46");
 
-constexpr std::array<int, 256> makeValueIndex()
-{
-    std::array<int, 256> index{};
-    for (int& v : index) v = -1;
-    for (int v = 0; v < 47; ++v) index[static_cast<unsigned char>(kCharacters[v])] = v;
-    return index;
-}
-constexpr auto kValueOf = makeValueIndex();
+constexpr auto kRows = patterns::table<6>(kModules, Legend::modules, Elements::barFirst);
+constexpr auto kStart = patterns::row<6>("111141", Legend::modules, Elements::barFirst);
+constexpr auto kStopWithFinalBar = patterns::row<7>("1111411", Legend::modules, Elements::barFirst);
+
+constexpr auto kValueOf = patterns::characterIndex(kCharacters);
 
 } // namespace
 
-std::string code_93(std::string& text, bool /*checksum*/)
+// The C and K check characters are always added.
+Encoded encodeCode93(const std::string& value, const EncodeOptions&)
 {
-    std::string counts;
-    counts.reserve(6 * (text.size() + 3) + 7);
-    counts += kStart;
-    for (char ch : text) {
-        const int value = kValueOf[static_cast<unsigned char>(ch)];
-        if (value < 0)
-            throw EBarcodeError("TBarcodeSymbol:Code93 bad Data <" + text + ">");
-        counts.append(kValueCounts[value], 6);
+    Encoded out{{}, value};
+    out.pattern.reserve(6 * (value.size() + 3) + 7);
+    patterns::append(out.pattern, kStart);
+    for (char ch : value) {
+        const int v = kValueOf[static_cast<unsigned char>(ch)];
+        if (v < 0)
+            throw EBarcodeError("TBarcodeSymbol:Code93 bad Data <" + value + ">");
+        patterns::append(out.pattern, kRows[v]);
     }
 
     // Weights count from the right: C runs 1..20, K runs 2..15 and then 1..15 (the C
@@ -51,25 +51,21 @@ std::string code_93(std::string& text, bool /*checksum*/)
     long long kSum = 0;
     int c = 1;
     int k = 2;
-    for (auto it = text.rbegin(); it != text.rend(); ++it) {
-        const int value = kValueOf[static_cast<unsigned char>(*it)];
-        cSum += static_cast<long long>(value) * c;
-        kSum += static_cast<long long>(value) * k;
+    for (auto it = value.rbegin(); it != value.rend(); ++it) {
+        const int v = kValueOf[static_cast<unsigned char>(*it)];
+        cSum += static_cast<long long>(v) * c;
+        kSum += static_cast<long long>(v) * k;
         c = c == 20 ? 1 : c + 1;
         k = k == 15 ? 1 : k + 1;
     }
-    counts.append(kValueCounts[cSum % 47], 6);
-    counts.append(kValueCounts[(cSum + kSum) % 47], 6);
-    counts += kStopWithFinalBar;
-    moduleCountsToPattern(counts);
-    return counts;
+    patterns::append(out.pattern, kRows[cSum % 47]);
+    patterns::append(out.pattern, kRows[(cSum + kSum) % 47]);
+    patterns::append(out.pattern, kStopWithFinalBar);
+    return out;
 }
 
-// Encodes the full-ASCII form; the component's text itself is left as it was.
-std::string code_93_extended(std::string& text, bool checksum)
+// Encodes the full-ASCII form; the value shown stays as given.
+Encoded encodeCode93FullAscii(const std::string& value, const EncodeOptions& options)
 {
-    std::string converted = fullAsciiCode93(text);
-    return code_93(converted, checksum);
+    return {encodeCode93(fullAsciiCode93(value), options).pattern, value};
 }
-
-} // namespace linear

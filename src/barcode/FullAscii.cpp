@@ -2,7 +2,6 @@
 
 #include <array>
 
-namespace linear {
 namespace {
 
 // One or two characters per code; a single character leaves the second slot 0.
@@ -48,6 +47,15 @@ constexpr std::array<Replacement, 128> makeCode93Table()
 constexpr auto kCode39 = makeCode39Table();
 constexpr auto kCode93 = makeCode93Table();
 
+constexpr bool everyCodeHasAForm(const std::array<Replacement, 128>& table)
+{
+    for (const Replacement& r : table)
+        if (r[0] == 0)
+            return false;
+    return true;
+}
+static_assert(everyCodeHasAForm(kCode39) && everyCodeHasAForm(kCode93), "a code 0..127 without a form");
+
 std::string convert(const std::string& text, const std::array<Replacement, 128>& table)
 {
     std::string result;
@@ -68,5 +76,3 @@ std::string convert(const std::string& text, const std::array<Replacement, 128>&
 std::string fullAsciiCode39(const std::string& text) { return convert(text, kCode39); }
 
 std::string fullAsciiCode93(const std::string& text) { return convert(text, kCode93); }
-
-} // namespace linear

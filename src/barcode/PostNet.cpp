@@ -1,31 +1,40 @@
 // POSTNET: five bars per digit, two of them tall; no correction digit of its own.
-#include "barcode/LinearEncoders.h"
+// Source: USPS Publication 25 (Designing Letter and Reply Mail), the POSTNET digit table:
+// '1' a full bar, '0' a half bar; every bar is followed by a space, and a full bar frames
+// the symbol at both ends.
+#include "barcode/Digits.h"
+#include "barcode/Encoders.h"
+#include "barcode/PatternTable.h"
 
-namespace linear {
 namespace {
 
-// '1' marks a tall bar.
-constexpr const char* kDigitBars[10] = {
-    "11000", "00011", "00101", "00110", "01001",
-    "01010", "01100", "10001", "10010", "10100",
+using patterns::Elements;
+using patterns::Legend;
+
+constexpr std::string_view kDigitBars[] = {
+    "11000", "00011", "00101", "00110", "01001", "01010", "01100", "10001", "10010", "10100",
 };
+static_assert(std::size(kDigitBars) == 10, "one row per digit");
+
+constexpr auto kDigits = patterns::table<5>(kDigitBars, Legend::tallShort, Elements::bars);
+constexpr char kFrameBar = patterns::bar(0);
+constexpr char kSpace = patterns::space(1); // POSTNET spaces are the wide element
 
 } // namespace
 
-// Every bar is followed by a wide space; short bars use the half-height bar character.
-std::string code_postnet(std::string& text, bool /*checksum*/)
+Encoded encodePostNet(const std::string& value, const EncodeOptions&)
 {
-    std::string result;
-    result.reserve(3 + 10 * text.size());
-    result += "51";
-    for (char ch : text) {
-        if (ch < '0' || ch > '9')
-            throw EBarcodeError("Barcode must be numeric");
-        for (const char* bar = kDigitBars[ch - '0']; *bar; ++bar)
-            result += *bar == '1' ? "51" : "A1";
+    requireDigits(value);
+    Encoded out{{}, value};
+    out.pattern.reserve(3 + 10 * value.size());
+    out.pattern += kFrameBar;
+    out.pattern += kSpace;
+    for (char digit : value) {
+        for (char b : kDigits[digit - '0']) {
+            out.pattern += b;
+            out.pattern += kSpace;
+        }
     }
-    result += '5';
-    return result;
+    out.pattern += kFrameBar;
+    return out;
 }
-
-} // namespace linear

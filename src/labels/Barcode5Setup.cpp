@@ -50,4 +50,5 @@ DB_TABLE(Barcode5Setup,
          dbFieldDescriptor("string6H", &Barcode5Setup::string6H),
          dbFieldDescriptor("string6V", &Barcode5Setup::string6V),
          dbFieldDescriptor("string6Color", &Barcode5Setup::string6Color),
-         dbFieldDescriptor("string6Font", &Barcode5Setup::string6Font));
+         dbFieldDescriptor("string6Font", &Barcode5Setup::string6Font),
+         dbFieldDescriptor("barWidthReduction", &Barcode5Setup::barWidthReduction));

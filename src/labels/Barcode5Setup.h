@@ -57,4 +57,6 @@ struct Barcode5Setup {
     std::int8_t printer = 0;
     double space3 = 0;
     const char* printerName = "";
+    // Added later: stored rows without it read 0.
+    std::int16_t barWidthReduction = 0; // micrometres taken from every bar
 };

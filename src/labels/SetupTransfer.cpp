@@ -1,6 +1,7 @@
 #include "labels/SetupTransfer.h"
 
 #include "labels/LabelLists.h"
+#include "labels/PrintQuality.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/Convert.h"
 #include "platform/qt/QtText.h"
@@ -129,6 +130,7 @@ void setupToForm(TBarcode5Form& w, const Barcode5Setup& row)
 
     w.ui.printBarcode->setChecked(row.printBarcode);
     w.ui.printString->setChecked(row.printString);
+    w.ui.barWidthReduction->setText(intText(row.barWidthReduction));
 
     // The printer is found by its name, since the system's list may have changed order.
     // A named printer that is gone falls back to the system's default, not to whatever
@@ -184,6 +186,7 @@ void formToSetup(TBarcode5Form& w, Barcode5Setup& row)
 
     row.printBarcode = w.ui.printBarcode->isChecked();
     row.printString = w.ui.printString->isChecked();
+    row.barWidthReduction = static_cast<std::int16_t>(barWidthReductionOf(fromQString(w.ui.barWidthReduction->text())));
 
     const int printer = w.ui.printer->currentIndex();
     row.printer = static_cast<std::int8_t>(printer <= 127 ? printer : -1);

@@ -21,8 +21,9 @@ void setupToForm(TBarcode5Form& window, const Barcode5Setup& row);
 
 // Reads the controls into a record; texts point into the window's buffer. Fails with the
 // conversion error (EControlConvertError) of the first numeric field that is not a number
-// (or does not fit its stored width); the record is then only partly filled, so callers
-// fill a scratch record.
+// (or does not fit its stored width), and with EBarWidthReductionError for a bar width
+// reduction out of range; the record is then only partly filled, so callers fill a scratch
+// record.
 void formToSetup(TBarcode5Form& window, Barcode5Setup& row);
 
 // The sheet a stored layout lays out.

@@ -83,6 +83,7 @@ public:
         case SheetBox::horizontal: return ui.horizontal;
         case SheetBox::vertical: return ui.vertical;
         case SheetBox::space3: return ui.space3;
+        case SheetBox::barWidthReduction: return ui.barWidthReduction;
         case SheetBox::barcode: return ui.barcode;
         case SheetBox::string1: return ui.string1;
         case SheetBox::string2: return ui.string2;

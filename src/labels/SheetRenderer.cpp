@@ -7,6 +7,7 @@
 #include "barcode/Barcode.h"
 #include "labels/EanFit.h"
 #include "labels/LabelLists.h"
+#include "labels/PrintQuality.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/StringGrid.h"
@@ -82,6 +83,7 @@ bool drawBarcode(SheetForm& form, TGmCanvas& canvas, double x0, double y0)
     }
     symbol.SetLeft(mmToBarcodeUnits(x0 + number(form, SheetBox::horizontal)));
     symbol.SetTop(mmToBarcodeUnits(y0 + number(form, SheetBox::vertical)));
+    symbol.SetBarWidthReduction(barWidthReductionOf(form.boxText(SheetBox::barWidthReduction)));
     symbol.DrawBarcode(canvas);
     return true;
 }
@@ -175,6 +177,8 @@ void renderSheet(SheetForm& form, SheetPage& page)
     const int rows = layout.rows;
     const int cols = layout.cols;
     TGmCanvas& canvas = page.Canvas();
+    // Strings are painted without a background: one lying over a symbol must not cover bars.
+    canvas.Brush.Style = bsClear;
     const StringGrid* grid = form.sourceGrid();
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < cols; ++j) {

@@ -16,7 +16,7 @@ class TGmPreview;
 // The label window's boxes the rendering reads (and, for the cell values, writes).
 enum class SheetBox {
     pageWidth, pageHeight, top, left, cellHeight, cellWidth, row, col,
-    height, horizontal, vertical, space3,
+    height, horizontal, vertical, space3, barWidthReduction,
     barcode, string1, string2, string3, string4, string5, string6,
     string1H, string2H, string3H, string4H, string5H, string6H,
     string1V, string2V, string3V, string4V, string5V, string6V,
@@ -99,8 +99,8 @@ int mmToBarcodeUnits(double mm);
 std::vector<std::string> memoLines(const std::string& text);
 
 // Builds the sheet (the label window's "預覽"). A box that must hold a number but does not
-// fails with the conversion error; cells drawn before it stay. A layout that
-// requireSheetLayout refuses fails with ESheetLayoutError on the cleared page, before any
-// cell is drawn. A fitted EAN/UPC text with a non-digit is reported through the form and
-// ends the sheet without failing.
+// fails with the conversion error (the bar width reduction with EBarWidthReductionError);
+// cells drawn before it stay. A layout that requireSheetLayout refuses fails with
+// ESheetLayoutError on the cleared page, before any cell is drawn. A fitted EAN/UPC text
+// with a non-digit is reported through the form and ends the sheet without failing.
 void renderSheet(SheetForm& form, SheetPage& page);

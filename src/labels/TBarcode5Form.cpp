@@ -122,6 +122,7 @@ TBarcode5Form::TBarcode5Form(QWidget* parent) : QDialog(parent)
     connect(ui.printButton, &QPushButton::clicked, ui.printAction, &QAction::trigger);
     connect(ui.cancelButton, &QPushButton::clicked, ui.cancelAction, &QAction::trigger);
     connectSheetCommands();
+    connectModuleInfo();
     connect(ui.settingButton, &QPushButton::clicked, this, [this] { settingButtonClick(); });
 }
 

@@ -73,6 +73,8 @@ public:
     void printActionExecute();
     // The setting wizard over the sheet fields (WizardCommand.cpp).
     void settingButtonClick();
+    // Shows the module and magnification the chosen printer will print (ModuleInfoCommand.cpp).
+    void updateModuleInfo();
 
     // Writes the sample barcode as a BMP picture (no dialog); throws on failure.
     void saveBarcodePicture(const QString& path);
@@ -94,6 +96,7 @@ private:
     bool settingsCanBeStored();
     void focusBox(QWidget* control);
     void connectSheetCommands();
+    void connectModuleInfo();
 
     std::array<ControlFont, kTextControls> fonts_;
     int defaultPrinter_ = -1;

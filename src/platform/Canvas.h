@@ -11,6 +11,8 @@
 using TColor = std::uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
+// What every page and picture starts as: a symbol's background is painted only when it differs.
+constexpr TColor clPaper = clWhite;
 
 // Font weights as the platform counts them (1..1000; 700 is bold).
 constexpr int fwNormal = 400;
@@ -70,6 +72,41 @@ public:
     virtual int TextWidth(const std::string& text) = 0;
 };
 
+// One run of a linear symbol's elements, left to right: `width` units from `start`. Bars are
+// tall (the symbol's height) or short (standing on its baseline).
+struct TBarRun {
+    int start = 0;
+    int width = 0;
+    bool bar = false;
+    bool tall = true;
+    auto operator<=>(const TBarRun&) const = default;
+};
+
+// A linear symbol's bars as the page canvas receives them, lengths in the unit of the call
+// (millimetres once on a page). The device decides at painting how the runs meet its pixels:
+// a screen draws them as placed, a printer puts every module on whole dots.
+struct TGmBars {
+    double left = 0.0;        // top-left corner of the first run
+    double top = 0.0;
+    double unit = 1.0;        // length of one run unit
+    int module = 1;           // run units in the narrow module
+    double height = 0.0;      // of tall bars and of the background
+    double shortHeight = 0.0; // of short bars
+    std::vector<TBarRun> runs;
+    TColor barColor = clBlack;
+    bool hasBackground = false; // painted once beneath the bars
+    TColor background = clPaper;
+    int barWidthReduction = 0;  // micrometres taken from every bar, in whole dots on a printer
+    int quietLeft = 0;          // narrow modules of clear space the symbology asks for
+    int quietRight = 0;
+    std::string symbology;      // the type name
+    std::string value;          // what the bars carry, as the symbol shows it
+
+    int widthUnits() const { return runs.empty() ? 0 : runs.back().start + runs.back().width; }
+    double width() const { return widthUnits() * unit; }
+    double moduleSize() const { return module * unit; }
+};
+
 // Measurement units of the page canvas. Every conversion goes through inches.
 enum TGmMeasurement { gmUnits, gmPixels, gmMillimeters, gmCentimeters, gmInches, gmTwips };
 
@@ -103,8 +140,8 @@ public:
     TPen Pen;
     TBrush Brush;
 
-    // Rectangle with corners (x1, y1) and (x2, y2), filled with the brush, outlined with the pen.
-    virtual void Rectangle(double x1, double y1, double x2, double y2, TGmMeasurement unit) = 0;
+    // A linear symbol's bars; the canvas's pen and brush play no part.
+    virtual void Bars(const TGmBars& bars, TGmMeasurement unit) = 0;
     // Text in the current font with its top-left corner at (x, y).
     virtual void TextOut(double x, double y, const std::string& text, TGmMeasurement unit) = 0;
     // Left-aligned, unclipped text with its top-left corner at (x, y).

@@ -27,9 +27,15 @@ class PageCanvas final : public TGmCanvas {
 public:
     explicit PageCanvas(TGmPageModel& model) : model_(model) {}
 
-    void Rectangle(double x1, double y1, double x2, double y2, TGmMeasurement unit) override
+    void Bars(const TGmBars& bars, TGmMeasurement unit) override
     {
-        model_.AddRectangle(mm(x1, unit), mm(y1, unit), mm(x2, unit), mm(y2, unit), Pen, Brush);
+        TGmBars onPage = bars;
+        onPage.left = mm(bars.left, unit);
+        onPage.top = mm(bars.top, unit);
+        onPage.unit = mm(bars.unit, unit);
+        onPage.height = mm(bars.height, unit);
+        onPage.shortHeight = mm(bars.shortHeight, unit);
+        model_.AddBars(std::move(onPage));
     }
 
     void TextOut(double x, double y, const std::string& text, TGmMeasurement unit) override
@@ -70,10 +76,8 @@ void TGmPageModel::Clear()
     pages_.assign(1, TGmPage{pageSize_, {}});
     current_ = 0;
     fonts_.clear();
-    pens_.clear();
     brushes_.clear();
     fontIndex_.clear();
-    penIndex_.clear();
     brushIndex_.clear();
 }
 
@@ -109,9 +113,9 @@ void TGmPageModel::AddText(double x, double y, const std::string& text, const TF
     pages_[current_].objects.emplace_back(std::move(object));
 }
 
-void TGmPageModel::AddRectangle(double x1, double y1, double x2, double y2, const TPen& pen, const TBrush& brush)
+void TGmPageModel::AddBars(TGmBars bars)
 {
-    pages_[current_].objects.emplace_back(TGmRectObject{x1, y1, x2, y2, poolPen(pen), poolBrush(brush)});
+    pages_[current_].objects.emplace_back(std::move(bars));
 }
 
 double TGmPageModel::MeasureText(const TFont& font, const std::string& text) const
@@ -133,5 +137,4 @@ int pooled(const T& value, std::vector<T>& pool, std::map<T, int>& index)
 } // namespace
 
 int TGmPageModel::poolFont(const TFont& font) { return pooled(font, fonts_, fontIndex_); }
-int TGmPageModel::poolPen(const TPen& pen) { return pooled(pen, pens_, penIndex_); }
 int TGmPageModel::poolBrush(const TBrush& brush) { return pooled(brush, brushes_, brushIndex_); }

@@ -1,6 +1,6 @@
 #pragma once
-// The print preview's page model: pages of drawing objects (texts and rectangles) in page
-// coordinates, with the fonts, pens and brushes they use pooled once per model. A painter
+// The print preview's page model: pages of drawing objects (texts and symbols' bars) in page
+// coordinates, with the fonts and brushes texts use pooled once per model. A painter
 // replays the objects at any zoom or printer resolution; nothing here knows a device.
 //
 // Page coordinates are millimetres from the paper's top-left corner, x to the right, y down.
@@ -34,17 +34,8 @@ struct TGmTextObject {
     int brush = 0;    // index into the model's brushes
 };
 
-// A rectangle from (x1, y1) to (x2, y2), filled with `brush`, outlined with `pen`.
-struct TGmRectObject {
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
-    int pen = 0;
-    int brush = 0;
-};
-
-using TGmPageObject = std::variant<TGmTextObject, TGmRectObject>;
+// A symbol's bars (TGmBars), every length in millimetres.
+using TGmPageObject = std::variant<TGmTextObject, TGmBars>;
 
 struct TGmPage {
     TGmPageSize size;
@@ -61,7 +52,7 @@ public:
     TGmPageModel(const TGmPageModel&) = delete;
     TGmPageModel& operator=(const TGmPageModel&) = delete;
 
-    // Removes every page and the pooled fonts, pens and brushes, and leaves one empty page
+    // Removes every page and the pooled fonts and brushes, and leaves one empty page
     // (of the current page size) that drawing goes to.
     void Clear();
     // Appends an empty page and makes it the one drawing goes to.
@@ -78,7 +69,6 @@ public:
     int CurrentPageIndex() const { return current_; }
 
     const std::vector<TFont>& Fonts() const { return fonts_; }
-    const std::vector<TPen>& Pens() const { return pens_; }
     const std::vector<TBrush>& Brushes() const { return brushes_; }
 
     // Drawing surface of the current page.
@@ -86,12 +76,11 @@ public:
 
     // Used by the canvas: adds an object to the current page, pooling what it refers to.
     void AddText(double x, double y, const std::string& text, const TFont& font, const TBrush& brush);
-    void AddRectangle(double x1, double y1, double x2, double y2, const TPen& pen, const TBrush& brush);
+    void AddBars(TGmBars bars);
     double MeasureText(const TFont& font, const std::string& text) const;
 
 private:
     int poolFont(const TFont& font);
-    int poolPen(const TPen& pen);
     int poolBrush(const TBrush& brush);
 
     TGmTextMeasure measure_;
@@ -99,10 +88,8 @@ private:
     std::vector<TGmPage> pages_;
     int current_ = 0;
     std::vector<TFont> fonts_;
-    std::vector<TPen> pens_;
     std::vector<TBrush> brushes_;
     std::map<TFont, int> fontIndex_;
-    std::map<TPen, int> penIndex_;
     std::map<TBrush, int> brushIndex_;
     std::unique_ptr<TGmCanvas> canvas_;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "LinearOracle.h"
 #include "support/TestSupport.h"
 #include "barcode/Barcode.h"
 #include "platform/PageModel.h"
@@ -29,13 +30,17 @@ public:
         std::string text;
         TFont font;
         TColor brush;
+        TBrushStyle brushStyle;
     };
     std::vector<Poly> polys;
     std::vector<Text> texts;
     int charWidth = 7;
 
     void Polygon(const std::vector<TPoint>& points) override { polys.push_back({points, Pen.Color, Brush.Color, Pen.Width}); }
-    void TextOut(int x, int y, const std::string& text) override { texts.push_back({x, y, text, Font, Brush.Color}); }
+    void TextOut(int x, int y, const std::string& text) override
+    {
+        texts.push_back({x, y, text, Font, Brush.Color, Brush.Style});
+    }
     int TextWidth(const std::string& text) override { return charWidth * static_cast<int>(text.size()); }
 };
 
@@ -59,13 +64,13 @@ std::vector<TGmTextObject> pageTexts(const TGmPageModel& model)
     return texts;
 }
 
-std::vector<TGmRectObject> pageRects(const TGmPageModel& model)
+std::vector<TGmBars> pageBars(const TGmPageModel& model)
 {
-    std::vector<TGmRectObject> rects;
+    std::vector<TGmBars> bars;
     for (const auto& object : model.Page(0).objects)
-        if (const auto* r = std::get_if<TGmRectObject>(&object))
-            rects.push_back(*r);
-    return rects;
+        if (const auto* b = std::get_if<TGmBars>(&object))
+            bars.push_back(*b);
+    return bars;
 }
 
 TBarcodeSymbol ean13(const std::string& text)
@@ -107,7 +112,7 @@ std::string renderAndDecode(TBarcodeSymbol& s, const std::string& zbarOptions, i
 
 } // namespace
 
-TEST(BarcodeDraw, PlainCanvasBarsFollowThePattern)
+TEST(BarcodeDraw, PlainCanvasPaintsTheBackgroundOnceThenTheBars)
 {
     TBarcodeSymbol s = ean13("4006381333931");
     s.SetColor(0x00EEEEEE);
@@ -115,26 +120,44 @@ TEST(BarcodeDraw, PlainCanvasBarsFollowThePattern)
     RecordingCanvas canvas;
     s.DrawBarcode(canvas);
     const std::string pattern = s.MakeData();
-    ASSERT_EQ(canvas.polys.size(), pattern.size());
+    const int W = s.GetWidth();
+    ASSERT_EQ(W, 95);
 
+    // A background that is not the paper's: once, beneath the whole symbol.
+    ASSERT_FALSE(canvas.polys.empty());
+    const auto& background = canvas.polys.front();
+    EXPECT_EQ(background.brush, 0x00EEEEEEu);
+    const std::vector<TPoint> box = {{10, 20}, {10, 50}, {10 + W - 1, 50}, {10 + W - 1, 20}};
+    EXPECT_EQ(background.points, box);
+
+    // Then one polygon per bar, each over its own columns; no space is painted.
+    std::vector<std::vector<TPoint>> expected;
     int x = 10;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
+    for (char c : pattern) {
         int w;
         TBarLineType t;
-        s.OneBarProps(pattern[i], w, t);
-        const auto& p = canvas.polys[i];
-        const TColor colour = (t == white) ? 0x00EEEEEEu : 0x00112233u;
-        EXPECT_EQ(p.pen, colour);
-        EXPECT_EQ(p.brush, colour);
-        EXPECT_EQ(p.penWidth, 1);
-        const std::vector<TPoint> expected = {{x, 20}, {x, 50}, {x + w - 1, 50}, {x + w - 1, 20}};
-        EXPECT_EQ(p.points, expected) << "element " << i;
+        s.OneBarProps(c, w, t);
+        if (t != white)
+            expected.push_back({{x, 20}, {x, 50}, {x + w - 1, 50}, {x + w - 1, 20}});
         x += w;
     }
-    EXPECT_EQ(x - 10, s.GetWidth());
+    ASSERT_EQ(canvas.polys.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& p = canvas.polys[i + 1];
+        EXPECT_EQ(p.points, expected[i]) << "bar " << i;
+        EXPECT_EQ(p.pen, 0x00112233u);
+        EXPECT_EQ(p.brush, 0x00112233u);
+        EXPECT_EQ(p.penWidth, 1);
+    }
+
+    // On white, the paper's own colour, only the bars are painted.
+    s.SetColor(clWhite);
+    RecordingCanvas white;
+    s.DrawBarcode(white);
+    EXPECT_EQ(white.polys.size(), expected.size());
 }
 
-TEST(BarcodeDraw, ShortBarsHangFromTheTop)
+TEST(BarcodeDraw, PostNetShortBarsStandOnTheBaselineAsZintDrawsThem)
 {
     TBarcodeSymbol s;
     s.SetTyp(bcCodePostNet);
@@ -143,12 +166,38 @@ TEST(BarcodeDraw, ShortBarsHangFromTheTop)
     RecordingCanvas canvas;
     s.DrawBarcode(canvas);
     const std::string pattern = s.MakeData();
-    ASSERT_EQ(canvas.polys.size(), pattern.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const int bottom = canvas.polys[i].points[1].y;
-        EXPECT_EQ(bottom, pattern[i] >= 'A' ? 12 : 30) << pattern[i]; // two fifths of 30
-        EXPECT_EQ(canvas.polys[i].points[0].y, 0);
+    std::string bars;
+    for (char c : pattern)
+        if (c >= '5')
+            bars += c;
+    ASSERT_EQ(canvas.polys.size(), bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_EQ(canvas.polys[i].points[0].y, bars[i] >= 'A' ? 30 - 12 : 0) << bars[i]; // two fifths of 30
+        EXPECT_EQ(canvas.polys[i].points[1].y, 30);
     }
+
+    // zint's dump: the first row holds the tall bars only, the last row every bar. Drawn
+    // with one-module spaces as zint draws them, our top and bottom pixel rows must match.
+    SKIP_WITHOUT_ZINT();
+    const std::string digits = "123455"; // 12345 and its correction digit, which zint adds itself
+    const auto rows = linear_oracle::zintRows("-b POSTNET", "12345");
+    ASSERT_EQ(rows.size(), 2u);
+    s.SetText(digits);
+    s.SetRatio(1.0);
+    s.SetHeight(20);
+    const int W = s.GetWidth();
+    QImage image(W, 21, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TImageCanvas picture(image);
+    s.DrawBarcode(picture);
+    auto row = [&](int y) {
+        std::string bits;
+        for (int x = 0; x < W; ++x)
+            bits += image.pixel(x, y) == QColor(Qt::black).rgb() ? '1' : '0';
+        return linear_oracle::withoutTrailingSpace(bits);
+    };
+    EXPECT_EQ(row(0), rows[0]);
+    EXPECT_EQ(row(20), rows[1]);
 }
 
 TEST(BarcodeDraw, TextPositionsOnBothCanvases)
@@ -220,7 +269,7 @@ TEST(BarcodeDraw, TypeNameLineSitsAboveBySizeOfFont)
         EXPECT_EQ(plain.texts[1].x, 10);
         EXPECT_EQ(plain.texts[1].y, c.y) << c.fontHeight;
         EXPECT_EQ(plain.texts[1].font, font);
-        EXPECT_EQ(plain.texts[1].brush, clWhite);
+        EXPECT_EQ(plain.texts[1].brushStyle, bsClear); // a text line never covers bars
 
         TGmPageModel page(sevenPixelsPerChar());
         s.SetShowText(bcoTyp);
@@ -269,31 +318,47 @@ TEST(BarcodeDraw, CanvasStateIsRestoredAfterDrawing)
     EXPECT_TRUE(untouched.texts.empty());
 }
 
-TEST(BarcodeDraw, PageCanvasDrawsUprightRectanglesInPagePixels)
+TEST(BarcodeDraw, PageCanvasGetsTheSymbolAsOneBarsObject)
 {
     TBarcodeSymbol s = ean13("4006381333931");
+    s.SetBarWidthReduction(40);
     TGmPageModel page(sevenPixelsPerChar());
     s.DrawBarcode(page.Canvas());
+    const auto bars = pageBars(page);
+    ASSERT_EQ(bars.size(), 1u);
+    const TGmBars& b = bars[0];
+    const double pixel = 25.4 / 96; // mm
+    EXPECT_NEAR(b.left, 10 * pixel, 1e-9);
+    EXPECT_NEAR(b.top, 20 * pixel, 1e-9);
+    EXPECT_NEAR(b.unit, pixel, 1e-12);
+    EXPECT_EQ(b.module, 1);
+    EXPECT_NEAR(b.height, 30 * pixel, 1e-9);
+    EXPECT_NEAR(b.width(), 95 * pixel, 1e-9);
+    EXPECT_FALSE(b.hasBackground); // white is the paper
+    EXPECT_EQ(b.barColor, clBlack);
+    EXPECT_EQ(b.barWidthReduction, 40);
+    EXPECT_EQ(b.quietLeft, 11); // EAN-13's clear space, in modules
+    EXPECT_EQ(b.quietRight, 7);
+    EXPECT_EQ(b.value, "4006381333931");
+    EXPECT_EQ(b.symbology, "EAN13");
+
+    // The runs are the pattern's elements, alternating bar and space, end to end.
     const std::string pattern = s.MakeData();
-    const auto rects = pageRects(page);
-    ASSERT_EQ(rects.size(), pattern.size());
-    int x = 10;
+    ASSERT_EQ(b.runs.size(), pattern.size());
+    int x = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         int w;
         TBarLineType t;
         s.OneBarProps(pattern[i], w, t);
-        EXPECT_NEAR(ConvertValue(rects[i].x1, gmMillimeters, gmPixels), x, 1e-9);
-        EXPECT_NEAR(ConvertValue(rects[i].x2, gmMillimeters, gmPixels), x + w, 1e-9);
-        EXPECT_NEAR(ConvertValue(rects[i].y1, gmMillimeters, gmPixels), 20, 1e-9);
-        EXPECT_NEAR(ConvertValue(rects[i].y2, gmMillimeters, gmPixels), 50, 1e-9);
-        const TColor colour = (t == white) ? clWhite : clBlack;
-        EXPECT_EQ(page.Pens().at(rects[i].pen).Color, colour);
-        EXPECT_EQ(page.Brushes().at(rects[i].brush).Color, colour);
+        EXPECT_EQ(b.runs[i], (TBarRun{x, w, t != white, true})) << i;
         x += w;
     }
-    // Two colours of pen and brush serve all 59 elements.
-    EXPECT_EQ(page.Pens().size(), 2u);
-    EXPECT_EQ(page.Brushes().size(), 2u);
+
+    s.SetColor(0x00CCFFFF);
+    TGmPageModel coloured(sevenPixelsPerChar());
+    s.DrawBarcode(coloured.Canvas());
+    EXPECT_TRUE(pageBars(coloured)[0].hasBackground);
+    EXPECT_EQ(pageBars(coloured)[0].background, 0x00CCFFFFu);
 }
 
 TEST(BarcodeDraw, BoundingBoxOriginForEachQuadrant)
@@ -344,9 +409,10 @@ TEST(BarcodeDraw, QuarterTurnReadsFromBottomToTop)
     EXPECT_EQ(maxX, 10 + 30);
     EXPECT_EQ(minY, 20 + 1);
     EXPECT_EQ(maxY, 20 + W);
-    // The first bar (start guard) is the bottom row; the space after it the row above.
+    // The first bar (start guard) is the bottom row; the space after it, the row above, is
+    // left as the paper was.
     EXPECT_EQ(image.pixel(25, 20 + W), QColor(Qt::black).rgb());
-    EXPECT_EQ(image.pixel(25, 20 + W - 1), QColor(Qt::white).rgb());
+    EXPECT_EQ(image.pixel(25, 20 + W - 1), QColor(Qt::gray).rgb());
 }
 
 TEST(BarcodeDraw, RenderedSymbolsDecodeWithZbar)

@@ -34,8 +34,16 @@ TEST(PageModel, ClearLeavesOneEmptyPageAndEmptiesThePools)
     EXPECT_EQ(model.Page(0).size, PaperPageSize(gmA4));
 
     TGmCanvas& canvas = model.Canvas();
-    canvas.Rectangle(0, 0, 96, 96, gmPixels);
-    canvas.Rectangle(1, 1, 2, 2, gmCentimeters);
+    TGmBars bars;
+    bars.left = 96;
+    bars.top = 48;
+    bars.unit = 2;
+    bars.module = 2;
+    bars.height = 96;
+    bars.shortHeight = 48;
+    bars.runs = {{0, 2, true, true}, {2, 4, false, true}, {6, 2, true, false}};
+    bars.value = "12";
+    canvas.Bars(bars, gmPixels);
     canvas.Font.Height = -20;
     canvas.TextOutLeft(10, 20, "A", gmMillimeters);
     canvas.TextOut(1, 2, "B", gmInches);
@@ -45,22 +53,27 @@ TEST(PageModel, ClearLeavesOneEmptyPageAndEmptiesThePools)
     EXPECT_EQ(model.CurrentPageIndex(), 1);
 
     const auto& objects = model.Page(0).objects;
-    ASSERT_EQ(objects.size(), 4u);
-    const auto& r1 = std::get<TGmRectObject>(objects[0]);
-    EXPECT_NEAR(r1.x2, 25.4, 1e-12);
-    const auto& r2 = std::get<TGmRectObject>(objects[1]);
-    EXPECT_NEAR(r2.x1, 10, 1e-12);
-    EXPECT_NEAR(r2.y2, 20, 1e-12);
-    EXPECT_EQ(r1.pen, r2.pen); // same pen and brush pooled once
-    EXPECT_EQ(r1.brush, r2.brush);
-    const auto& a = std::get<TGmTextObject>(objects[2]);
+    ASSERT_EQ(objects.size(), 3u);
+    // Lengths become millimetres; runs, module and value stay as given.
+    const auto& onPage = std::get<TGmBars>(objects[0]);
+    EXPECT_NEAR(onPage.left, 25.4, 1e-12);
+    EXPECT_NEAR(onPage.top, 12.7, 1e-12);
+    EXPECT_NEAR(onPage.unit, 2 * 25.4 / 96, 1e-12);
+    EXPECT_NEAR(onPage.height, 25.4, 1e-12);
+    EXPECT_NEAR(onPage.shortHeight, 12.7, 1e-12);
+    EXPECT_NEAR(onPage.width(), 8 * 2 * 25.4 / 96, 1e-12);
+    EXPECT_NEAR(onPage.moduleSize(), 4 * 25.4 / 96, 1e-12);
+    EXPECT_EQ(onPage.runs, bars.runs);
+    EXPECT_EQ(onPage.value, "12");
+    const auto& a = std::get<TGmTextObject>(objects[1]);
     EXPECT_EQ(a.text, "A");
     EXPECT_NEAR(a.x, 10, 1e-12);
     EXPECT_NEAR(a.y, 20, 1e-12);
     EXPECT_EQ(model.Fonts().at(a.font).Height, -20);
-    const auto& b = std::get<TGmTextObject>(objects[3]);
+    const auto& b = std::get<TGmTextObject>(objects[2]);
     EXPECT_NEAR(b.x, 25.4, 1e-12);
     EXPECT_NEAR(b.y, 50.8, 1e-12);
+    EXPECT_EQ(a.brush, b.brush); // one brush pooled once
     EXPECT_EQ(model.Fonts().size(), 1u);
     EXPECT_EQ(std::get<TGmTextObject>(model.Page(1).objects.at(0)).text, "C");
 
@@ -69,7 +82,6 @@ TEST(PageModel, ClearLeavesOneEmptyPageAndEmptiesThePools)
     EXPECT_EQ(model.CurrentPageIndex(), 0);
     EXPECT_TRUE(model.Page(0).objects.empty());
     EXPECT_TRUE(model.Fonts().empty());
-    EXPECT_TRUE(model.Pens().empty());
     EXPECT_TRUE(model.Brushes().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "LinearOracle.h"
 #include "barcode/Barcode.h"
 #include "barcode/Bcchksum.h"
+#include "barcode/Digits.h"
 #include "platform/Convert.h"
 
 namespace {
@@ -39,23 +40,15 @@ TEST(CheckDigits, Modulo10)
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'A' is not a valid integer value");
     }
-
-    TBarcodeSymbol s;
-    s.SetCheckSumMethod(csmNone);
-    EXPECT_EQ(s.DoCheckSumming("12"), "12");
-    s.SetCheckSumMethod(csmModulo10);
-    EXPECT_EQ(s.DoCheckSumming("12"), "123");
 }
 
-TEST(CheckDigits, SetLenFillsWithZerosAndNeverCuts)
+TEST(CheckDigits, ZeroPaddingFillsAndNeverCuts)
 {
-    TBarcodeSymbol s;
-    s.SetText("123");
-    EXPECT_EQ(s.SetLen(6), "000123");
-    EXPECT_EQ(s.SetLen(3), "123");
-    EXPECT_EQ(s.SetLen(2), "123");
-    EXPECT_EQ(s.SetLen(0), "123");
-    EXPECT_EQ(s.SetLen(255).size(), 255u);
+    EXPECT_EQ(zeroPadded("123", 6), "000123");
+    EXPECT_EQ(zeroPadded("123", 3), "123");
+    EXPECT_EQ(zeroPadded("123", 2), "123");
+    EXPECT_EQ(zeroPadded("123", 0), "123");
+    EXPECT_EQ(zeroPadded("", 255), std::string(255, '0'));
 }
 
 TEST(EanUpc, PatternsAgreeWithZint)
@@ -214,6 +207,19 @@ TEST(EanUpc, UpcTextRewrites)
         EXPECT_EQ(s.Text(), c.textAfter) << s.GetTypText() << " " << c.text;
         EXPECT_EQ(changes, 0);
     }
+}
+
+TEST(EanUpc, OnlyEncodingForDrawingStoresTheCompletedValue)
+{
+    // Asking for the width leaves the value as typed; the drawn value line shows it completed.
+    TBarcodeSymbol s = symbol(bcCodeUPC_A, "123", false);
+    const int width = s.GetWidth();
+    EXPECT_EQ(s.Text(), "123");
+    s.MakeData();
+    EXPECT_EQ(s.Text(), "000000000123");
+    EXPECT_EQ(s.GetWidth(), width);
+    // Digits after the twelfth are not drawn.
+    EXPECT_EQ(symbol(bcCodeUPC_A, "0360002914529", false).MakeData(), symbol(bcCodeUPC_A, "036000291452", false).MakeData());
 }
 
 TEST(EanUpc, Supp2ParityFollowsTheDrawnDigits)

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "LinearOracle.h"
-#include "barcode/LinearEncoders.h"
+#include "barcode/Encoders.h"
 
 using namespace linear_oracle;
 
 namespace {
 
-std::string codabar(std::string text) { return linear::code_codabar(text, false); }
-std::string msi(std::string text) { return linear::code_msi(text, false); }
-std::string postnet(std::string text) { return linear::code_postnet(text, false); }
+std::string codabar(const std::string& text) { return encodeCodabar(text, {}).pattern; }
+std::string msi(const std::string& text) { return encodeMsi(text, {}).pattern; }
+std::string postnet(const std::string& text) { return encodePostNet(text, {}).pattern; }
 
 } // namespace
 
@@ -40,14 +40,12 @@ TEST(LinearCodabar, StartStopLettersInsideTheTextAreOrdinaryCharacters)
 TEST(LinearCodabar, CharacterOutsideTheTableIsRefusedWithTheWholeText)
 {
     for (const std::string text : {"12x3", "a", "1*2", "\xA4\x40"}) {
-        std::string stored = text;
         try {
-            linear::code_codabar(stored, false);
+            codabar(text);
             ADD_FAILURE() << text << " was encoded";
         } catch (const EBarcodeError& e) {
             EXPECT_EQ(std::string(e.what()), "TBarcodeSymbol:Codabar bad Data <" + text + ">");
         }
-        EXPECT_EQ(stored, text);
     }
 }
 
@@ -99,7 +97,6 @@ TEST(LinearPostNet, TallAndShortBarsMatchZint)
 
 TEST(LinearMsiPostNet, NonDigitsAreRefused)
 {
-    std::string text = "12A";
-    EXPECT_THROW(linear::code_msi(text, false), EBarcodeError);
-    EXPECT_THROW(linear::code_postnet(text, false), EBarcodeError);
+    EXPECT_THROW(msi("12A"), EBarcodeError);
+    EXPECT_THROW(postnet("12A"), EBarcodeError);
 }

@@ -5,16 +5,22 @@
 
 #include "LinearOracle.h"
 #include "barcode/Barcode.h"
-#include "barcode/LinearEncoders.h"
+#include "barcode/Symbology.h"
 
 using namespace linear_oracle;
 
 namespace {
 
-std::string encode(std::string text, TBarcodeType typ, bool checksum = false,
+Encoded encoded(const std::string& text, TBarcodeType typ, bool checksum = false,
+                TCheckSumMethod method = csmModulo10)
+{
+    return symbologyOf(typ)->encode(text, {checksum, method});
+}
+
+std::string encode(const std::string& text, TBarcodeType typ, bool checksum = false,
                    TCheckSumMethod method = csmModulo10)
 {
-    return linear::code_128(text, typ, checksum, method);
+    return encoded(text, typ, checksum, method).pattern;
 }
 
 // Symbol character i of a pattern (the start is character 0); six elements each.
@@ -112,15 +118,14 @@ TEST(LinearCode128, CharactersOutsideTheSetBecomeSpaces)
     EXPECT_EQ(encode("A\xA4\x40\x7F", bcCode128B), encode("A @ ", bcCode128B));
 }
 
-TEST(LinearCode128, SetCPadsAnOddTextInPlace)
+TEST(LinearCode128, SetCShowsAnOddValuePadded)
 {
-    std::string text = "123";
-    const std::string p = linear::code_128(text, bcCode128C, false, csmModulo10);
-    EXPECT_EQ(text, "0123");
-    EXPECT_EQ(p, encode("0123", bcCode128C));
-    std::string again = text;
-    EXPECT_EQ(linear::code_128(again, bcCode128C, false, csmModulo10), p);
-    EXPECT_EQ(again, "0123");
+    const Encoded odd = encoded("123", bcCode128C);
+    EXPECT_EQ(odd.value, "0123");
+    EXPECT_EQ(odd.pattern, encode("0123", bcCode128C));
+    const Encoded again = encoded(odd.value, bcCode128C);
+    EXPECT_EQ(again.pattern, odd.pattern);
+    EXPECT_EQ(again.value, "0123");
 }
 
 TEST(LinearCode128, Ean128CheckDigitIsAddedOnceHoweverOftenEncoded)
@@ -139,12 +144,16 @@ TEST(LinearCode128, Ean128CheckDigitIsAddedOnceHoweverOftenEncoded)
         {bcCodeEAN128C, "12", "012", "0123"},
     };
     for (const Case& c : cases) {
-        std::string text = c.text;
-        const std::string first = linear::code_128(text, c.typ, true, csmModulo10);
-        for (int again = 0; again < 3; ++again)
-            EXPECT_EQ(linear::code_128(text, c.typ, true, csmModulo10), first) << c.text;
-        EXPECT_EQ(text, c.textAfter);
-        EXPECT_EQ(first, encode(c.symbolData, c.typ)) << c.text;
+        // The symbol encodes its shown value again each time it draws.
+        const Encoded first = encoded(c.text, c.typ, true);
+        Encoded again = first;
+        for (int n = 0; n < 3; ++n) {
+            again = encoded(again.value, c.typ, true);
+            EXPECT_EQ(again.pattern, first.pattern) << c.text;
+        }
+        EXPECT_EQ(first.value, c.textAfter);
+        EXPECT_EQ(again.value, c.textAfter);
+        EXPECT_EQ(first.pattern, encode(c.symbolData, c.typ)) << c.text;
     }
     SKIP_WITHOUT_ZINT();
     EXPECT_EQ(modules(encode("9012345", bcCodeEAN128C, true), 2.0),
@@ -174,20 +183,10 @@ TEST(LinearCode128, Ean128WithoutCheckMethodAddsNoDigit)
 
 TEST(LinearCode128, Ean128CheckDigitOfLettersFailsAndKeepsTheText)
 {
-    std::string text = "AB";
-    EXPECT_THROW(linear::code_128(text, bcCodeEAN128B, true, csmModulo10), std::exception);
-    EXPECT_EQ(text, "AB");
-}
-
-TEST(LinearCode128, OtherTypesAreRefused)
-{
-    std::string text = "1";
-    for (TBarcodeType typ : {bcCode39, bcCodeEAN13, static_cast<TBarcodeType>(23)}) {
-        try {
-            linear::code_128(text, typ, false, csmModulo10);
-            ADD_FAILURE() << "type " << typ << " was encoded";
-        } catch (const EBarcodeError& e) {
-            EXPECT_STREQ(e.what(), "TBarcodeSymbol: wrong BarcodeType in Code_128");
-        }
-    }
+    TBarcodeSymbol symbol;
+    symbol.SetTyp(bcCodeEAN128B);
+    symbol.SetCheckSum(true);
+    symbol.SetText("AB");
+    EXPECT_THROW(symbol.MakeData(), std::exception);
+    EXPECT_EQ(symbol.Text(), "AB");
 }

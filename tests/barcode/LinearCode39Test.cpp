@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LinearOracle.h"
-#include "barcode/LinearEncoders.h"
+#include "barcode/Encoders.h"
 
 using namespace linear_oracle;
 
@@ -13,14 +13,14 @@ namespace {
 
 const std::string kWholeTable = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
-std::string code39(std::string text, bool checksum = false)
+std::string code39(const std::string& text, bool checksum = false)
 {
-    return linear::code_39(text, checksum);
+    return encodeCode39(text, {checksum}).pattern;
 }
 
-std::string code39Extended(std::string text, bool checksum = false)
+std::string code39Extended(const std::string& text, bool checksum = false)
 {
-    return linear::code_39_extended(text, checksum);
+    return encodeCode39FullAscii(text, {checksum}).pattern;
 }
 
 // zint's escaped form of any ASCII text (for --esc).
@@ -126,9 +126,7 @@ TEST(LinearCode39Extended, ConversionRule)
     }
 }
 
-TEST(LinearCode39Extended, LeavesTheTextAlone)
+TEST(LinearCode39Extended, ShowsTheValueAsGiven)
 {
-    std::string text = "abc\xA4";
-    linear::code_39_extended(text, true);
-    EXPECT_EQ(text, "abc\xA4");
+    EXPECT_EQ(encodeCode39FullAscii("abc\xA4", {true}).value, "abc\xA4");
 }

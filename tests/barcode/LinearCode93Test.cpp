@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "LinearOracle.h"
-#include "barcode/LinearEncoders.h"
+#include "barcode/Encoders.h"
 
 using namespace linear_oracle;
 
 namespace {
 
-std::string code93(std::string text) { return linear::code_93(text, false); }
-std::string code93Extended(std::string text) { return linear::code_93_extended(text, false); }
+std::string code93(const std::string& text) { return encodeCode93(text, {}).pattern; }
+std::string code93Extended(const std::string& text) { return encodeCode93FullAscii(text, {}).pattern; }
 
 } // namespace
 
@@ -41,14 +41,12 @@ TEST(LinearCode93, WholeSymbolsMatchZint)
 TEST(LinearCode93, CharacterOutsideTheTableIsRefusedWithTheWholeText)
 {
     for (const std::string text : {"abc", "AB\xA4\x40", "A*"}) {
-        std::string stored = text;
         try {
-            linear::code_93(stored, false);
+            code93(text);
             ADD_FAILURE() << text << " was encoded";
         } catch (const EBarcodeError& e) {
             EXPECT_EQ(std::string(e.what()), "TBarcodeSymbol:Code93 bad Data <" + text + ">");
         }
-        EXPECT_EQ(stored, text);
     }
 }
 
@@ -67,9 +65,7 @@ TEST(LinearCode93Extended, ShiftCharactersAndZint)
         EXPECT_EQ(modules(code93Extended(text), 2.0), zintModules("-b CODE93", text)) << text;
 }
 
-TEST(LinearCode93Extended, LeavesTheTextAlone)
+TEST(LinearCode93Extended, ShowsTheValueAsGiven)
 {
-    std::string text = "abc";
-    linear::code_93_extended(text, false);
-    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(encodeCode93FullAscii("abc", {}).value, "abc");
 }

@@ -61,7 +61,7 @@ TEST(LinearDecode, DrawnSymbolsReadBackWithZbar)
         {bcCode93Extended, "Hello, World!", false, 2.0, "Hello, World!"},
         {bcCode_2_5_interleaved, "12345678", false, 2.0, "12345678"},
         {bcCode_2_5_interleaved, "0123456789", false, 3.0, "0123456789"},
-        {bcCode_2_5_interleaved, "123", false, 2.0, "12"},
+        {bcCode_2_5_interleaved, "123", false, 2.0, "0123"}, // every digit, after a leading 0
         {bcCodeCodabar, "123", false, 2.0, "A123B"},
         {bcCodeCodabar, "40-$:/.+", false, 3.0, "A40-$:/.+B"},
     };

@@ -4,61 +4,56 @@
 #include <gtest/gtest.h>
 
 #include "LinearOracle.h"
-#include "barcode/LinearEncoders.h"
+#include "barcode/Encoders.h"
 
 using namespace linear_oracle;
 
 TEST(LinearTwoOfFive, WholeSymbolsMatchZint)
 {
-    using Encoder = std::string (*)(std::string&, bool);
     struct Case {
         Encoder encode;
         std::string zintType;
         std::string text;
     };
+    // zint, like other generators, puts a 0 before an odd count of interleaved digits.
     const Case cases[] = {
-        {linear::code_2_5_interleaved, "C25INTER", "12"},
-        {linear::code_2_5_interleaved, "C25INTER", "0123456789"},
-        {linear::code_2_5_interleaved, "C25INTER", "9876543210"},
-        {linear::code_2_5_industrial, "C25IND", "0123456789"},
-        {linear::code_2_5_industrial, "C25IND", "7"},
-        {linear::code_2_5_matrix, "C25MATRIX", "0123456789"},
-        {linear::code_2_5_matrix, "C25MATRIX", "7"},
+        {encodeInterleaved2of5, "C25INTER", "12"},
+        {encodeInterleaved2of5, "C25INTER", "0123456789"},
+        {encodeInterleaved2of5, "C25INTER", "9876543210"},
+        {encodeInterleaved2of5, "C25INTER", "123"},
+        {encodeInterleaved2of5, "C25INTER", "7"},
+        {encodeIndustrial2of5, "C25IND", "0123456789"},
+        {encodeIndustrial2of5, "C25IND", "7"},
+        {encodeMatrix2of5, "C25MATRIX", "0123456789"},
+        {encodeMatrix2of5, "C25MATRIX", "7"},
     };
     SKIP_WITHOUT_ZINT();
-    for (const Case& c : cases) {
-        std::string text = c.text;
-        EXPECT_EQ(withoutTrailingSpace(modules(c.encode(text, false), 3.0)),
+    for (const Case& c : cases)
+        EXPECT_EQ(withoutTrailingSpace(modules(c.encode(c.text, {}).pattern, 3.0)),
                   zintModules("-b " + c.zintType, c.text))
             << c.zintType << " " << c.text;
-        EXPECT_EQ(text, c.text);
-    }
 }
 
-TEST(LinearTwoOfFive, InterleavedDropsAnUnpairedLastDigit)
+TEST(LinearTwoOfFive, InterleavedShowsAnOddValueWithItsLeadingZero)
 {
-    std::string odd = "123";
-    std::string even = "12";
-    EXPECT_EQ(linear::code_2_5_interleaved(odd, false), linear::code_2_5_interleaved(even, false));
-    EXPECT_EQ(odd, "123");
-    std::string empty;
-    EXPECT_EQ(linear::code_2_5_interleaved(empty, false), "5050605");
+    const Encoded odd = encodeInterleaved2of5("123", {});
+    EXPECT_EQ(odd.value, "0123");
+    EXPECT_EQ(odd.pattern, encodeInterleaved2of5("0123", {}).pattern);
+    EXPECT_EQ(encodeInterleaved2of5("1234", {}).value, "1234");
+    EXPECT_EQ(encodeInterleaved2of5("", {}).pattern, "5050605");
 }
 
 TEST(LinearTwoOfFive, PatternsAtTheDefaultRatio)
 {
     // Digit 0 is narrow, narrow, wide, wide, narrow; the matrix start bar is w2.
-    std::string zero = "0";
-    EXPECT_EQ(linear::code_2_5_industrial(zero, false), "606050" "5050606050" "605060");
-    EXPECT_EQ(linear::code_2_5_matrix(zero, false), "705050" "50615" "0" "70505");
+    EXPECT_EQ(encodeIndustrial2of5("0", {}).pattern, "606050" "5050606050" "605060");
+    EXPECT_EQ(encodeMatrix2of5("0", {}).pattern, "705050" "50615" "0" "70505");
 }
 
 TEST(LinearTwoOfFive, NonDigitsAreRefused)
 {
     // The component checks digits first; called directly, a stray character must not
     // read outside the digit table.
-    for (auto encode : {linear::code_2_5_interleaved, linear::code_2_5_industrial, linear::code_2_5_matrix}) {
-        std::string text = "1A";
-        EXPECT_THROW(encode(text, false), EBarcodeError);
-    }
+    for (Encoder encode : {encodeInterleaved2of5, encodeIndustrial2of5, encodeMatrix2of5})
+        EXPECT_THROW(encode("1A", {}), EBarcodeError);
 }

@@ -142,6 +142,7 @@ void editEverything(TBarcode5Form& w)
     w.ui.printBarcode->setChecked(false);
     w.ui.printString->setChecked(false);
     w.ui.printer->setCurrentIndex(2);
+    w.ui.barWidthReduction->setText("45");
 }
 
 } // namespace
@@ -186,7 +187,7 @@ TEST_F(LabelWindowTest, NewDatabaseCreatesTheRowFromTheWindowsInitialValues)
                                            "pragma_table_info('Barcode5Setup')\"").output;
     EXPECT_EQ(columns.substr(0, 62), "barcode barcodeColor barcodeFont height code display horizonta");
     EXPECT_NE(columns.find("space3 string4H string4V string4Color string4Font string5H string5V string5Color "
-                           "string5Font printerName string6H string6V string6Color string6Font\n"),
+                           "string5Font printerName string6H string6V string6Color string6Font barWidthReduction\n"),
               std::string::npos);
 }
 
@@ -259,6 +260,7 @@ TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
     EXPECT_FALSE(back.printBarcode);
     EXPECT_FALSE(back.printString);
     EXPECT_EQ(back.printer, 2);
+    EXPECT_EQ(back.barWidthReduction, 45);
 
     // The face names are stored in the active code page.
     const std::string faceBytes = stored("hex(substr(string4Font, 29, 7))");
@@ -269,6 +271,45 @@ TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, LabelWindowRoundTrip, ::testing::Values("UTF-8", "BIG5"));
+
+TEST_F(LabelWindowTest, BarWidthReductionIsANewColumnThatOldFilesGainAtOpen)
+{
+    {
+        TBarcode5Form w;
+        obtainSetup(w);
+        w.ui.top->setText("3.25");
+        writeSetupBack(w);
+    }
+    db.reset();
+    // A file written before the column existed.
+    const auto dropped = runCommand("sqlite3 '" + file() + "' 'ALTER TABLE Barcode5Setup DROP COLUMN barWidthReduction' 2>&1");
+    ASSERT_EQ(dropped.exitCode, 0) << dropped.output;
+    open();
+    {
+        TBarcode5Form w;
+        obtainSetup(w);
+        EXPECT_EQ(text(w.ui.barWidthReduction), "0");
+        EXPECT_EQ(text(w.ui.top), "3.25"); // the rest of the row as it was
+        w.ui.barWidthReduction->setText("60");
+        writeSetupBack(w);
+    }
+    EXPECT_EQ(stored("barWidthReduction, top"), "60|3.25\n");
+
+    // Anything but a whole number of micrometres in range is refused with the reason, and
+    // the stored row keeps its value.
+    for (const char* bad : {"-5", "1000", "2.5", "abc", ""}) {
+        TBarcode5Form w;
+        obtainSetup(w);
+        w.ui.barWidthReduction->setText(bad);
+        try {
+            writeSetupBack(w);
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(codepage::toUtf8(e.what()), "線寬縮減必須是 0 到 999 的整數 (微米).") << bad;
+        }
+        EXPECT_EQ(stored("barWidthReduction"), "60\n") << bad;
+    }
+}
 
 TEST_F(LabelWindowTest, StoredFloatsComeBackInTheGeneralFormat)
 {

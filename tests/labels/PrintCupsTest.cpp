@@ -8,7 +8,6 @@
 #include <QPrinterInfo>
 
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 #include "PrintTestSupport.h"
@@ -16,7 +15,6 @@
 #include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
-#include "support/CupsServer.h"
 
 using namespace printtest;
 
@@ -36,11 +34,8 @@ Items cupsRunItems()
 testsupport::CommandResult runChild(const testsupport::PrivateCups& cups, const std::string& test,
                                     const std::string& folder = {})
 {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string shared = folder.empty() ? "" : "TOLVANE_TEST_FOLDER='" + folder + "' ";
-    return testsupport::runCommand(cups.env() + shared + "TOLVANE_CUPS_QUEUE=" + cups.queue() +
-                                   " QT_QPA_PLATFORM=offscreen '" + self +
-                                   "' --gtest_also_run_disabled_tests --gtest_filter=PrintCupsChild." + test + " 2>&1");
+    return runChildTest(cups, "PrintCupsChild." + test, shared + "TOLVANE_CUPS_QUEUE=" + cups.queue());
 }
 
 void expectChildPassed(const testsupport::CommandResult& child)

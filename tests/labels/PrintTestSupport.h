@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "labels/TBarcode5Form.h"
 #include "db/quarnDatabase.h"
 #include "platform/qt/PagePrinter.h"
+#include "support/CupsServer.h"
 #include "support/TestSupport.h"
 
 namespace printtest {
@@ -188,30 +190,74 @@ struct SheetGeometry {
     int rows = 10, cols = 3;
 };
 
-// Rasterises page `page` (1-based) of a PDF at 300 dpi and decodes each cell on its own with
-// zbarimg, row by row: one text per cell, empty where nothing decodes.
-inline std::vector<std::string> decodeCells(const std::string& pdf, int page, const SheetGeometry& g)
+// Where cell (i, j) lies on a picture of the sheet at `dotsPerMm`.
+inline QRect cellRect(const SheetGeometry& g, int i, int j, double dotsPerMm)
+{
+    return QRect(int(std::floor((g.left + j * g.cellWidth) * dotsPerMm)), int(std::floor((g.top + i * g.cellHeight) * dotsPerMm)),
+                 int(g.cellWidth * dotsPerMm), int(g.cellHeight * dotsPerMm));
+}
+
+// Decodes each cell of a picture of the sheet on its own with zbarimg, row by row: one text
+// per cell, empty where nothing decodes.
+inline std::vector<std::string> decodeCells(const QImage& image, double dotsPerMm, const SheetGeometry& g)
 {
     testsupport::TempDir dir;
-    const auto raster = testsupport::runCommand("pdftoppm -r 300 -gray -png -f " + std::to_string(page) + " -l " +
-                                                std::to_string(page) + " -singlefile '" + pdf + "' '" +
-                                                dir.file("page") + "' 2>&1");
-    EXPECT_EQ(raster.exitCode, 0) << raster.output;
-    const QImage image(QString::fromStdString(dir.file("page.png")));
-    EXPECT_FALSE(image.isNull());
-    const double k = 300 / 25.4;
     std::vector<std::string> out;
     for (int i = 0; i < g.rows; ++i)
         for (int j = 0; j < g.cols; ++j) {
-            const QRect cell(int(std::floor((g.left + j * g.cellWidth) * k)), int(std::floor((g.top + i * g.cellHeight) * k)),
-                             int(g.cellWidth * k), int(g.cellHeight * k));
             const std::string file = dir.file("cell" + std::to_string(i) + "_" + std::to_string(j) + ".png");
-            image.copy(cell).save(QString::fromStdString(file));
+            image.copy(cellRect(g, i, j, dotsPerMm)).save(QString::fromStdString(file));
             auto r = testsupport::runCommand("zbarimg -q --raw --nodbus '" + file + "' 2>/dev/null");
             while (!r.output.empty() && (r.output.back() == '\n' || r.output.back() == '\r'))
                 r.output.pop_back();
             out.push_back(r.output);
         }
+    return out;
+}
+
+// Rasterises page `page` (1-based) of a PDF at `dpi` in grey.
+inline QImage rasterizePdf(const std::string& pdf, int page, int dpi)
+{
+    testsupport::TempDir dir;
+    const auto raster = testsupport::runCommand("pdftoppm -r " + std::to_string(dpi) + " -gray -png -f " +
+                                                std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" +
+                                                pdf + "' '" + dir.file("page") + "' 2>&1");
+    EXPECT_EQ(raster.exitCode, 0) << raster.output;
+    const QImage image(QString::fromStdString(dir.file("page.png")));
+    EXPECT_FALSE(image.isNull());
+    return image;
+}
+
+// Rasterises page `page` (1-based) of a PDF at 300 dpi and decodes its cells.
+inline std::vector<std::string> decodeCells(const std::string& pdf, int page, const SheetGeometry& g)
+{
+    return decodeCells(rasterizePdf(pdf, page, 300), 300 / 25.4, g);
+}
+
+// The widths in dots of the bars and of the spaces between them along one row of a picture,
+// from the first dark dot of `area` to its last.
+struct BarWidths {
+    std::vector<int> bars, spaces;
+};
+
+inline BarWidths barWidthsAlong(const QImage& image, const QRect& area, int y)
+{
+    BarWidths out;
+    const int first = area.left(), last = std::min(area.right(), image.width() - 1);
+    int x = first;
+    auto dark = [&](int at) { return qGray(image.pixel(at, y)) < 128; };
+    while (x <= last && !dark(x))
+        ++x;
+    int end = last;
+    while (end >= x && !dark(end))
+        --end;
+    while (x <= end) {
+        const bool bar = dark(x);
+        int run = 0;
+        while (x <= end && dark(x) == bar)
+            ++x, ++run;
+        (bar ? out.bars : out.spaces).push_back(run);
+    }
     return out;
 }
 
@@ -225,6 +271,16 @@ inline std::pair<double, double> pdfPageSizeMm(const std::string& pdf, int page 
     if (at != std::string::npos)
         std::sscanf(r.output.c_str() + at, "size: %lf x %lf", &w, &h);
     return {w * 25.4 / 72, h * 25.4 / 72};
+}
+
+// libcups reads CUPS_SERVER once per process, so printing through a private scheduler runs in
+// a child copy of the test program: the DISABLED_ test `test`, with `environment` added.
+inline testsupport::CommandResult runChildTest(const testsupport::PrivateCups& cups, const std::string& test,
+                                               const std::string& environment = {})
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    return testsupport::runCommand(cups.env() + environment + " QT_QPA_PLATFORM=offscreen '" + self +
+                                   "' --gtest_also_run_disabled_tests --gtest_filter=" + test + " 2>&1");
 }
 
 inline int pdfPageCount(const std::string& pdf)

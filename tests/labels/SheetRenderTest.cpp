@@ -12,28 +12,29 @@
 
 namespace {
 
-// Records what the rendering draws: rectangles in 1/96-inch units, strings in mm.
+// Records what the rendering draws: symbols' bars in 1/96-inch units, strings in mm.
 struct Drawn {
-    std::string kind; // "rect", "value" (the barcode's own text), "string"
+    std::string kind; // "bars", "value" (the barcode's own text), "string"
     double x, y, x2, y2;
     std::string text;
+    bool opaque = false; // painted over a solid brush
 };
 
 class RecordingCanvas : public TGmCanvas {
 public:
-    void Rectangle(double x1, double y1, double x2, double y2, TGmMeasurement unit) override
+    void Bars(const TGmBars& bars, TGmMeasurement unit) override
     {
         EXPECT_EQ(unit, gmPixels);
-        drawn.push_back({"rect", x1, y1, x2, y2, {}});
+        drawn.push_back({"bars", bars.left, bars.top, bars.left + bars.width(), bars.top + bars.height, bars.value});
     }
     void TextOut(double x, double y, const std::string& text, TGmMeasurement) override
     {
-        drawn.push_back({"value", x, y, 0, 0, text});
+        drawn.push_back({"value", x, y, 0, 0, text, Brush.Style == bsSolid});
     }
     void TextOutLeft(double x, double y, const std::string& text, TGmMeasurement unit) override
     {
         EXPECT_EQ(unit, gmMillimeters);
-        drawn.push_back({"string", x, y, 0, 0, text});
+        drawn.push_back({"string", x, y, 0, 0, text, Brush.Style == bsSolid});
     }
     TGmValue TextWidth(const std::string& text) override { return TGmValue(double(text.size()), gmMillimeters); }
     std::vector<Drawn> drawn;
@@ -58,16 +59,12 @@ public:
                 out.push_back(d);
         return out;
     }
-    // Top-left corner of each barcode: the first bar after a break in the run of rectangles.
+    // Top-left corner of each barcode.
     std::vector<std::pair<int, int>> barcodeOrigins() const
     {
         std::vector<std::pair<int, int>> out;
-        const Drawn* previous = nullptr;
-        for (const auto& d : canvas.drawn) {
-            if (d.kind == "rect" && (!previous || previous->kind != "rect"))
-                out.emplace_back(int(d.x), int(d.y));
-            previous = &d;
-        }
+        for (const auto& d : of("bars"))
+            out.emplace_back(int(d.x), int(d.y));
         return out;
     }
 };
@@ -81,6 +78,7 @@ public:
                  {SheetBox::left, "10"},       {SheetBox::cellHeight, "26.7"}, {SheetBox::cellWidth, "63.33"},
                  {SheetBox::row, "10"},        {SheetBox::col, "3"},           {SheetBox::height, "10"},
                  {SheetBox::horizontal, "5"},  {SheetBox::vertical, "12"},     {SheetBox::space3, "1"},
+                 {SheetBox::barWidthReduction, "0"},
                  {SheetBox::barcode, "QUARN-"}, {SheetBox::string1, "S1"},     {SheetBox::string2, "S2"},
                  {SheetBox::string3, "S3"},    {SheetBox::string4, "S4"},      {SheetBox::string5, "S5"},
                  {SheetBox::string6, "S6"},    {SheetBox::string1H, "5"},      {SheetBox::string1V, "0"},
@@ -142,7 +140,7 @@ TEST(SheetRender, CellsArePlacedInWholeUnitsOfAnInch96th)
     EXPECT_EQ(origins[3], std::make_pair(56, 203));   // row 1: 15.15 + 26.7 + 12 = 53.85 mm = 203.5
     EXPECT_EQ(origins[29], std::make_pair(535, 1010)); // 141.66 mm = 535.4; 267.45 mm = 1010.8
     // Bar height 10 mm: 37 units.
-    const Drawn firstBar = page.of("rect").front();
+    const Drawn firstBar = page.of("bars").front();
     EXPECT_EQ(firstBar.y2 - firstBar.y, 37);
     EXPECT_EQ(form.symbol.Height(), 37);
     // Without a grid every cell shows the boxes' values.
@@ -193,7 +191,7 @@ TEST(SheetRender, StringsSitAtTheirOffsetsAndTheMemoLinesStepBySpace3)
         EXPECT_DOUBLE_EQ(strings[i].y, std::get<2>(cell0[i]));
     }
     EXPECT_DOUBLE_EQ(strings[8].x, 10 + 63.33 + 5);
-    EXPECT_TRUE(page.of("rect").empty());
+    EXPECT_TRUE(page.of("bars").empty());
 
     form.boxes[SheetBox::string3] = "";
     renderSheet(form, page);
@@ -209,6 +207,8 @@ TEST(SheetRender, AHandOverGridFillsCellsInOrderAndStopsAtItsEnd)
     renderSheet(form, page);
     const auto values = page.of("value");
     ASSERT_EQ(values.size(), 7u);
+    for (const Drawn& d : page.canvas.drawn)
+        EXPECT_FALSE(d.opaque) << d.text << ": a text background would cover the bars beneath";
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(values[k].text, "L" + std::to_string(k));
     const auto origins = page.barcodeOrigins();

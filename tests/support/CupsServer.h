@@ -1,15 +1,24 @@
 #pragma once
 // A private CUPS scheduler for printing tests: its own configuration, spool and log folders,
-// a local socket, and one cups-pdf queue whose jobs land as PDF files in a folder of ours.
-// Clients reach it through CUPS_SERVER=<socket>. Needs root (cupsd, and cups-pdf reads its
-// instance settings from /etc/cups); stopped by its process id.
+// a local socket, and one cups-pdf queue whose jobs land as PDF files in a folder of ours;
+// further queues can be added, such as a label printer whose device is a SocketPrinter of
+// the test (how a network label printer is reached). Clients reach the scheduler through
+// CUPS_SERVER=<socket>. Needs root (cupsd, and cups-pdf reads its instance settings from
+// /etc/cups); stopped by its process id.
 #include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <regex>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -39,6 +48,14 @@ public:
     // Prefix for a shell command line that talks to this scheduler.
     std::string env() const { return "CUPS_SERVER='" + socket_ + "' "; }
     std::string errorLog() const { return readFile(dir_.file("log/error_log")); }
+
+    // Adds an enabled queue accepting jobs, e.g. with "-m drv:///sample.drv/zebra.ppd
+    // -o Resolution=203dpi -v socket://127.0.0.1:PORT"; the reason when lpadmin refuses.
+    std::string addQueue(const std::string& name, const std::string& lpadminOptions)
+    {
+        const auto added = runCommand(env() + "lpadmin -p " + name + " -E " + lpadminOptions + " 2>&1");
+        return added.exitCode == 0 ? std::string() : "lpadmin failed: " + added.output;
+    }
 
     // The PDFs of finished jobs in job order, once `count` have landed and no job is pending
     // (or when the time is up: then fewer are returned).
@@ -166,6 +183,82 @@ private:
     std::string socket_;
     std::string why_;
     pid_t pid_ = -1;
+};
+
+// A network printer's raw socket (what CUPS' socket backend talks to) on a free port of
+// 127.0.0.1: every connection is one job, kept as the bytes received until the sender is done.
+class SocketPrinter {
+public:
+    SocketPrinter()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd_, 4) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~SocketPrinter()
+    {
+        stopping_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SocketPrinter(const SocketPrinter&) = delete;
+    SocketPrinter& operator=(const SocketPrinter&) = delete;
+
+    bool ok() const { return port_ > 0; }
+    int port() const { return port_; }
+
+    // The jobs received, in order, once `count` have come (or fewer when the time is up).
+    std::vector<std::string> waitForJobs(std::size_t count, int timeoutMs)
+    {
+        std::unique_lock lock(mutex_);
+        received_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return jobs_.size() >= count; });
+        return jobs_;
+    }
+
+private:
+    void serve()
+    {
+        while (!stopping_) {
+            pollfd waiting{fd_, POLLIN, 0};
+            if (::poll(&waiting, 1, 100) <= 0)
+                continue;
+            const int connection = ::accept(fd_, nullptr, nullptr);
+            if (connection < 0)
+                continue;
+            std::string job;
+            char buffer[65536];
+            for (;;) {
+                pollfd reading{connection, POLLIN, 0};
+                if (stopping_ || ::poll(&reading, 1, 30000) <= 0)
+                    break;
+                const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                job.append(buffer, static_cast<std::size_t>(n));
+            }
+            ::close(connection);
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+            received_.notify_all();
+        }
+    }
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable received_;
+    std::vector<std::string> jobs_;
 };
 
 } // namespace testsupport

@@ -4,78 +4,51 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <variant>
 #include <vector>
 
+#include "platform/DotBars.h"
 #include "platform/qt/CanvasFont.h"
 #include "platform/qt/QtText.h"
 
 namespace {
 
-// Device pixels per 96-dpi pixel: font heights and pen widths are counted in those.
+// Device pixels per 96-dpi pixel: font heights are counted in those.
 double pixelScale(double pixelsPerMm) { return pixelsPerMm * 25.4 / 96.0; }
+
+// How far a bar's edges are drawn inside its dots. An edge exactly on a dot boundary leaves
+// the boundary dot to the rasteriser's rule (pixel centres, any part of a pixel, or both
+// ends rounded down); a quarter of a dot inside, every such rule gives the bar's own dots.
+constexpr double kDotInset = 0.25;
 
 class ObjectPainter {
 public:
-    ObjectPainter(QPainter& painter, const TGmPageModel& model, double pixelsPerMm)
-        : painter_(painter), model_(model), k_(pixelsPerMm), fonts_(model.Fonts().size())
+    ObjectPainter(QPainter& painter, const TGmPageModel& model, double pixelsPerMm, double printerDpi)
+        : painter_(painter), model_(model), k_(pixelsPerMm), printerDpi_(printerDpi), fonts_(model.Fonts().size())
     {
     }
 
-    void operator()(const TGmRectObject& r)
+    void operator()(const TGmBars& bars)
     {
-        const TBrush& brush = model_.Brushes().at(r.brush);
-        const TPen& pen = model_.Pens().at(r.pen);
-        const QRectF rect = QRectF(QPointF(r.x1 * k_, r.y1 * k_), QPointF(r.x2 * k_, r.y2 * k_)).normalized();
-        // The outline lies inside the rectangle, so a bar covers exactly its own width; a pen
-        // of the brush's colour adds nothing.
-        const bool outlined = pen.Width > 0 && (brush.Style != bsSolid || pen.Color != brush.Color);
-        if (brush.Style == bsSolid) {
-            // A barcode is a left-to-right run of bars and spaces that never overlap: filled
-            // by colour in one call each, one path for a PDF instead of a graphics state per
-            // bar. Anything that could overlap what is gathered draws that first.
-            if (rect.left() < fillsRight_)
-                flush();
-            fillsOf(brush.Color).push_back(rect);
-            fillsRight_ = std::max(fillsRight_, rect.right());
-        }
-        if (outlined) {
-            flush();
-            const double w = std::min({pen.Width * pixelScale(k_), rect.width() / 2, rect.height() / 2});
-            if (w > 0) {
-                QPen qpen(canvasColor(pen.Color), w);
-                qpen.setJoinStyle(Qt::MiterJoin);
-                painter_.setPen(qpen);
-                painter_.setBrush(Qt::NoBrush);
-                painter_.drawRect(rect.adjusted(w / 2, w / 2, -w / 2, -w / 2));
-            }
-        }
-    }
-
-    // Draws the fills gathered so far; everything drawn later lies over them.
-    void flush()
-    {
-        if (fillsRight_ == -std::numeric_limits<double>::infinity())
-            return;
         painter_.setPen(Qt::NoPen);
-        for (auto& [color, rects] : fills_) {
-            if (rects.empty())
-                continue;
-            painter_.setBrush(canvasColor(color));
-            painter_.drawRects(rects.data(), static_cast<int>(rects.size()));
-            rects.clear();
+        rects_.clear();
+        if (printerDpi_ > 0)
+            placeOnDots(bars);
+        else
+            placeExactly(bars);
+        if (bars.hasBackground) {
+            painter_.setBrush(canvasColor(bars.background));
+            painter_.drawRect(background_);
         }
-        fillsRight_ = -std::numeric_limits<double>::infinity();
+        painter_.setBrush(canvasColor(bars.barColor));
+        painter_.drawRects(rects_.data(), static_cast<int>(rects_.size()));
     }
 
     void operator()(const TGmTextObject& t)
     {
-        flush();
         const TFont& font = model_.Fonts().at(t.font);
         const TBrush& brush = model_.Brushes().at(t.brush);
         PaintFont& paintFont = fontOf(t.font);
@@ -101,6 +74,39 @@ private:
         std::unordered_map<std::string, qreal> widths;
     };
 
+    // A screen or a PDF file: bars where they were placed; the bar width reduction as a
+    // length, leaving every bar at least a quarter of its width.
+    void placeExactly(const TGmBars& bars)
+    {
+        const double top = bars.top * k_;
+        const double bottom = (bars.top + bars.height) * k_;
+        const double shortTop = (bars.top + bars.height - bars.shortHeight) * k_;
+        const double reduction = bars.barWidthReduction / 1000.0 * k_;
+        background_ = QRectF(QPointF(bars.left * k_, top), QPointF((bars.left + bars.width()) * k_, bottom));
+        for (const TBarRun& run : bars.runs) {
+            if (!run.bar)
+                continue;
+            const double width = run.width * bars.unit * k_;
+            const double thinned = std::max(width / 4, width - reduction);
+            const double left = (bars.left + run.start * bars.unit) * k_ + (width - thinned) / 2;
+            rects_.emplace_back(QPointF(left, run.tall ? top : shortTop), QPointF(left + thinned, bottom));
+        }
+    }
+
+    // A printer: every module on whole dots of the printer.
+    void placeOnDots(const TGmBars& bars)
+    {
+        const TDotBars dots = snapToDots(bars, printerDpi_);
+        const double perDot = k_ * 25.4 / printerDpi_;
+        auto device = [perDot](const TDotRect& r, double inset) {
+            return QRectF(QPointF((r.left + inset) * perDot, (r.top + inset) * perDot),
+                          QPointF((r.right - inset) * perDot, (r.bottom - inset) * perDot));
+        };
+        background_ = device(dots.box, 0);
+        for (const TDotRect& bar : dots.bars)
+            rects_.push_back(device(bar, kDotInset));
+    }
+
     // Built once per pooled font: a sheet reuses a handful of fonts thousands of times.
     PaintFont& fontOf(int index)
     {
@@ -117,28 +123,19 @@ private:
     QPainter& painter_;
     const TGmPageModel& model_;
     double k_;
+    double printerDpi_;
     std::vector<std::optional<PaintFont>> fonts_;
-    std::vector<QRectF>& fillsOf(TColor color)
-    {
-        for (auto& [c, rects] : fills_)
-            if (c == color)
-                return rects;
-        return fills_.emplace_back(color, std::vector<QRectF>{}).second;
-    }
-
-    // Gathered fills by colour (a barcode has two), and the right edge of all of them.
-    std::vector<std::pair<TColor, std::vector<QRectF>>> fills_;
-    double fillsRight_ = -std::numeric_limits<double>::infinity();
+    std::vector<QRectF> rects_; // of the symbol being painted
+    QRectF background_;
 };
 
 } // namespace
 
-void paintPage(QPainter& painter, const TGmPageModel& model, int pageIndex, double pixelsPerMm)
+void paintPage(QPainter& painter, const TGmPageModel& model, int pageIndex, double pixelsPerMm, double printerDpi)
 {
     painter.save();
-    ObjectPainter paint(painter, model, pixelsPerMm);
+    ObjectPainter paint(painter, model, pixelsPerMm, printerDpi);
     for (const TGmPageObject& object : model.Page(pageIndex).objects)
         std::visit(paint, object);
-    paint.flush();
     painter.restore();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/qt/PagePainter.h"
+#include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -23,7 +24,7 @@ QPageLayout pageLayout(const TGmPageSize& size)
 }
 
 // Paints every page; the device already holds the first page's layout.
-void replay(QPagedPaintDevice& device, QPainter& painter, const TGmPageModel& model, int resolution)
+void replay(QPagedPaintDevice& device, QPainter& painter, const TGmPageModel& model, int resolution, int printerDpi)
 {
     const double pixelsPerMm = resolution / 25.4;
     for (int i = 0; i < model.PageCount(); ++i) {
@@ -31,7 +32,7 @@ void replay(QPagedPaintDevice& device, QPainter& painter, const TGmPageModel& mo
             device.setPageLayout(pageLayout(model.Page(i).size));
             device.newPage();
         }
-        paintPage(painter, model, i, pixelsPerMm);
+        paintPage(painter, model, i, pixelsPerMm, printerDpi);
     }
 }
 
@@ -59,6 +60,11 @@ void printPages(const TGmPageModel& model, const std::string& printerName, const
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
         throw EPrinterError(codepage::msg("無法開啟印表機: ") + describe(printerName));
+    // Qt draws at a resolution of its own; the queue's tells where the printer's dots are.
+    // Painting in those dots keeps every bar edge on a dot boundary.
+    const int printerDpi = printerDots(fromQString(info.printerName())).dpi;
+    if (printerDpi > 0)
+        printer.setResolution(printerDpi);
     printer.setDocName(toQString(jobName));
     printer.setFullPage(true);
     printer.setColorMode(QPrinter::Color);
@@ -68,7 +74,7 @@ void printPages(const TGmPageModel& model, const std::string& printerName, const
     QPainter painter;
     if (!painter.begin(&printer))
         throw EPrinterError(codepage::msg("無法開啟印表機: ") + describe(printerName));
-    replay(printer, painter, model, printer.resolution());
+    replay(printer, painter, model, printer.resolution(), printerDpi);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw EPrinterError(codepage::msg("列印失敗: ") + describe(printerName));
 }

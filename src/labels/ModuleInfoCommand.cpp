@@ -1,0 +1,31 @@
+// The label window's line on what the chosen printer makes of the symbols: the narrow module
+// in mm and printer dots and, for EAN/UPC, the magnification with GS1's lower limit.
+#include "labels/TBarcode5Form.h"
+
+#include "labels/LabelLists.h"
+#include "labels/PrintQuality.h"
+#include "platform/qt/PrinterResolution.h"
+#include "platform/qt/QtText.h"
+
+void TBarcode5Form::connectModuleInfo()
+{
+    // Programmatic choices (the stored printer and type) count as much as the user's.
+    connect(ui.printer, &QComboBox::currentIndexChanged, this, [this] { updateModuleInfo(); });
+    connect(ui.code, &QComboBox::currentIndexChanged, this, [this] { updateModuleInfo(); });
+    updateModuleInfo();
+}
+
+void TBarcode5Form::updateModuleInfo()
+{
+    // The printer by its place in the list; none selected means the system's default.
+    const int index = ui.printer->currentIndex();
+    const PrinterDots printer = printerDots(index >= 0 ? fromQString(ui.printer->itemText(index)) : std::string());
+    const int code = ui.code->currentIndex();
+    const TBarcodeType type = code >= 0 && code < kBarcodeTypeCount ? kBarcodeTypes[code].type : Barcode1.Typ();
+    const ModuleReport report = moduleReport(type, Barcode1.Modul() * 25.4 / 96, printer.dpi, printer.thermal);
+    ui.moduleInfo->setText(toQString(moduleLine(report)));
+    ui.magnificationInfo->setText(toQString(magnificationLine(report)));
+    QPalette palette = ui.magnificationInfo->palette();
+    palette.setColor(QPalette::WindowText, report.tooSmall ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
+    ui.magnificationInfo->setPalette(palette);
+}

@@ -1,0 +1,84 @@
+#include "labels/PrintQuality.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/CodePage.h"
+#include "platform/DotBars.h"
+
+namespace {
+
+constexpr double kNominalRetailModule = 0.330; // mm: 100 % magnification of EAN/UPC
+constexpr int kLowestMagnification = 80;       // GS1's limit for general printing
+constexpr int kLowestThermalMagnification = 75;
+
+bool isRetail(TBarcodeType type)
+{
+    switch (type) {
+    case bcCodeEAN8: case bcCodeEAN13: case bcCodeUPC_A: case bcCodeUPC_E0: case bcCodeUPC_E1:
+    case bcCodeUPC_Supp2: case bcCodeUPC_Supp5:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class... Args>
+std::string format(const char* utf8Format, Args... args)
+{
+    const std::string& pattern = codepage::msg(utf8Format);
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, pattern.c_str(), args...);
+    return buffer;
+}
+
+} // namespace
+
+int barWidthReductionOf(const std::string& text)
+{
+    const std::size_t b = text.find_first_not_of(' ');
+    const std::size_t e = text.find_last_not_of(' ');
+    long value = -1;
+    if (b != std::string::npos) {
+        value = 0;
+        for (std::size_t i = b; i <= e && value >= 0; ++i)
+            value = text[i] >= '0' && text[i] <= '9' && value <= kMaxBarWidthReduction ? value * 10 + (text[i] - '0') : -1;
+    }
+    if (value < 0 || value > kMaxBarWidthReduction)
+        throw EBarWidthReductionError(codepage::msg("線寬縮減必須是 0 到 999 的整數 (微米)."));
+    return static_cast<int>(value);
+}
+
+ModuleReport moduleReport(TBarcodeType type, double moduleMm, int dpi, bool thermal)
+{
+    ModuleReport report;
+    report.moduleMm = moduleMm;
+    report.dpi = dpi;
+    if (dpi > 0) {
+        report.dots = dotsPerModule(moduleMm, dpi);
+        report.moduleMm = report.dots * 25.4 / dpi;
+    }
+    report.retail = isRetail(type);
+    if (report.retail) {
+        report.magnification = static_cast<int>(std::lround(report.moduleMm / kNominalRetailModule * 100));
+        report.lowest = thermal ? kLowestThermalMagnification : kLowestMagnification;
+        report.tooSmall = report.magnification < report.lowest;
+    }
+    return report;
+}
+
+std::string moduleLine(const ModuleReport& report)
+{
+    if (report.dpi <= 0)
+        return format("模組 %.3f mm (列印機解析度不明)", report.moduleMm);
+    return format("模組 %.3f mm = %d 點 (%d dpi)", report.moduleMm, report.dots, report.dpi);
+}
+
+std::string magnificationLine(const ModuleReport& report)
+{
+    if (!report.retail)
+        return {};
+    if (!report.tooSmall)
+        return format("放大率 %d%%", report.magnification);
+    return format("放大率 %d%% (低於 %d%% 下限)", report.magnification, report.lowest);
+}

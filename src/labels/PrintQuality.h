@@ -1,0 +1,39 @@
+#pragma once
+// What the chosen printer makes of a layout's symbols: the bar width reduction the layout
+// asks for, and the narrow module (for EAN/UPC the magnification) the printer will print.
+#include <stdexcept>
+#include <string>
+
+#include "barcode/BarcodeTypes.h"
+
+// A bar width reduction that is not a whole number of micrometres in range. The message is
+// meant for the user (active code page).
+class EBarWidthReductionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int kMaxBarWidthReduction = 999; // micrometres
+
+// The bar width reduction typed in the label window, in micrometres: a whole number from 0
+// to kMaxBarWidthReduction, or EBarWidthReductionError.
+int barWidthReductionOf(const std::string& text);
+
+struct ModuleReport {
+    double moduleMm = 0.0;  // as it prints: whole dots when the printer's resolution is known
+    int dots = 0;           // dots per module; 0 when the resolution is not known
+    int dpi = 0;
+    bool retail = false;    // EAN/UPC, which have a magnification
+    int magnification = 0;  // percent of the 0.330 mm nominal module
+    int lowest = 0;         // the least GS1 allows: 80 %, 75 % on thermal printers
+    bool tooSmall = false;
+};
+
+// The report of a symbol whose narrow module is `moduleMm` on the page, for a printer of
+// `dpi` dots per inch (0: not known) that is or is not a thermal label printer.
+ModuleReport moduleReport(TBarcodeType type, double moduleMm, int dpi, bool thermal);
+
+// The label window's lines (active code page): the module in mm and dots, and for EAN/UPC
+// the magnification, with the limit it falls below (empty for other symbologies).
+std::string moduleLine(const ModuleReport& report);
+std::string magnificationLine(const ModuleReport& report);

@@ -1,0 +1,179 @@
+// Labels that scan on the printer they go to: sheets printed from the label window through a
+// private CUPS scheduler to CUPS' own Zebra ZPL driver at 203 and 300 dpi, whose device is a
+// socket of this test (as a network label printer is reached), and to a 600-dpi PDF queue.
+// Every job is read back as the printer would print it (the ~DG graphic of the ZPL, or the
+// PDF rasterised at 600 dpi), each cell is decoded by zbarimg, and the bars are measured in
+// dots: the narrowest bar as wide as the narrowest space, every element a whole multiple.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <sstream>
+
+#include "PrintTestSupport.h"
+#include "labels/LabelLists.h"
+#include "platform/CodePage.h"
+#include "platform/StringGrid.h"
+#include "platform/qt/QtText.h"
+#include "support/ZplGraphic.h"
+
+using namespace printtest;
+
+namespace {
+
+// Every symbology of the label window, two labels each; zbar reads UPC-A as EAN-13.
+struct TypeCase {
+    int code;
+    std::array<std::string, 2> typed;
+    std::array<std::string, 2> scanned;
+};
+const TypeCase kTypes[] = {
+    {0, {"Tolvane-128", "ab12"}, {"Tolvane-128", "ab12"}},
+    {1, {"TOLV128", "A-1"}, {"TOLV128", "A-1"}},
+    {2, {"CODE-39", "12345"}, {"CODE-39", "12345"}},
+    {3, {"CODE93", "A-B"}, {"CODE93", "A-B"}},
+    {4, {"123456", "12345"}, {"123456", "012345"}},
+    {5, {"400638133393", "123"}, {"4006381333931", "0000000001236"}},
+    {6, {"9638507", "1234567"}, {"96385074", "12345670"}},
+    {7, {"03600029145", "12345678901"}, {"0036000291452", "0123456789012"}},
+};
+// One more sheet on the 300-dpi printer: Code 128B with 85 um taken from every bar, one dot.
+const TypeCase kThinned = {0, {"Tolvane-128", "ab12"}, {"Tolvane-128", "ab12"}};
+constexpr int kReduction = 85;
+
+// A 100 x 30 mm label sheet of two cells; the bars 10 mm high, 3 mm below the cell's top.
+const SheetGeometry kSheet{3, 3, 47, 24, 1, 2};
+constexpr double kBarsMiddle = 3 + 3 + 5; // mm from the top of the page
+
+void useLabelLayout()
+{
+    editStoredSetup([](Barcode5Setup& row) {
+        row.pageSize = kCustomPaper;
+        row.pageWidth = 100;
+        row.pageHeight = 30;
+        row.top = kSheet.top;
+        row.left = kSheet.left;
+        row.cellWidth = kSheet.cellWidth;
+        row.cellHeight = kSheet.cellHeight;
+        row.row = 1;
+        row.col = 2;
+        row.height = 10;
+        row.horizontal = 4;
+        row.vertical = 3;
+        row.display = true;
+        row.printBarcode = true;
+        row.printString = false;
+        row.pageNo = 1;
+    });
+}
+
+// Prints one sheet of `c` from the label window on `queue`; returns the window's module lines.
+std::string printSheet(const std::string& queue, const TypeCase& c, int reduction)
+{
+    TBarcode5Form window;
+    obtainSetup(window);
+    const int index = window.ui.printer->findText(toQString(queue));
+    EXPECT_GE(index, 0) << queue;
+    window.ui.printer->setCurrentIndex(index);
+    window.ui.code->setCurrentIndex(c.code);
+    window.ui.barWidthReduction->setText(QString::number(reduction));
+    StringGrid grid(9, 2);
+    for (int k = 0; k < 2; ++k)
+        grid.setCell(0, k, c.typed[k]);
+    window.sourceGrid = &grid;
+    window.refreshClick();
+    window.ui.printAction->trigger();
+    return codepage::toUtf8(fromQString(window.ui.moduleInfo->text() + "|" + window.ui.magnificationInfo->text()));
+}
+
+// Checks one printed sheet: what each cell scans as, and its bars in dots.
+void checkSheet(const QImage& sheet, double dpi, const TypeCase& c, int reduction, const std::string& what)
+{
+    ASSERT_FALSE(sheet.isNull()) << what;
+    const double perMm = dpi / 25.4;
+    EXPECT_EQ(decodeCells(sheet, perMm, kSheet), std::vector<std::string>(c.scanned.begin(), c.scanned.end())) << what;
+
+    const int n = std::max(1, int(std::lround(dpi / 96))); // the module of 1/96 inch in dots
+    const int thinning = int(std::lround(reduction * dpi / 25400));
+    for (int j = 0; j < kSheet.cols; ++j) {
+        const BarWidths w = barWidthsAlong(sheet, cellRect(kSheet, 0, j, perMm), int(kBarsMiddle * perMm));
+        ASSERT_FALSE(w.bars.empty()) << what << " cell " << j;
+        ASSERT_FALSE(w.spaces.empty()) << what << " cell " << j;
+        EXPECT_EQ(*std::min_element(w.bars.begin(), w.bars.end()), n - thinning) << what << " cell " << j;
+        EXPECT_EQ(*std::min_element(w.spaces.begin(), w.spaces.end()), n + thinning) << what << " cell " << j;
+        for (int bar : w.bars)
+            EXPECT_EQ((bar + thinning) % n, 0) << what << " cell " << j << ": a bar of " << bar << " dots";
+        for (int space : w.spaces)
+            EXPECT_EQ((space - thinning) % n, 0) << what << " cell " << j << ": a space of " << space << " dots";
+    }
+}
+
+TEST(PrintLabelPrinter, EveryTypeIsDotAlignedAndScansAt203And300DpiAndOnA600DpiPdfQueue)
+{
+    for (const char* tool : {"zbarimg", "pdftoppm", "lpadmin", "lpstat"})
+        if (!testsupport::haveTool(tool))
+            GTEST_SKIP() << tool << " is missing";
+    testsupport::PrivateCups cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+    testsupport::SocketPrinter zebra203, zebra300;
+    ASSERT_TRUE(zebra203.ok() && zebra300.ok());
+    for (auto [queue, dpi, port] : {std::tuple{"ZPL203", 203, zebra203.port()}, std::tuple{"ZPL300", 300, zebra300.port()}})
+        ASSERT_EQ(cups.addQueue(queue, "-m drv:///sample.drv/zebra.ppd -o Resolution=" + std::to_string(dpi) +
+                                           "dpi -v socket://127.0.0.1:" + std::to_string(port)),
+                  "");
+    const auto pdf600 = testsupport::runCommand(cups.env() + "lpadmin -p " + cups.queue() + " -o Resolution=600dpi 2>&1");
+    ASSERT_EQ(pdf600.exitCode, 0) << pdf600.output;
+
+    const auto child = runChildTest(cups, "PrintLabelPrinterChild.DISABLED_PrintEveryType",
+                                    "TOLVANE_LABEL_QUEUES='ZPL203 ZPL300 " + cups.queue() + "'");
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    ASSERT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+
+    const std::size_t types = std::size(kTypes);
+    const auto jobs203 = zebra203.waitForJobs(types, 180000);
+    const auto jobs300 = zebra300.waitForJobs(types + 1, 180000);
+    ASSERT_EQ(jobs203.size(), types) << cups.errorLog();
+    ASSERT_EQ(jobs300.size(), types + 1) << cups.errorLog();
+    for (std::size_t k = 0; k < types; ++k) {
+        std::string why;
+        checkSheet(testsupport::decodeZplGraphic(jobs203[k], &why), 203, kTypes[k], 0, "203 dpi, code " + std::to_string(k) + why);
+        checkSheet(testsupport::decodeZplGraphic(jobs300[k], &why), 300, kTypes[k], 0, "300 dpi, code " + std::to_string(k) + why);
+    }
+    std::string why;
+    checkSheet(testsupport::decodeZplGraphic(jobs300[types], &why), 300, kThinned, kReduction, "300 dpi thinned" + why);
+
+    const auto pdfs = cups.waitForJobs(types, 120000);
+    ASSERT_EQ(pdfs.size(), types) << cups.errorLog();
+    for (std::size_t k = 0; k < types; ++k)
+        checkSheet(rasterizePdf(pdfs[k], 1, 600), 600, kTypes[k], 0, "600 dpi PDF, code " + std::to_string(k));
+}
+
+// --- the printing side, run by the test above in a child process ---
+
+TEST(PrintLabelPrinterChild, DISABLED_PrintEveryType)
+{
+    const char* queues = std::getenv("TOLVANE_LABEL_QUEUES");
+    ASSERT_NE(queues, nullptr);
+    useLabelLayout();
+    std::istringstream names(queues);
+    for (std::string queue; names >> queue;) {
+        for (const TypeCase& c : kTypes) {
+            const std::string lines = printSheet(queue, c, 0);
+            // What the window says of the printer, for Code 128B and for EAN-13.
+            if (c.code == 0 && queue == "ZPL203")
+                EXPECT_EQ(lines, "模組 0.250 mm = 2 點 (203 dpi)|");
+            if (c.code == 5 && queue == "ZPL203")
+                EXPECT_EQ(lines, "模組 0.250 mm = 2 點 (203 dpi)|放大率 76%"); // a thermal printer's limit is 75 %
+            if (c.code == 5 && queue == "ZPL300")
+                EXPECT_EQ(lines, "模組 0.254 mm = 3 點 (300 dpi)|放大率 77%");
+            if (c.code == 5 && queue != "ZPL203" && queue != "ZPL300")
+                EXPECT_EQ(lines, "模組 0.254 mm = 6 點 (600 dpi)|放大率 77% (低於 80% 下限)");
+        }
+        if (queue == "ZPL300")
+            printSheet(queue, kThinned, kReduction);
+    }
+}
+
+} // namespace
