@@ -1,0 +1,23 @@
+#include "labels/ValueRefusal.h"
+
+#include <string_view>
+
+#include "barcode/Symbology.h"
+#include "platform/CodePage.h"
+
+std::string valueRefusalText(TBarcodeType type, const EBarcodeError& error)
+{
+    const Symbology* s = symbologyOf(type);
+    const std::string name = s ? s->name : "";
+    const std::string_view what = error.what();
+    std::string utf8;
+    if (what == "Barcode must be numeric")
+        utf8 = name + " 條碼只能有數字.";
+    else if (what.find("bad Data") != std::string_view::npos)
+        utf8 = "條碼含有 " + name + " 不能編碼的字元.";
+    else if (what.rfind("Invalid Text len", 0) == 0)
+        utf8 = "條碼的長度不合 " + name + " 的規定.";
+    else
+        utf8 = "無法產生條碼: " + std::string(what);
+    return codepage::fromUtf8(utf8);
+}
