@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "labels/PreflightDialog.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/qt/ErrorReport.h"
+#include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -13,7 +15,7 @@ class WindowSheetActions : public SheetActions {
 public:
     explicit WindowSheetActions(TBarcode5Form& window) : window_(window) {}
     void renderSheet() override { window_.refreshClick(); }
-    void printSheet() override { window_.printActionExecute(); }
+    void printSheet() override { window_.printPreview(); }
     void showPreview() override { window_.exec(); }
 
 private:
@@ -34,6 +36,20 @@ PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGr
     formToStorableSetup(*window, layout);
     const int labelsPerSheet = layout.row * layout.col;
     window->sourceGrid = &selectedGrid;
+
+    // Every sheet the run prints directly is checked before the first one prints; a run of
+    // one sheet is previewed, and the preview's print checks it.
+    const PreflightRunResult preflight = preflightPrintRun(
+        items, labelsPerSheet, selectedGrid,
+        [&] {
+            window->refreshClick();
+            return window->renderedSheet();
+        },
+        window->ui.GmPreview1->Model(), printerDots(window->chosenPrinter()).dpi);
+    if (preflight.outcome == PrintRunOutcome::Printed && !confirmPrintDespite(preflight.problems, owner)) {
+        window->sourceGrid = nullptr;
+        return PrintRunOutcome::Cancelled;
+    }
 
     WindowSheetActions actions(*window);
     const PrintRunOutcome outcome = pageLabels(items, labelsPerSheet, selectedGrid, actions);

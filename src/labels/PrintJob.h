@@ -12,7 +12,10 @@ class QWidget;
 class StringGrid;
 
 // Prints the selected items' labels, sheet by sheet, through `selectedGrid` (9 columns).
-// Does nothing without an item, a selection or a label to print. Errors (a stored layout
+// Does nothing without an item, a selection or a label to print. Before the first sheet of
+// a run that prints directly, every sheet is checked (Preflight.h); problems are listed and
+// the run goes on only when the user chooses 仍要列印 (Cancelled otherwise). Labels whose
+// values cannot be drawn leave their cells empty. Errors (a stored layout
 // that cannot lay out a sheet, a printer that cannot be opened) end the run where they
 // happen, without writing the settings back.
 PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGrid, QWidget* owner);

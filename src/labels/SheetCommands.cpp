@@ -4,10 +4,12 @@
 
 #include <QMessageBox>
 
+#include "labels/PreflightDialog.h"
 #include "labels/SheetRenderer.h"
 #include "platform/Convert.h"
 #include "platform/qt/PagePrinter.h"
 #include "platform/qt/PreviewWidget.h"
+#include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -127,8 +129,9 @@ void TBarcode5Form::refreshClick()
 {
     WindowSheetForm form(*this);
     PreviewSheetPage page(*ui.GmPreview1);
+    renderedSheet_ = {};
     try {
-        renderSheet(form, page);
+        renderedSheet_ = renderSheet(form, page);
     } catch (const ESheetLayoutError& e) {
         // The report that follows returns the focus to the box to correct.
         focusBox(sheetBoxControl(e.box()));
@@ -156,11 +159,27 @@ void TBarcode5Form::zoomOutClick()
         preview.SetZoom(preview.Zoom() - preview.ZoomIncrement());
 }
 
-void TBarcode5Form::printActionExecute()
+std::string TBarcode5Form::chosenPrinter() const
 {
     // The printer by its place in the list; none selected means the system's default.
     const int index = ui.printer->currentIndex();
-    const std::string printer = index >= 0 ? fromQString(ui.printer->itemText(index)) : std::string();
+    return index >= 0 ? fromQString(ui.printer->itemText(index)) : std::string();
+}
+
+void TBarcode5Form::printActionExecute()
+{
+    // No copy, no check; a copy count that is not a number fails before anything.
+    if (StrToInt(fromQString(ui.pageNo->text())) <= 0)
+        return;
+    PreflightCheck check(printerDots(chosenPrinter()).dpi);
+    check.checkSheet(ui.GmPreview1->Model(), 0, renderedSheet_, 1);
+    if (confirmPrintDespite(check.problems(), this))
+        printPreview();
+}
+
+void TBarcode5Form::printPreview()
+{
+    const std::string printer = chosenPrinter();
     // One job per copy; the copy count is read anew before each pass.
     for (int copy = 0; copy < StrToInt(fromQString(ui.pageNo->text())); ++copy)
         submitPrintJob(ui.GmPreview1->Model(), printer);

@@ -2,6 +2,7 @@
 // The label window: the layout of one sheet of labels, its preview and its commands.
 #include "barcode/Barcode.h"
 #include "db/quarnBuffer.h"
+#include "labels/SheetRenderer.h"
 #include "platform/LogFont.h"
 #include "platform/StringGrid.h"
 
@@ -14,8 +15,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-enum class SheetBox;
 
 // A text control's font as the layout stores it: the description and its colour.
 struct ControlFont {
@@ -70,7 +69,14 @@ public:
     void refreshClick();
     void zoomInClick();
     void zoomOutClick();
+    // Checks the preview before it prints it (PreflightDialog lists what is wrong).
     void printActionExecute();
+    // Prints the preview pageNo times, unchecked: the print run checks all its sheets first.
+    void printPreview();
+    // How the last rendering laid the preview's sheet out.
+    const RenderedSheet& renderedSheet() const { return renderedSheet_; }
+    // The chosen printer's name; empty for the system's default.
+    std::string chosenPrinter() const;
     // The setting wizard over the sheet fields (WizardCommand.cpp).
     void settingButtonClick();
     // Shows the module and magnification the chosen printer will print (ModuleInfoCommand.cpp).
@@ -100,4 +106,5 @@ private:
 
     std::array<ControlFont, kTextControls> fonts_;
     int defaultPrinter_ = -1;
+    RenderedSheet renderedSheet_;
 };

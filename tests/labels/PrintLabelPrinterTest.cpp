@@ -83,7 +83,9 @@ std::string printSheet(const std::string& queue, const TypeCase& c, int reductio
         grid.setCell(0, k, c.typed[k]);
     window.sourceGrid = &grid;
     window.refreshClick();
+    ModalWatcher watcher;
     window.ui.printAction->trigger();
+    EXPECT_EQ(watcher.preflight, std::vector<std::string>{}) << queue;
     return codepage::toUtf8(fromQString(window.ui.moduleInfo->text() + "|" + window.ui.magnificationInfo->text()));
 }
 
