@@ -20,9 +20,13 @@
 #include <vector>
 
 #include "db/quarnDatabase.h"
+#include "labels/Preflight.h"
 #include "labels/PrintJob.h"
+#include "labels/SetupTransfer.h"
+#include "labels/TBarcode5Form.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/PagePrinter.h"
+#include "platform/qt/PreviewWidget.h"
 
 namespace {
 
@@ -89,26 +93,39 @@ void openDatabase()
 {
     static bool opened = [] {
         fs::current_path(scratch());
-        return database.open("Tolvane");
+        if (!database.open("Tolvane"))
+            return false;
+        // The initial layout puts string 6 beside the bars, where this run's long texts
+        // reach into the next cell's symbol; above the bars they pass the check before printing.
+        TBarcode5Form window;
+        obtainSetup(window);
+        window.ui.string6V->setText("0");
+        writeSetupBack(window);
+        return true;
     }();
     if (!opened)
         std::abort();
+}
+
+// Every job of the run into a PDF file of its own in `out`, as a PDF printer queue lands them.
+void printJobsToPdf(const fs::path& out, int& jobs)
+{
+    fs::remove_all(out);
+    fs::create_directories(out);
+    jobs = 0;
+    setPrintJobSink([out, &jobs](const TGmPageModel& model, const std::string&) {
+        writePagesPdf(model, (out / ("job-" + std::to_string(jobs++) + ".pdf")).string());
+    });
 }
 
 void BM_TolvanePrintRunToPdf(benchmark::State& state)
 {
     openDatabase();
     const int labels = static_cast<int>(state.range(0));
-    const fs::path out = scratch() / "jobs";
     int jobs = 0;
-    setPrintJobSink([&](const TGmPageModel& model, const std::string&) {
-        writePagesPdf(model, (out / ("job-" + std::to_string(jobs++) + ".pdf")).string());
-    });
     const double before = peakRssMb();
     for (auto _ : state) {
-        fs::remove_all(out);
-        fs::create_directories(out);
-        jobs = 0;
+        printJobsToPdf(scratch() / "jobs", jobs);
         StringGrid handOver(9, 1);
         runPrintJob(BenchItems(labels), handOver, nullptr);
     }
@@ -166,6 +183,67 @@ void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
     state.counters["sheets"] = jobs;
 }
 BENCHMARK(BM_TolvanePrintRunRenderOnly)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The check before printing, beside the run it guards, in the same process: the run's own
+// work (every sheet rendered and written to PDF, as the run does after the check), the
+// check of the same run (every sheet rendered, every symbol placed and read back by
+// zxing-cpp at the printer's dots); BM_TolvanePrintRunToPdf is the two together, as F11
+// does them. Arguments: the labels; the printer's dots per inch (0: not known, read at 600).
+class UncheckedRun : public SheetActions {
+public:
+    explicit UncheckedRun(TBarcode5Form& window) : window_(window) {}
+    void renderSheet() override { window_.refreshClick(); }
+    void printSheet() override { window_.printPreview(); }
+    void showPreview() override {}
+
+private:
+    TBarcode5Form& window_;
+};
+
+void BM_RunWithoutCheck(benchmark::State& state)
+{
+    openDatabase();
+    const int labels = static_cast<int>(state.range(0));
+    int jobs = 0;
+    for (auto _ : state) {
+        printJobsToPdf(scratch() / "unchecked", jobs);
+        TBarcode5Form window;
+        obtainSetup(window);
+        StringGrid handOver(9, 1);
+        window.sourceGrid = &handOver;
+        UncheckedRun actions(window);
+        pageLabels(BenchItems(labels), 30, handOver, actions);
+    }
+    setPrintJobSink({});
+    state.counters["labels"] = labels;
+    state.counters["sheets"] = jobs;
+}
+BENCHMARK(BM_RunWithoutCheck)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PreflightOfTheRun(benchmark::State& state)
+{
+    openDatabase();
+    const int labels = static_cast<int>(state.range(0));
+    const int dpi = static_cast<int>(state.range(1));
+    std::size_t problems = 0;
+    for (auto _ : state) {
+        TBarcode5Form window;
+        obtainSetup(window);
+        StringGrid handOver(9, 1);
+        window.sourceGrid = &handOver;
+        const PreflightRunResult result = preflightPrintRun(
+            BenchItems(labels), 30, handOver,
+            [&] {
+                window.refreshClick();
+                return window.renderedSheet();
+            },
+            window.ui.GmPreview1->Model(), dpi);
+        problems = result.problems.size();
+    }
+    state.counters["labels"] = labels;
+    state.counters["problems"] = static_cast<double>(problems);
+}
+BENCHMARK(BM_PreflightOfTheRun)->Args({3000, 203})->Args({3000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 std::string glabelsText(double x, double y, const char* field)
 {

@@ -161,6 +161,17 @@ private:
     mutable std::vector<std::size_t> seen_;
 };
 
+// Every row of a symbol of tall bars alone is the same: a strip of a few rows scans as the
+// whole symbol does and costs the decoder a fraction of it.
+TGmBars scanStrip(const TGmBars& bars, int dpi)
+{
+    constexpr int kRows = 8;
+    TGmBars strip = bars;
+    if (std::all_of(bars.runs.begin(), bars.runs.end(), [](const TBarRun& r) { return r.tall; }))
+        strip.height = std::min(bars.height, kRows * 25.4 / dpi);
+    return strip;
+}
+
 } // namespace
 
 struct PreflightCheck::Caches {
@@ -279,8 +290,13 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
                    std::to_string(bar.top - dots.box.top) + ',' + std::to_string(bar.bottom - dots.box.top);
         auto [scan, fresh] = caches_->scans.try_emplace(std::move(key));
         if (fresh) {
+            // Clear paper as wide as the quiet zones on either side; above and below, a few rows do.
             const int margin = std::max(bars.quietLeft, bars.quietRight) * dots.dotsPerModule + 2;
-            scan->second = decodeSymbol(rasterizeBars(bars, dpi, margin), *format);
+            const QImage raster = rasterizeBars(scanStrip(bars, dpi), dpi, margin);
+            constexpr int kRowsAround = 2;
+            scan->second = decodeSymbol(
+                raster.copy(0, margin - kRowsAround, raster.width(), raster.height() - 2 * (margin - kRowsAround)),
+                *format);
         }
         const std::string expected = codepage::toUtf8(bars.value);
         const std::string at = "以 " + std::to_string(dpi) + " dpi 列印時";

@@ -37,9 +37,13 @@ std::optional<std::string> decodeSymbol(const QImage& image, SymbolFormat format
                                 static_cast<int>(grey.bytesPerLine()));
     ZXing::DecodeHints hints;
     hints.setFormats(zxingFormat(format));
-    // A picture made for the check is upright and sharp: no rotated or downscaled tries.
+    // A picture made for the check is upright, sharp and black on white: one symbol alone,
+    // no rotated, downscaled or harder tries, a fixed threshold.
+    hints.setIsPure(true);
+    hints.setTryHarder(false);
     hints.setTryRotate(false);
     hints.setTryDownscale(false);
+    hints.setBinarizer(ZXing::Binarizer::FixedThreshold);
     hints.setTryCode39ExtendedMode(format == SymbolFormat::Code39FullAscii);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid())

@@ -17,4 +17,5 @@ enum class SymbolFormat {
 // when it finds no such symbol. Digits of EAN/UPC come as the symbol shows them (UPC-A
 // twelve, not as EAN-13); check characters the symbology always carries (Code 93's two,
 // Code 128's) are not part of the text, optional ones are.
+// The picture is one made for a check: the symbol alone, upright, black on white.
 std::optional<std::string> decodeSymbol(const QImage& image, SymbolFormat format);
