@@ -174,8 +174,8 @@ inline std::vector<std::string> preflightRows(const PreflightDialog& dialog)
 }
 
 // Watches for the label window shown modally; runs `onShown` on it, then closes it. A
-// preflight list is answered 取消 (Esc) and kept in `preflight`: a test that meant to print
-// then finds no job, rather than waiting for ever.
+// preflight list is kept in `preflight` and answered by `answerPreflight`, or else 取消: a
+// test that meant to print then finds no job, rather than waiting for ever.
 class ModalWatcher {
 public:
     explicit ModalWatcher(std::function<void(TBarcode5Form&)> onShown = {}) : onShown_(std::move(onShown))
@@ -188,7 +188,10 @@ public:
             if (auto* dialog = qobject_cast<PreflightDialog*>(QApplication::activeModalWidget())) {
                 for (std::string& row : preflightRows(*dialog))
                     preflight.push_back(std::move(row));
-                dialog->reject();
+                if (answerPreflight)
+                    answerPreflight(*dialog);
+                if (dialog->isVisible())
+                    dialog->reject();
             }
         });
         preflightTimer_.start();
@@ -209,6 +212,8 @@ public:
     }
     int shown = 0;
     std::vector<std::string> preflight;
+    // Answers a preflight list in place of 取消 (after its rows are kept).
+    std::function<void(PreflightDialog&)> answerPreflight;
 
 private:
     std::function<void(TBarcode5Form&)> onShown_;
