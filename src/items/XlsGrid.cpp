@@ -77,13 +77,3 @@ std::string numberCellText(double value)
     digits.resize(static_cast<std::size_t>(exponent) + 1, '0');
     return (value < 0 ? "-" : "") + digits;
 }
-
-std::string xlsReadErrorText(const std::string& path, const std::string& reason)
-{
-    return codepage::msg("無法讀取檔案 ") + codepage::fromUtf8(path) + ": " + codepage::fromUtf8(reason);
-}
-
-std::string xlsWriteErrorText(const std::string& path, const std::string& reason)
-{
-    return codepage::msg("無法寫入檔案 ") + codepage::fromUtf8(path) + ": " + codepage::fromUtf8(reason);
-}

@@ -1,6 +1,6 @@
 #pragma once
 // What the spreadsheet readers share: how a sheet lands in the exchange grid, how numbers
-// become cell texts, and how read errors are worded.
+// become cell texts.
 #include <string>
 #include <vector>
 
@@ -16,7 +16,3 @@ void cellsFromUtf8(std::vector<std::vector<std::string>>& rows);
 // A numeric cell as the user typed it: whole numbers in plain digits (4710088123456, not
 // 4.71E12 or 4710088123456.0), other numbers in the general float format.
 std::string numberCellText(double value);
-
-// "無法讀取檔案 <name>: <reason>" in the active code page; path and reason in UTF-8.
-std::string xlsReadErrorText(const std::string& path, const std::string& reason);
-std::string xlsWriteErrorText(const std::string& path, const std::string& reason);

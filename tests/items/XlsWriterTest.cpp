@@ -95,6 +95,30 @@ TEST(XlsWriter, LargeSheetsAndLongTexts)
     EXPECT_TRUE(utf8Rows(back) == rows) << "libfreexl read different cells";
 }
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// However long the sheet's first text (up to a full cell), it starts in the string
+// table's own record, where xlrd looks for the first text.
+TEST(XlsWriter, LongFirstText)
+{
+    testsupport::TempDir dir;
+    for (const std::string& first : {std::string(20000, 'x'), repeated("長", 8218), repeated("長", 32767),
+                                     repeated("😀", 16383) + "x"}) {
+        const std::vector<std::vector<std::string>> rows = {{first, "字串一"}, {"A1", first}, {"A2", "短"}};
+        const std::string file = dir.file("long.xls");
+        writeXlsFile(file, gridOf(rows, 2));
+        XlrdSheet sheet = xlrdRead(file);
+        ASSERT_TRUE(sheet.ok) << sheet.error;
+        EXPECT_TRUE(sheet.rows == rows) << "xlrd read different cells, first text of " << first.size() << " bytes";
+    }
+}
+
 // A grid that one worksheet cannot hold is refused; nothing is cut, and an existing
 // file and its folder stay as they were.
 TEST(XlsWriter, RefusalKeepsTheOldFile)
