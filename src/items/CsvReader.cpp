@@ -1,19 +1,28 @@
 #include "items/CsvReader.h"
 
+#include "items/FileAccess.h"
+#include "items/ItemSheet.h"
 #include "items/XlsFileError.h"
-#include "items/XlsGrid.h"
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-CsvRows parseCsv(std::string_view s)
+namespace {
+
+constexpr std::size_t kMaxFileBytes = 512 << 20;
+
+// The file's text in UTF-8: after a UTF-8 byte-order mark UTF-8, else the active code page.
+std::string utf8Text(std::string_view bytes)
 {
-    CsvRows rows;
+    static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        return std::string(bytes.substr(kUtf8Bom.size()));
+    return codepage::toUtf8(bytes);
+}
+
+} // namespace
+
+void parseCsv(std::string_view s, const std::function<bool(std::vector<std::string>& row)>& onRow)
+{
     std::vector<std::string> row;
     std::string field;
     std::size_t i = 0;
@@ -26,9 +35,10 @@ CsvRows parseCsv(std::string_view s)
     };
     auto endRow = [&] {
         endField();
-        rows.push_back(std::move(row));
+        const bool more = onRow(row);
         row.clear();
         lineHasContent = false;
+        return more;
     };
 
     while (i < n) {
@@ -58,8 +68,9 @@ CsvRows parseCsv(std::string_view s)
             lineHasContent = true;
             ++i;
         } else if (c == '\r' || c == '\n') {
-            endRow();
             i += (c == '\r' && i + 1 < n && s[i + 1] == '\n') ? 2 : 1;
+            if (!endRow())
+                return;
         } else {
             field.push_back(c);
             lineHasContent = true;
@@ -68,26 +79,30 @@ CsvRows parseCsv(std::string_view s)
     }
     if (lineHasContent || !row.empty())
         endRow();
+}
+
+CsvRows parseCsv(std::string_view bytes)
+{
+    CsvRows rows;
+    parseCsv(bytes, [&](std::vector<std::string>& row) {
+        rows.push_back(std::move(row));
+        return true;
+    });
     return rows;
 }
 
 void readCsvFile(const std::string& path, StringGrid& grid)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw XlsFileError(xlsReadErrorText(path, "檔案不存在"));
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw XlsFileError(xlsReadErrorText(path, std::strerror(errno)));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        throw XlsFileError(xlsReadErrorText(path, std::strerror(errno)));
-    std::string bytes = buffer.str();
-
-    static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-    if (std::string_view(bytes).substr(0, 3) == kUtf8Bom)
-        bytes = codepage::fromUtf8(std::string_view(bytes).substr(3));
-
-    putRowsInGrid(parseCsv(bytes), grid);
+    readIntoGrid(path, grid, [&](ItemSheet& sheet) {
+        const std::string text = utf8Text(readFileBytes(path, kMaxFileBytes));
+        std::uint64_t r = 0;
+        parseCsv(text, [&](std::vector<std::string>& fields) {
+            if (sheet.endedBefore(r))
+                return false;
+            for (std::size_t c = 0; c < fields.size(); ++c)
+                sheet.set(r, c, fields[c]);
+            ++r;
+            return true;
+        });
+    });
 }

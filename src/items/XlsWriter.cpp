@@ -1,19 +1,13 @@
 #include "items/XlsWriter.h"
 
 #include "items/BiffWorkbook.h"
+#include "items/FileAccess.h"
 #include "items/XlsFileError.h"
-#include "items/XlsGrid.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,23 +44,6 @@ biff::SheetRows sheetRows(const StringGrid& grid)
     return rows;
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 void writeXlsFile(const std::string& path, const StringGrid& grid)
@@ -77,31 +54,8 @@ void writeXlsFile(const std::string& path, const StringGrid& grid)
     } catch (const std::length_error& e) {
         throw XlsFileError(xlsWriteErrorText(path, e.what()));
     }
-
-    namespace fs = std::filesystem;
-    fs::path target(path);
-    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(tempName.data());
-    if (fd < 0)
-        throw XlsFileError(xlsWriteErrorText(path, std::strerror(errno)));
-
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = errno;
-    // mkstemp makes the file private; give it the permissions a new file normally gets.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(tempName.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(tempName.c_str());
-        throw XlsFileError(xlsWriteErrorText(path, std::strerror(error)));
-    }
+    replaceFile(path, [&](const std::string& temp) {
+        if (int error = writeFileBytes(temp, bytes))
+            throw XlsFileError(xlsWriteErrorText(path, std::strerror(error)));
+    });
 }

@@ -89,8 +89,7 @@ TEST_F(ImportTest, UnreadableFileImportsNothing)
     importItems(add, {});
 
     testsupport::writeFile(dir_.file("notes.CSV"), "");
-    for (const std::string& file : {data("damaged.xls"), data("split-string.xls"), dir_.file("missing.xls"),
-                                    dir_.file("missing.csv")}) {
+    for (const std::string& file : {data("damaged.xls"), dir_.file("missing.xls"), dir_.file("missing.csv")}) {
         ScriptedDialogs dialogs;
         dialogs.importFile = file;
         bool refreshed = false;

@@ -42,7 +42,7 @@ const std::vector<std::vector<std::string>> kTrickyRows = {
     {"4710088123456", "第一行\n第二行", "他說 \"好\"", " 前後空白 ", "123", "1E5", "", "-3"},
 };
 
-// Every cell comes back from xlrd and from libfreexl as text, exactly as written.
+// Every cell comes back from xlrd and from our reader as text, exactly as written.
 TEST(XlsWriter, ReadBackByOtherReaders)
 {
     testsupport::TempDir dir;
@@ -63,8 +63,7 @@ TEST(XlsWriter, ReadBackByOtherReaders)
 }
 
 // Thousands of distinct texts spill the string table over many continuation records,
-// and a file above 7 MB needs extra allocation-table sectors. Long texts are placed so
-// that libfreexl, which cannot join a text split twice, still reads them.
+// and a file above 7 MB needs extra allocation-table sectors.
 TEST(XlsWriter, LargeSheetsAndLongTexts)
 {
     testsupport::TempDir dir;
@@ -92,7 +91,7 @@ TEST(XlsWriter, LargeSheetsAndLongTexts)
 
     StringGrid back;
     readXlsFile(file, back);
-    EXPECT_TRUE(utf8Rows(back) == rows) << "libfreexl read different cells";
+    EXPECT_TRUE(utf8Rows(back) == rows) << "our reader read different cells";
 }
 
 std::string repeated(const std::string& text, int times)
@@ -116,6 +115,9 @@ TEST(XlsWriter, LongFirstText)
         XlrdSheet sheet = xlrdRead(file);
         ASSERT_TRUE(sheet.ok) << sheet.error;
         EXPECT_TRUE(sheet.rows == rows) << "xlrd read different cells, first text of " << first.size() << " bytes";
+        StringGrid back;
+        readXlsFile(file, back);
+        EXPECT_TRUE(utf8Rows(back) == rows) << "our reader read different cells";
     }
 }
 
