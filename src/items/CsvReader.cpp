@@ -5,18 +5,67 @@
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
 
+#include <optional>
+
 
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 512 << 20;
 
-// The file's text in UTF-8: after a UTF-8 byte-order mark UTF-8, else the active code page.
-std::string utf8Text(std::string_view bytes)
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+bool isUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        unsigned char low = 0x80, high = 0xBF; // bounds of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > s.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char b = static_cast<unsigned char>(s[i + k]);
+            if (k == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The file's text in UTF-8, or nothing when its encoding is none of those we take.
+std::optional<std::string> utf8Text(std::string_view bytes)
 {
     static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
         return std::string(bytes.substr(kUtf8Bom.size()));
-    return codepage::toUtf8(bytes);
+    if (isUtf8(bytes))
+        return std::string(bytes);
+    const std::string& active = codepage::active();
+    if (active != "UTF-8")
+        if (auto text = codepage::convertExactly(bytes, active.c_str(), "UTF-8"))
+            return text;
+    return codepage::convertExactly(bytes, "CP950", "UTF-8");
 }
 
 } // namespace
@@ -94,9 +143,11 @@ CsvRows parseCsv(std::string_view bytes)
 void readCsvFile(const std::string& path, StringGrid& grid)
 {
     readIntoGrid(path, grid, [&](ItemSheet& sheet) {
-        const std::string text = utf8Text(readFileBytes(path, kMaxFileBytes));
+        std::optional<std::string> text = utf8Text(readFileBytes(path, kMaxFileBytes));
+        if (!text)
+            throw FileFormatError("不是 UTF-8 或 Big5 (CP950) 編碼的文字檔");
         std::uint64_t r = 0;
-        parseCsv(text, [&](std::vector<std::string>& fields) {
+        parseCsv(*text, [&](std::vector<std::string>& fields) {
             if (sheet.endedBefore(r))
                 return false;
             for (std::size_t c = 0; c < fields.size(); ++c)

@@ -16,7 +16,10 @@ CsvRows parseCsv(std::string_view bytes);
 // The same, one row at a time, until onRow answers false.
 void parseCsv(std::string_view bytes, const std::function<bool(std::vector<std::string>& row)>& onRow);
 
-// Reads a file into the grid as ItemSheet::moveTo does. A leading UTF-8 byte-order
-// mark means UTF-8; otherwise the text is in the active code page. Raises XlsFileError
-// naming the file when it cannot be read or breaks a limit of ItemSheet.
+// Reads a file into the grid as ItemSheet::moveTo does. The file's encoding is found
+// from its bytes: a UTF-8 byte-order mark or valid UTF-8 means UTF-8; otherwise the
+// active code page, then Big5 (code page 950, what Excel saves on Traditional-Chinese
+// Windows), when every byte sequence converts. Raises XlsFileError naming the file when
+// it cannot be read, is in no such encoding, or breaks a limit of ItemSheet (a NUL in a
+// cell among them).
 void readCsvFile(const std::string& path, StringGrid& grid);

@@ -89,7 +89,9 @@ TEST_F(ImportTest, UnreadableFileImportsNothing)
     importItems(add, {});
 
     testsupport::writeFile(dir_.file("notes.CSV"), "");
-    for (const std::string& file : {data("damaged.xls"), dir_.file("missing.xls"), dir_.file("missing.csv")}) {
+    testsupport::writeFile(dir_.file("nul.csv"), std::string("barcode\nA1\nA\0B\n", 15));
+    for (const std::string& file :
+         {data("damaged.xls"), dir_.file("missing.xls"), dir_.file("missing.csv"), dir_.file("nul.csv")}) {
         ScriptedDialogs dialogs;
         dialogs.importFile = file;
         bool refreshed = false;
@@ -116,21 +118,27 @@ TEST_F(ImportTest, CancelledDialogChangesNothing)
     EXPECT_TRUE(items().empty());
 }
 
-// Texts stored in Big5 when that is the active code page, byte for byte.
-TEST_F(ImportTest, TextsInTheActiveCodePage)
+// A Big5 file, as Excel saves it on Traditional-Chinese Windows, comes in right on a
+// Big5 and on a UTF-8 desktop: texts are stored in the active code page.
+TEST_F(ImportTest, Big5FileOnEveryDesktop)
 {
-    struct Big5 {
-        Big5() { codepage::pin("BIG5"); }
-        ~Big5() { codepage::pin(""); }
-    } big5;
-    ScriptedDialogs dialogs;
-    dialogs.importFile = data("big5-lf.csv");
-    importItems(dialogs, {});
-    dbCursor<Record> c;
-    ASSERT_EQ(c.select(""), 2);
-    EXPECT_EQ(std::string(c->string1), codepage::fromUtf8("許功蓋"));
-    EXPECT_EQ(c->count, 4);
-    db_->commit();
+    struct Pinned {
+        explicit Pinned(const char* name) { codepage::pin(name); }
+        ~Pinned() { codepage::pin(""); }
+    };
+    for (const char* codePage : {"BIG5", "UTF-8"}) {
+        Pinned pinned(codePage);
+        removeAllItems();
+        ScriptedDialogs dialogs;
+        dialogs.importFile = data("big5-lf.csv");
+        importItems(dialogs, {});
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"2資料已成功由" + data("big5-lf.csv") + "輸入."});
+        dbCursor<Record> c;
+        ASSERT_EQ(c.select(""), 2);
+        EXPECT_EQ(std::string(c->string1), codepage::convertExactly("許功蓋", "UTF-8", codePage)) << codePage;
+        EXPECT_EQ(c->count, 4);
+        db_->commit();
+    }
 }
 
 } // namespace
