@@ -5,6 +5,7 @@
 #include "db/Record.h"
 #include "db/quarnDatabase.h"
 #include "items/BiffWorkbook.h"
+#include "items/ItemFiles.h"
 #include "items/ItemTransfer.h"
 #include "items/XlsWriter.h"
 #include "platform/StringGrid.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int kCsvItems = 100000;
-constexpr int kXlsItems = kMaxExportItems;
+constexpr int kXlsItems = 65535; // one worksheet of an .xls
 
 using Rows = std::vector<std::vector<std::string>>;
 

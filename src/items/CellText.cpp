@@ -186,4 +186,32 @@ std::string isoDate(std::string_view iso)
     return time == "00:00:00" ? date : date + " " + time;
 }
 
+std::string isoTime(std::string_view iso)
+{
+    if (iso.substr(0, 2) != "PT")
+        return std::string(iso);
+    long long part[3] = {0, 0, 0}; // hours, minutes, seconds
+    std::size_t i = 2;
+    for (int k = 0; k < 3 && i < iso.size(); ++k) {
+        std::size_t start = i;
+        long long value = 0;
+        while (i < iso.size() && std::isdigit(static_cast<unsigned char>(iso[i])) && i - start < 9)
+            value = value * 10 + (iso[i++] - '0');
+        if (i < iso.size() && iso[i] == '.') // fractions of a second are not shown
+            while (++i < iso.size() && std::isdigit(static_cast<unsigned char>(iso[i])))
+                ;
+        if (i == start || i >= iso.size())
+            return std::string(iso);
+        const int unit = iso[i] == 'H' ? 0 : iso[i] == 'M' ? 1 : iso[i] == 'S' ? 2 : -1;
+        if (unit < k)
+            return std::string(iso);
+        part[unit] = value;
+        k = unit;
+        ++i;
+    }
+    if (i != iso.size())
+        return std::string(iso);
+    return timeText(part[0] * 3600 + part[1] * 60 + part[2]);
+}
+
 } // namespace celltext

@@ -29,4 +29,8 @@ std::string serial(double value, Shown shown, bool from1904);
 // form; any other text is kept as it is.
 std::string isoDate(std::string_view iso);
 
+// An ISO 8601 duration of a time cell ("PT08H30M05S") as "HH:MM:SS"; any other text is
+// kept as it is.
+std::string isoTime(std::string_view iso);
+
 } // namespace celltext

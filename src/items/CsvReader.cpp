@@ -61,9 +61,8 @@ std::optional<std::string> utf8Text(std::string_view bytes)
         return std::string(bytes.substr(kUtf8Bom.size()));
     if (isUtf8(bytes))
         return std::string(bytes);
-    const std::string& active = codepage::active();
-    if (active != "UTF-8")
-        if (auto text = codepage::convertExactly(bytes, active.c_str(), "UTF-8"))
+    if (!codepage::activeIsUtf8())
+        if (auto text = codepage::convertExactly(bytes, codepage::active().c_str(), "UTF-8"))
             return text;
     return codepage::convertExactly(bytes, "CP950", "UTF-8");
 }

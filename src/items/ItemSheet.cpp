@@ -1,5 +1,6 @@
 #include "items/ItemSheet.h"
 
+#include "items/BatchConvert.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
@@ -51,43 +52,26 @@ void ItemSheet::moveTo(StringGrid& grid)
             if (rows_[r][c].size > 0)
                 usedCols = std::max(usedCols, c + 1);
 
-    // One conversion for all texts: zeros part them, as no text holds one.
-    std::string joined;
-    std::vector<std::pair<std::size_t, std::uint32_t>> cells; // grid index, column
+    std::vector<std::string_view> texts;
+    std::vector<std::pair<std::size_t, std::uint32_t>> cells; // row, column
     for (std::size_t r = 0; r < kept; ++r)
         for (std::uint32_t c = 0; c < usedCols; ++c)
             if (rows_[r][c].size > 0) {
-                joined.append(text_, rows_[r][c].offset, rows_[r][c].size);
-                joined.push_back('\0');
+                texts.push_back(std::string_view(text_).substr(rows_[r][c].offset, rows_[r][c].size));
                 cells.emplace_back(r, c);
             }
+    std::vector<std::string> converted =
+        codepage::activeIsUtf8() ? std::vector<std::string>(texts.begin(), texts.end()) : convertEach(texts, codepage::fromUtf8);
     text_.clear();
     text_.shrink_to_fit();
     rows_.clear();
     rows_.shrink_to_fit();
-    std::string converted = codepage::fromUtf8(joined);
-    if (static_cast<std::size_t>(std::count(converted.begin(), converted.end(), '\0')) != cells.size()) {
-        // A code page that cannot keep the zeros apart: convert text by text.
-        converted.clear();
-        for (std::size_t from = 0; from < joined.size();) {
-            std::size_t end = joined.find('\0', from);
-            converted += codepage::fromUtf8(std::string_view(joined).substr(from, end - from));
-            converted.push_back('\0');
-            from = end + 1;
-        }
-    }
-    joined.clear();
-    joined.shrink_to_fit();
 
     grid.setRowCount(0);
     grid.setColCount(static_cast<int>(usedCols) + 1);
     grid.setRowCount(static_cast<int>(kept));
-    std::size_t pos = 0;
-    for (auto [row, col] : cells) {
-        std::size_t end = converted.find('\0', pos);
-        grid.setCell(static_cast<int>(col) + 1, static_cast<int>(row), converted.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        grid.setCell(static_cast<int>(cells[i].second) + 1, static_cast<int>(cells[i].first), std::move(converted[i]));
 }
 
 void readIntoGrid(const std::string& path, StringGrid& grid, const std::function<void(ItemSheet&)>& read)

@@ -84,6 +84,11 @@ const std::string& active()
     return pinned().empty() ? fromLocale : pinned();
 }
 
+bool activeIsUtf8()
+{
+    return isUtf8(active());
+}
+
 void pin(const std::string& name)
 {
     pinned() = name;

@@ -10,6 +10,9 @@ namespace codepage {
 // Name of the active code page as iconv knows it ("UTF-8", "BIG5", ...).
 const std::string& active();
 
+// True when the active code page is UTF-8, so that UTF-8 texts need no conversion.
+bool activeIsUtf8();
+
 // Fixes the active code page (tests, or a user who wants Big5 files on a UTF-8 desktop).
 // An empty name goes back to the locale's codeset.
 void pin(const std::string& name);
