@@ -31,13 +31,18 @@ void ItemSheet::set(std::uint64_t row, std::uint64_t col, std::string_view utf8)
                               " 個字元");
     if (utf8.find('\0') != std::string_view::npos)
         throw FileFormatError("第 " + std::to_string(row + 1) + " 列有儲存格含有空字元 (NUL)");
-    if (text_.size() + utf8.size() > kMaxTextBytes)
-        throw FileFormatError("資料超過 " + std::to_string(kMaxTextBytes >> 20) + " MB, 無法一次輸入");
-
+    if (blockUsed_ + utf8.size() > kBlock) {
+        if ((blocks_.size() + 1) * kBlock > kMaxTextBytes)
+            throw FileFormatError("資料超過 " + std::to_string(kMaxTextBytes >> 20) + " MB, 無法一次輸入");
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+        blockUsed_ = 0;
+    }
     if (row >= rows_.size())
         rows_.resize(static_cast<std::size_t>(row) + 1);
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(utf8.size())};
-    text_ += utf8;
+    std::copy(utf8.begin(), utf8.end(), blocks_.back().get() + blockUsed_);
+    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = {
+        static_cast<std::uint32_t>((blocks_.size() - 1) * kBlock + blockUsed_), static_cast<std::uint32_t>(utf8.size())};
+    blockUsed_ += utf8.size();
     // Cells may come in any order: the item rows reach as far as column A runs unbroken.
     while (items_ + 1 < rows_.size() && rows_[items_ + 1][0].size > 0)
         ++items_;
@@ -57,13 +62,13 @@ void ItemSheet::moveTo(StringGrid& grid)
     for (std::size_t r = 0; r < kept; ++r)
         for (std::uint32_t c = 0; c < usedCols; ++c)
             if (rows_[r][c].size > 0) {
-                texts.push_back(std::string_view(text_).substr(rows_[r][c].offset, rows_[r][c].size));
+                texts.push_back(text(rows_[r][c]));
                 cells.emplace_back(r, c);
             }
     std::vector<std::string> converted =
         codepage::activeIsUtf8() ? std::vector<std::string>(texts.begin(), texts.end()) : convertEach(texts, codepage::fromUtf8);
-    text_.clear();
-    text_.shrink_to_fit();
+    blocks_.clear();
+    blockUsed_ = kBlock;
     rows_.clear();
     rows_.shrink_to_fit();
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,16 @@ private:
     };
     using Row = std::array<Slot, kColumns>;
 
-    std::string text_;       // every kept text, one after the other
+    // Every kept text, one after the other, in blocks that are never moved or grown, so
+    // that memory follows the budget exactly. A text never spans two blocks.
+    static constexpr std::size_t kBlock = 1 << 20;
+    std::string_view text(const Slot& slot) const
+    {
+        return {blocks_[slot.offset / kBlock].get() + slot.offset % kBlock, slot.size};
+    }
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockUsed_ = kBlock;
+
     std::vector<Row> rows_;
     std::uint32_t items_ = 0; // rows 1..items_ (after the headings) all have column A
 };

@@ -192,6 +192,7 @@ void readOdsPackage(const Package& package, ItemSheet& sheet)
             throw FileFormatError("試算表沒有工作表");
     }
     TableReader(xml, sheet).rows();
+    xml.finish();
 }
 
 void readOdsFile(const std::string& path, StringGrid& grid)

@@ -112,6 +112,7 @@ std::map<QString, Relationship> relationships(const Package& package, const std:
                                                       resolve(part, xml.attribute(u"Target").toString())};
         xml.skipElement();
     }
+    xml.finish();
     return rels;
 }
 
@@ -245,6 +246,7 @@ Workbook findParts(const Package& package)
             xml.skipElement();
         }
     }
+    xml.finish();
     if (rels.empty() && package.has("xl/worksheets/sheet1.xml"))
         book.sheet = "xl/worksheets/sheet1.xml"; // a package without relationships: the usual names
     if (book.sheet.empty())
@@ -401,18 +403,21 @@ void readXlsxPackage(const Package& package, ItemSheet& sheet)
         auto source = package.open(*book.sharedStrings, kMaxSharedStringsBytes);
         XmlPart xml(*source, *book.sharedStrings);
         strings.read(xml);
+        xml.finish();
     }
     std::vector<celltext::Shown> formats;
     if (book.styles && package.has(*book.styles)) {
         auto source = package.open(*book.styles, kMaxOtherPartBytes);
         XmlPart xml(*source, *book.styles);
         formats = cellFormats(xml);
+        xml.finish();
     }
     if (!package.has(book.sheet))
         damaged("沒有 " + book.sheet);
     auto source = package.open(book.sheet, kMaxSheetBytes);
     XmlPart xml(*source, book.sheet);
     readSheet(xml, Tables{strings, formats, book.from1904}, sheet);
+    xml.finish();
 }
 
 void readXlsxFile(const std::string& path, StringGrid& grid)

@@ -109,3 +109,10 @@ QStringView XmlPart::attribute(QStringView localName) const
             return a.value();
     return {};
 }
+
+void XmlPart::finish()
+{
+    char buffer[64 * 1024];
+    while (!sourceDone_)
+        sourceDone_ = source_.read(buffer, sizeof buffer) == 0;
+}

@@ -26,6 +26,10 @@ public:
     // longer than it takes without holding all of it.
     QString text(qsizetype maxUnits);
 
+    // Reads the part's remaining bytes unparsed: the package checks a part's checksum
+    // only once all of it has been read.
+    void finish();
+
     // The next token, for mixed content that the calls above do not walk.
     QXmlStreamReader::TokenType next();
 

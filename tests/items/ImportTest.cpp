@@ -141,4 +141,53 @@ TEST_F(ImportTest, Big5FileOnEveryDesktop)
     }
 }
 
+// 200,000 items in from a workbook openpyxl wrote, out again as .xlsx, and back in.
+TEST_F(ImportTest, TwoHundredThousandItemsThroughXlsxBothWays)
+{
+    constexpr int kItems = 200000;
+    auto expected = [](int i) {
+        return ItemRow{{"47100" + std::to_string(1000000 + i), "品名 " + std::to_string(i), i % 3 ? "紅茶" : "", "規格 M",
+                        "", "NT$" + std::to_string(i % 997), "台北"},
+                       1 + i % 5, ""};
+    };
+    const std::string made = dir_.file("made.xlsx");
+    auto result = testsupport::runCommand(
+        "/usr/bin/python3 -c \"import openpyxl\nb=openpyxl.Workbook(write_only=True);s=b.create_sheet()\n"
+        "s.append(['條碼','字串一','字串二','字串三','字串四','字串五','字串六','列印數量'])\n"
+        "for i in range(" + std::to_string(kItems) + "): s.append(['47100%d'%(1000000+i),'品名 %d'%i,'紅茶' if i%3 else None,"
+        "'規格 M',None,'NT$%d'%(i%997),'台北',1+i%5])\nb.save('" + made + "')\" 2>&1");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    ScriptedDialogs in;
+    in.importFile = made;
+    importItems(in, {});
+    EXPECT_EQ(in.messages, std::vector<std::string>{"200000資料已成功由" + made + "輸入."});
+    std::vector<ItemRow> before = items();
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(kItems));
+    for (int i = 0; i < kItems; ++i)
+        ASSERT_EQ(before[static_cast<std::size_t>(i)], expected(i)) << "item " << i;
+
+    std::vector<std::vector<std::string>> list = {{"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"}};
+    for (const ItemRow& item : before) {
+        list.push_back(item.cells);
+        list.back().push_back(std::to_string(item.count));
+    }
+    for (auto& row : list)
+        for (auto& cell : row)
+            cell = codepage::fromUtf8(cell);
+    ScriptedDialogs out;
+    out.exportFile = dir_.file("out.xlsx");
+    exportItems(out, list);
+    EXPECT_EQ(out.questions, std::vector<std::string>{"200000資料已成功輸出到" + out.exportFile + ", 開啟嗎?"});
+
+    // Import only adds: the file's items follow the ones already there.
+    ScriptedDialogs again;
+    again.importFile = out.exportFile;
+    importItems(again, {});
+    std::vector<ItemRow> after = items();
+    ASSERT_EQ(after.size(), 2u * kItems);
+    after.erase(after.begin(), after.begin() + kItems);
+    EXPECT_TRUE(after == before) << "the exported items did not import as they were";
+}
+
 } // namespace
