@@ -115,6 +115,38 @@ TEST_F(ExportTest, XlsxKeepsControlCharactersAndEscapeLookalikes)
         EXPECT_EQ(codepage::toUtf8(grid.cell(c + 1, 1)), list[1][c]);
 }
 
+// On a Big5 desktop the texts are Big5 inside the program and Unicode in the files;
+// they come back as the same Big5 bytes.
+TEST_F(ExportTest, Big5DesktopBothWays)
+{
+    struct Big5 {
+        Big5() { codepage::pin("BIG5"); }
+        ~Big5() { codepage::pin(""); }
+    };
+    const Rows list = {heading(), {"0012345678905", "許功蓋", "鋼筆, 藍", "第一行\n第二行", "", "", "", "3"}};
+    for (const char* name : {"big5.xlsx", "big5.csv"}) {
+        const std::string file = dir_.file(name);
+        StringGrid back;
+        {
+            Big5 big5;
+            ScriptedDialogs dialogs;
+            dialogs.exportFile = file;
+            exportItems(dialogs, inCodePage(list));
+            readItemFile(file, back);
+            ASSERT_EQ(back.rowCount(), 2) << name;
+            EXPECT_EQ(back.cell(2, 1), codepage::fromUtf8("許功蓋")) << name;
+            EXPECT_EQ(back.cell(2, 1).size(), 6u) << name;
+        }
+        if (formatOfName(name) == ItemFileFormat::Xlsx) {
+            OpenpyxlSheet sheet = openpyxlRead(file);
+            ASSERT_TRUE(sheet.ok) << sheet.error;
+            EXPECT_EQ(sheet.rows, list);
+        } else {
+            EXPECT_EQ(pythonCsvRead(file), list);
+        }
+    }
+}
+
 TEST_F(ExportTest, OnlyTheFilteredItemsInShownOrder)
 {
     for (int i = 0; i < 100; ++i)

@@ -53,6 +53,20 @@ TEST(OfficeReader, FilesOfOtherPrograms)
     EXPECT_EQ(items10[10], (std::vector<std::string>{"A010", "品名10", "s2-10", "s3", "s4", "s5", "s6", "10"}));
 }
 
+// On a Big5 desktop the Unicode of the files becomes Big5.
+TEST(OfficeReader, Big5Desktop)
+{
+    struct Big5 {
+        Big5() { codepage::pin("BIG5"); }
+        ~Big5() { codepage::pin(""); }
+    } big5;
+    for (const char* file : {"numbers-chinese.xlsx", "items.ods"}) {
+        StringGrid grid;
+        readItemFile(kData + file, grid);
+        EXPECT_EQ(grid.cell(1, 0), codepage::convertExactly("條碼", "UTF-8", "BIG5")) << file;
+    }
+}
+
 // The parts of a workbook as Excel writes them, which openpyxl does not: shared strings
 // with formatting runs and a phonetic guide, escaped characters, prefixed element
 // names, cells without references, parts found only through their relationships,
