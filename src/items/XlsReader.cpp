@@ -6,6 +6,7 @@
 #include "items/FileAccess.h"
 #include "items/ItemSheet.h"
 #include "items/LittleEndian.h"
+#include "items/TextTable.h"
 #include "items/XlsFileError.h"
 
 #include <cstring>
@@ -185,37 +186,18 @@ private:
     std::size_t part_ = 0, pos_ = 0;
 };
 
-// The shared string table, its texts in UTF-8 one after the other.
-class SharedStrings {
-public:
-    void read(std::vector<std::string_view> parts)
-    {
-        Pieces p(std::move(parts));
-        p.u32();                                    // cells that use it
-        const std::uint32_t unique = p.u32();
-        for (std::uint32_t i = 0; i < unique && !p.atEnd(); ++i) {
-            const std::string text = utf8Of(p.string());
-            ends_.push_back(static_cast<std::uint32_t>(text_.size() + text.size()));
-            text_ += text;
-        }
-    }
-    std::string_view at(std::uint32_t i) const
-    {
-        if (i >= ends_.size())
-            damaged("共用字串索引");
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(text_).substr(begin, ends_[i] - begin);
-    }
-
-private:
-    std::string text_;
-    std::vector<std::uint32_t> ends_; // the stream's size bounds the texts' size
-
-};
+void readSharedStrings(std::vector<std::string_view> parts, TextTable& strings)
+{
+    Pieces p(std::move(parts));
+    p.u32();                                        // cells that use it
+    const std::uint32_t unique = p.u32();
+    for (std::uint32_t i = 0; i < unique && !p.atEnd(); ++i)
+        strings.add(utf8Of(p.string()));
+}
 
 // What the globals say about the first worksheet and how its numbers read.
 struct Globals {
-    SharedStrings strings;
+    TextTable strings;
     std::vector<celltext::Shown> xfShown; // per XF, from its number format
     bool from1904 = false;
     std::optional<std::size_t> firstSheet; // stream offset of its BOF
@@ -255,7 +237,7 @@ void readGlobals(std::string_view stream, Globals& g)
                 g.firstSheet = le::get32(r.data, 0);
             break;
         case kSst:
-            g.strings.read(records.withContinues(r.data));
+            readSharedStrings(records.withContinues(r.data), g.strings);
             break;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include "items/CellText.h"
 #include "items/ItemSheet.h"
+#include "items/TextTable.h"
 #include "items/XlsFileError.h"
 #include "items/XmlPart.h"
 #include "items/ZipPackage.h"
@@ -152,33 +153,17 @@ QString richText(XmlPart& xml)
     return out;
 }
 
-class SharedStrings {
-public:
-    void read(XmlPart& xml)
-    {
-        if (!xml.nextChild())
-            return;
-        while (xml.nextChild()) {
-            if (xml.name() != u"si") {
-                xml.skipElement();
-                continue;
-            }
-            text_ += richText(xml).toStdString();
-            ends_.push_back(static_cast<std::uint32_t>(text_.size()));
-        }
+void readSharedStrings(XmlPart& xml, TextTable& strings)
+{
+    if (!xml.nextChild())
+        return;
+    while (xml.nextChild()) {
+        if (xml.name() == u"si")
+            strings.add(richText(xml).toStdString());
+        else
+            xml.skipElement();
     }
-    std::string_view at(std::uint64_t i) const
-    {
-        if (i >= ends_.size())
-            damaged("共用字串索引");
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(text_).substr(begin, ends_[i] - begin);
-    }
-
-private:
-    std::string text_;
-    std::vector<std::uint32_t> ends_; // the part's limit keeps the texts below 4 GB
-};
+}
 
 // How each cell format (the s of a cell) shows numbers.
 std::vector<celltext::Shown> cellFormats(XmlPart& xml)
@@ -289,7 +274,7 @@ std::optional<std::uint64_t> wholeNumber(QStringView text)
 }
 
 struct Tables {
-    const SharedStrings& strings;
+    const TextTable& strings;
     const std::vector<celltext::Shown>& formats;
     bool from1904;
 };
@@ -398,11 +383,11 @@ void readSheet(XmlPart& xml, const Tables& tables, ItemSheet& sheet)
 void readXlsxPackage(const Package& package, ItemSheet& sheet)
 {
     const Workbook book = findParts(package);
-    SharedStrings strings;
+    TextTable strings;
     if (book.sharedStrings && package.has(*book.sharedStrings)) {
         auto source = package.open(*book.sharedStrings, kMaxSharedStringsBytes);
         XmlPart xml(*source, *book.sharedStrings);
-        strings.read(xml);
+        readSharedStrings(xml, strings);
         xml.finish();
     }
     std::vector<celltext::Shown> formats;

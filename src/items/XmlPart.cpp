@@ -3,6 +3,8 @@
 #include "items/XlsFileError.h"
 #include "items/ZipPackage.h"
 
+#include <functional>
+
 namespace {
 constexpr std::size_t kChunk = 256 * 1024;
 // Qt's reader holds a token whole before it reports it. No token of a spreadsheet comes
@@ -60,7 +62,7 @@ bool XmlPart::nextChild()
     }
 }
 
-void XmlPart::skipElement()
+void XmlPart::toEnd(const std::function<void()>& onCharacters)
 {
     for (int depth = 1; depth > 0;) {
         switch (next()) {
@@ -72,33 +74,25 @@ void XmlPart::skipElement()
             break;
         case QXmlStreamReader::EndDocument:
             return;
+        case QXmlStreamReader::Characters:
+            if (onCharacters)
+                onCharacters();
+            break;
         default:
             break;
         }
     }
 }
 
+void XmlPart::skipElement() { toEnd({}); }
+
 QString XmlPart::text(qsizetype maxUnits)
 {
     QString out;
-    for (int depth = 1; depth > 0;) {
-        switch (next()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        case QXmlStreamReader::EndDocument:
-            return out;
-        case QXmlStreamReader::Characters:
-            if (out.size() <= maxUnits)
-                out += xml_.text().left(maxUnits + 1 - out.size());
-            break;
-        default:
-            break;
-        }
-    }
+    toEnd([&] {
+        if (out.size() <= maxUnits)
+            out += xml_.text().left(maxUnits + 1 - out.size());
+    });
     return out;
 }
 

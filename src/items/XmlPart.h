@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class PartReader;
@@ -38,6 +39,9 @@ public:
     QXmlStreamReader& reader() { return xml_; }
 
 private:
+    // Reads to the end of the current element, calling onCharacters at character data.
+    void toEnd(const std::function<void()>& onCharacters);
+
 
     PartReader& source_;
     std::string name_;

@@ -1,3 +1,4 @@
+#include "GridRows.h"
 #include "items/ItemFiles.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
@@ -18,13 +19,7 @@ Rows read(const std::string& path)
 {
     StringGrid grid;
     readItemFile(path, grid);
-    Rows rows;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        rows.emplace_back();
-        for (int c = 1; c < grid.colCount(); ++c)
-            rows.back().push_back(codepage::toUtf8(grid.cell(c, r)));
-    }
-    return rows;
+    return utf8Rows(grid);
 }
 
 // Made by openpyxl and odfpy (see tests/data/items/README): texts, numbers as typed,
@@ -135,7 +130,7 @@ TEST(OfficeReader, ContentDecidesOverTheName)
 
     testsupport::writeFile(dir.file("text.xlsx"), "barcode\nA1\n");
     testsupport::writeFile(dir.file("text.ods"), "barcode\nA1\n");
-    for (const std::string& name : {"text.xlsx", "text.ods"}) {
+    for (const char* name : {"text.xlsx", "text.ods"}) {
         try {
             read(dir.file(name));
             ADD_FAILURE() << "no error for " << name;

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "support/TestSupport.h"
+#include "GridRows.h"
 #include "XlsOracle.h"
 
 #include <gtest/gtest.h>
@@ -67,17 +68,6 @@ TEST(XlsReader, GridTakesTheItemRows)
     EXPECT_EQ(grid.rowCount(), 1);
 }
 
-std::vector<std::vector<std::string>> utf8Cells(const StringGrid& grid)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        rows.emplace_back();
-        for (int c = 1; c < grid.colCount(); ++c)
-            rows.back().push_back(codepage::toUtf8(grid.cell(c, r)));
-    }
-    return rows;
-}
-
 // Made by xlwt, whose formats xlrd also reads as dates: the number format of a cell's XF
 // decides whether its number reads as a date, a time, both or a number.
 TEST(XlsReader, DatesAndTimesByTheirFormats)
@@ -89,9 +79,9 @@ TEST(XlsReader, DatesAndTimesByTheirFormats)
         {"D1", "2024-01-31", "2024-01-31 08:30:15", "18:00:00", "2024-01-31", "2024-01-31", "1500", "2"},
         {"D2", "TRUE", "1900-01-01", "1900-03-01", "", "", "", "1"},
     };
-    EXPECT_EQ(utf8Cells(grid), expected);
+    EXPECT_EQ(utf8Rows(grid), expected);
     readXlsFile(kData + "dates-1904.xls", grid);
-    EXPECT_EQ(utf8Cells(grid), (std::vector<std::vector<std::string>>{{"條碼", ""}, {"E1", "2024-01-31 12:00:00"}}));
+    EXPECT_EQ(utf8Rows(grid), (std::vector<std::vector<std::string>>{{"條碼", ""}, {"E1", "2024-01-31 12:00:00"}}));
 }
 
 TEST(XlsReader, FormatCodes)
@@ -189,7 +179,7 @@ TEST(XlsReader, FormulaResults)
     EXPECT_EQ(xlrd.rows, (std::vector<std::vector<std::string>>{{"F1", "3.5", "總計 abc", "1", "42"}}));
     StringGrid grid;
     readXlsFile(file, grid);
-    EXPECT_EQ(utf8Cells(grid), (std::vector<std::vector<std::string>>{{"F1", "3.5", "總計 abc", "TRUE", "#N/A"}}));
+    EXPECT_EQ(utf8Rows(grid), (std::vector<std::vector<std::string>>{{"F1", "3.5", "總計 abc", "TRUE", "#N/A"}}));
 }
 
 // Made by xlwt: a 20,000-character text split over three string-table records.

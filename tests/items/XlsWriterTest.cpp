@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "support/TestSupport.h"
+#include "GridRows.h"
 #include "XlsOracle.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A grid in the exchange layout (column 0 unused) from UTF-8 rows.
-StringGrid gridOf(const std::vector<std::vector<std::string>>& rows, int columns = 8)
-{
-    StringGrid grid(columns + 1, static_cast<int>(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-            grid.setCell(static_cast<int>(c) + 1, static_cast<int>(r), codepage::fromUtf8(rows[r][c]));
-    return grid;
-}
-
-std::vector<std::vector<std::string>> utf8Rows(const StringGrid& grid)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        rows.emplace_back();
-        for (int c = 1; c < grid.colCount(); ++c)
-            rows.back().push_back(codepage::toUtf8(grid.cell(c, r)));
-    }
-    return rows;
-}
 
 const std::vector<std::vector<std::string>> kTrickyRows = {
     {"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"},
