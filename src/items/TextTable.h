@@ -13,7 +13,7 @@ public:
     void add(std::string_view text)
     {
         text_ += text;
-        ends_.push_back(text_.size());
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
     }
     // Raises FileFormatError for an index past the table: the workbook is damaged.
     std::string_view at(std::uint64_t i) const
@@ -26,5 +26,5 @@ public:
 
 private:
     std::string text_;
-    std::vector<std::size_t> ends_;
+    std::vector<std::uint32_t> ends_; // the readers' size limits keep the texts far below 4 GB
 };

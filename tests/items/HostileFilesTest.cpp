@@ -115,6 +115,11 @@ TABLE = ('<office:document-content xmlns:office="urn:oasis:names:tc:opendocument
          'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">'
          '<office:body><office:spreadsheet><table:table>%s</table:table></office:spreadsheet></office:body></office:document-content>')
 ods(d + '/rows.ods', TABLE % '<table:table-row table:number-rows-repeated="2000000"><table:table-cell><text:p>A</text:p></table:table-cell></table:table-row>')
+with zipfile.ZipFile(d + '/encrypted.ods', 'w') as z:
+    z.writestr('mimetype', 'application/vnd.oasis.opendocument.spreadsheet')
+    z.writestr('META-INF/manifest.xml', '<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">'
+               '<manifest:file-entry manifest:full-path="content.xml"><manifest:encryption-data/></manifest:file-entry></manifest:manifest>')
+    z.writestr('content.xml', bytes(range(256)))
 ods(d + '/laughs.ods', LAUGHS + TABLE % '<table:table-row><table:table-cell><text:p>&l9;</text:p></table:table-cell></table:table-row>')
 ods(d + '/spaces.ods', TABLE % '<table:table-row><table:table-cell><text:p>A</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell><text:p>B<text:s text:c="99999999999"/></text:p></table:table-cell></table:table-row>')
 open(d + '/cell.csv', 'w').write('barcode\nA1,' + 'x' * (1 << 20) + '\n')
@@ -206,6 +211,7 @@ TEST_F(HostileFilesTest, RefusedWithinBoundedMemory)
         {"empty.xlsx", "不是 Excel 或 OpenDocument 試算表"},
         {"rows.ods", "工作表超過 1048576 列"},
         {"laughs.ods", "content.xml 含有文件型別定義 (DTD), 試算表不會有"},
+        {"encrypted.ods", "檔案有密碼保護"},
         {"shared-text.xls", "資料超過 256 MB, 無法一次輸入"},
         {"cell.csv", "第 2 列有儲存格超過 32767 個字元"},
     };

@@ -2,6 +2,7 @@
 #include "items/BiffRecords.h"
 #include "items/CellText.h"
 #include "items/CompoundFile.h"
+#include "items/ItemFiles.h"
 #include "items/LittleEndian.h"
 #include "items/XlsReader.h"
 #include "platform/CodePage.h"
@@ -190,6 +191,48 @@ TEST(XlsReader, LongTextReadWhole)
     ASSERT_EQ(grid.rowCount(), 600);
     EXPECT_EQ(grid.cell(1, 590), "D590");
     EXPECT_EQ(grid.cell(2, 590), std::string(20000, 'x'));
+}
+
+// An encrypted workbook (.xls, or an .xlsx, which Excel encrypts into a compound file)
+// and one of Excel 5.0/95 say so.
+TEST(XlsReader, RefusedWorkbooksSayWhy)
+{
+    auto stream = [](unsigned version, bool encrypted) {
+        std::string out, bof(16, '\0');
+        le::patch16(bof, 0, version);
+        le::patch16(bof, 2, biff::kGlobalsSubstream);
+        le::put16(out, biff::kBof);
+        le::put16(out, 16);
+        out += bof;
+        if (encrypted) {
+            le::put16(out, biff::kFilePass);
+            le::put16(out, 6);
+            out += std::string("\x01\0\x01\0\x01\0", 6);
+        }
+        out.resize(4096, '\0');
+        return out;
+    };
+    testsupport::TempDir dir;
+    const std::pair<std::string, std::string> files[] = {
+        {"encrypted.xls", cfb::singleStreamFile(u"Workbook", stream(biff::kBiff8Version, true))},
+        {"encrypted.xlsx", cfb::singleStreamFile(u"EncryptedPackage", std::string(4096, '\x55'))},
+        {"excel95.xls", cfb::singleStreamFile(u"Book", stream(biff::kBiff5Version, false))},
+        {"excel95-as-workbook.xls", cfb::singleStreamFile(u"Workbook", stream(biff::kBiff5Version, false))},
+    };
+    const char* reasons[] = {"活頁簿有密碼保護", "活頁簿有密碼保護",
+                             "是舊版 Excel (5.0/95 以前) 的活頁簿, 請先另存為 Excel 97-2003 或 .xlsx 格式",
+                             "是舊版 Excel (5.0/95 以前) 的活頁簿, 請先另存為 Excel 97-2003 或 .xlsx 格式"};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const std::string path = dir.file(files[i].first);
+        testsupport::writeFile(path, files[i].second);
+        StringGrid grid;
+        try {
+            readItemFile(path, grid);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const XlsFileError& e) {
+            EXPECT_EQ(codepage::toUtf8(e.what()), "無法讀取檔案 " + path + ": " + reasons[i]);
+        }
+    }
 }
 
 TEST(XlsReader, UnreadableFilesNameTheFile)
