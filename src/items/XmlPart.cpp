@@ -18,6 +18,9 @@ XmlPart::XmlPart(PartReader& source, std::string name) : source_(source), name_(
 
 QXmlStreamReader::TokenType XmlPart::next()
 {
+    // Our copy of the attributes goes first, so that the reader reuses its own list
+    // instead of copying it.
+    attributes_ = QXmlStreamAttributes();
     for (;;) {
         const QXmlStreamReader::TokenType token = xml_.readNext();
         if (token == QXmlStreamReader::DTD)
