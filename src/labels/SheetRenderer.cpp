@@ -123,7 +123,14 @@ void requireSheetLayout(const SheetLayout& layout)
 
 int mmToBarcodeUnits(double mm)
 {
+    // Far off any paper (about 260 m) yet well inside int: an absurd offset typed into a box
+    // puts the symbol off the page instead of overflowing the conversion.
+    constexpr double kFarOff = 1e6;
     const double units = mm / 25.4 * 96.0;
+    if (std::isnan(units))
+        return 0;
+    if (std::abs(units) > kFarOff)
+        return units < 0 ? -static_cast<int>(kFarOff) : static_cast<int>(kFarOff);
     // A hair of slack so that a length meant to be whole (25.4 mm) is not cut to one unit
     // less by binary rounding; real fractions are far larger than this.
     return static_cast<int>(std::trunc(units + (units < 0 ? -1e-9 : 1e-9)));

@@ -92,7 +92,8 @@ constexpr long long kMaxCellsPerSheet = 10000;
 // of millions of objects.
 void requireSheetLayout(const SheetLayout& layout);
 
-// Millimetres to the barcode's whole 1/96-inch units, truncated toward zero.
+// Millimetres to the barcode's whole 1/96-inch units, truncated toward zero; lengths beyond
+// about 260 m stop there.
 int mmToBarcodeUnits(double mm);
 
 // The lines of a memo text (CR LF, LF or CR between them; a final break starts no line).

@@ -158,6 +158,9 @@ TEST(SheetRender, UnitConversionTruncatesTowardZero)
     EXPECT_EQ(mmToBarcodeUnits(-37.8 * 25.4 / 96), -37);
     EXPECT_EQ(mmToBarcodeUnits(25.4), 96);
     EXPECT_EQ(mmToBarcodeUnits(-10), -37);
+    // Offsets no paper has stay far off the page instead of overflowing the int.
+    EXPECT_EQ(mmToBarcodeUnits(1e300), 1000000);
+    EXPECT_EQ(mmToBarcodeUnits(-1e300), -1000000);
 
     FakeForm form;
     form.boxes[SheetBox::left] = "-15"; // the barcode starts 10 mm left of the paper
