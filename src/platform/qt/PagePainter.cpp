@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/DotBars.h"
+#include "platform/DotMatrix.h"
 #include "platform/qt/CanvasFont.h"
 #include "platform/qt/QtText.h"
 
@@ -45,6 +47,34 @@ public:
         }
         painter_.setBrush(canvasColor(bars.barColor));
         painter_.drawRects(rects_.data(), static_cast<int>(rects_.size()));
+    }
+
+    // On a printer every run on its own whole dots; elsewhere the runs as one path, so that
+    // neighbouring runs meet without the seams a rasteriser leaves between separate fills.
+    void operator()(const TGmMatrix& matrix)
+    {
+        painter_.setPen(Qt::NoPen);
+        if (printerDpi_ > 0) {
+            const TDotMatrix dots = snapToDots(matrix, printerDpi_);
+            const double perDot = k_ * 25.4 / printerDpi_;
+            if (matrix.hasBackground)
+                painter_.fillRect(onDots(dots.box, 0, perDot), canvasColor(matrix.background));
+            rects_.clear();
+            for (const TDotRect& run : dots.modules)
+                rects_.push_back(onDots(run, kDotInset, perDot));
+            painter_.setBrush(canvasColor(matrix.color));
+            painter_.drawRects(rects_.data(), static_cast<int>(rects_.size()));
+            return;
+        }
+        const double m = matrix.module * k_;
+        const QPointF origin(matrix.left * k_, matrix.top * k_);
+        if (matrix.hasBackground)
+            painter_.fillRect(QRectF(origin, QSizeF(matrix.columns * m, matrix.rows * m)), canvasColor(matrix.background));
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        for (const TModuleRun& run : matrix.runs)
+            path.addRect(QRectF(origin + QPointF(run.col * m, run.row * m), QSizeF(run.width * m, run.height * m)));
+        painter_.fillPath(path, canvasColor(matrix.color));
     }
 
     void operator()(const TGmTextObject& t)
@@ -98,13 +128,16 @@ private:
     {
         const TDotBars dots = snapToDots(bars, printerDpi_);
         const double perDot = k_ * 25.4 / printerDpi_;
-        auto device = [perDot](const TDotRect& r, double inset) {
-            return QRectF(QPointF((r.left + inset) * perDot, (r.top + inset) * perDot),
-                          QPointF((r.right - inset) * perDot, (r.bottom - inset) * perDot));
-        };
-        background_ = device(dots.box, 0);
+        background_ = onDots(dots.box, 0, perDot);
         for (const TDotRect& bar : dots.bars)
-            rects_.push_back(device(bar, kDotInset));
+            rects_.push_back(onDots(bar, kDotInset, perDot));
+    }
+
+    // Dots of the printer in device pixels, `inset` of a dot inside each edge.
+    static QRectF onDots(const TDotRect& r, double inset, double perDot)
+    {
+        return QRectF(QPointF((r.left + inset) * perDot, (r.top + inset) * perDot),
+                      QPointF((r.right - inset) * perDot, (r.bottom - inset) * perDot));
     }
 
     // Built once per pooled font: a sheet reuses a handful of fonts thousands of times.

@@ -1,0 +1,17 @@
+#pragma once
+// A two-dimensional symbol's modules on a device of whole dots (a printer, or a raster made to
+// check a symbol as it prints): every module n x n dots, n = max(1, round(module x dpi /
+// 25.4 mm)) as for the narrow bar of a linear symbol, the symbol's corner on a whole dot.
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/DotBars.h"
+
+struct TDotMatrix {
+    int dotsPerModule = 1;
+    TDotRect box;                  // the whole symbol: where its background goes
+    std::vector<TDotRect> modules; // the dark runs, in the matrix's order
+};
+
+// `matrix` in millimetres, as a page holds it.
+TDotMatrix snapToDots(const TGmMatrix& matrix, double dpi);
