@@ -12,7 +12,10 @@
 #include "platform/PageModel.h"
 #include "platform/qt/BarRaster.h"
 #include "support/SymbolReaders.h"
+#include "support/SymbolSamples.h"
 #include "support/TestSupport.h"
+
+using namespace samples;
 
 namespace {
 
@@ -20,20 +23,6 @@ struct PinnedCodePage {
     explicit PinnedCodePage(const char* name) { codepage::pin(name); }
     ~PinnedCodePage() { codepage::pin(""); }
 };
-
-const std::string kAscii = "TOLVANE-2D 0042";
-const std::string kChinese = "樣本科技公司 條碼 2024";
-// Fixed AIs (01) and (17) around the variable-length (10) and (21), which FNC1 must end.
-const std::string kGs1 = "(01)09501101530003(10)ABC123(21)XYZ(17)251231";
-const std::string kGs1Read = std::string("0109501101530003") + "10ABC123\x1d" + "21XYZ\x1d" + "17251231";
-
-std::string url300()
-{
-    std::string url = "https://shop.example.com.tw/item?id=";
-    for (int k = 0; url.size() < 300; ++k)
-        url += "aZ09-_/"[k % 7];
-    return url;
-}
 
 // The matrix as rows of '0' and '1'.
 std::vector<std::string> moduleRows(const MatrixSymbol& m)

@@ -22,6 +22,7 @@
 #include "db/quarnDatabase.h"
 #include "platform/qt/PagePrinter.h"
 #include "support/CupsServer.h"
+#include "support/SymbolReaders.h"
 #include "support/TestSupport.h"
 
 namespace printtest {
@@ -131,6 +132,7 @@ struct Job {
     std::string printer;
     std::vector<TGmPageSize> pages;
     std::vector<std::string> values; // barcode value lines drawn, in drawing order
+    std::vector<std::string> matrixValues; // what the 2D symbols drawn carry, in drawing order
 };
 
 // Stands in for the printer service while it lives.
@@ -139,13 +141,16 @@ public:
     explicit JobRecorder(std::string valuePrefix = "TOLV-") : prefix_(std::move(valuePrefix))
     {
         setPrintJobSink([this](const TGmPageModel& model, const std::string& printer) {
-            Job job{printer, {}, {}};
+            Job job{printer, {}, {}, {}};
             for (int p = 0; p < model.PageCount(); ++p) {
                 job.pages.push_back(model.Page(p).size);
-                for (const auto& object : model.Page(p).objects)
+                for (const auto& object : model.Page(p).objects) {
                     if (const auto* text = std::get_if<TGmTextObject>(&object))
                         if (text->text.rfind(prefix_, 0) == 0)
                             job.values.push_back(text->text);
+                    if (const auto* matrix = std::get_if<TGmMatrix>(&object))
+                        job.matrixValues.push_back(matrix->value);
+                }
             }
             jobs.push_back(std::move(job));
         });
@@ -197,9 +202,13 @@ inline QRect cellRect(const SheetGeometry& g, int i, int j, double dotsPerMm)
                  int(g.cellWidth * dotsPerMm), int(g.cellHeight * dotsPerMm));
 }
 
-// Decodes each cell of a picture of the sheet on its own with zbarimg, row by row: one text
-// per cell, empty where nothing decodes.
-inline std::vector<std::string> decodeCells(const QImage& image, double dotsPerMm, const SheetGeometry& g)
+// A reader of a picture file (support/SymbolReaders.h): what it decodes, empty for nothing.
+using CellReader = std::function<std::string(const std::string& file)>;
+
+// Decodes each cell of a picture of the sheet on its own, row by row (zbarimg unless another
+// reader is given): one text per cell, empty where nothing decodes.
+inline std::vector<std::string> decodeCells(const QImage& image, double dotsPerMm, const SheetGeometry& g,
+                                            const CellReader& read = testsupport::zbarRead)
 {
     testsupport::TempDir dir;
     std::vector<std::string> out;
@@ -207,12 +216,26 @@ inline std::vector<std::string> decodeCells(const QImage& image, double dotsPerM
         for (int j = 0; j < g.cols; ++j) {
             const std::string file = dir.file("cell" + std::to_string(i) + "_" + std::to_string(j) + ".png");
             image.copy(cellRect(g, i, j, dotsPerMm)).save(QString::fromStdString(file));
-            auto r = testsupport::runCommand("zbarimg -q --raw --nodbus '" + file + "' 2>/dev/null");
-            while (!r.output.empty() && (r.output.back() == '\n' || r.output.back() == '\r'))
-                r.output.pop_back();
-            out.push_back(r.output);
+            out.push_back(read(file));
         }
     return out;
+}
+
+// The picture in `file` cut down to its ink and `margin` pixels of paper around it, in a file
+// beside it: ZXingReader finds a Data Matrix symbol only about the middle of a picture.
+inline std::string croppedToInk(const std::string& file, int margin)
+{
+    const QImage image(QString::fromStdString(file));
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    if (ink.isEmpty())
+        return file;
+    const std::string cropped = file + "-ink.png";
+    image.copy(ink.adjusted(-margin, -margin, margin, margin)).save(QString::fromStdString(cropped));
+    return cropped;
 }
 
 // Rasterises page `page` (1-based) of a PDF at `dpi` in grey.
@@ -229,9 +252,10 @@ inline QImage rasterizePdf(const std::string& pdf, int page, int dpi)
 }
 
 // Rasterises page `page` (1-based) of a PDF at 300 dpi and decodes its cells.
-inline std::vector<std::string> decodeCells(const std::string& pdf, int page, const SheetGeometry& g)
+inline std::vector<std::string> decodeCells(const std::string& pdf, int page, const SheetGeometry& g,
+                                            const CellReader& read = testsupport::zbarRead)
 {
-    return decodeCells(rasterizePdf(pdf, page, 300), 300 / 25.4, g);
+    return decodeCells(rasterizePdf(pdf, page, 300), 300 / 25.4, g, read);
 }
 
 // The widths in dots of the bars and of the spaces between them along one row of a picture,
