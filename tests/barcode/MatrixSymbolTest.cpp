@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include "LinearOracle.h"
 #include "barcode/Barcode.h"
 #include "platform/CodePage.h"
 #include "platform/DotBars.h"
+#include "platform/DotMatrix.h"
 #include "platform/PageModel.h"
 #include "platform/qt/BarRaster.h"
+#include "platform/qt/PagePainter.h"
 #include "support/SymbolReaders.h"
 #include "support/SymbolSamples.h"
 #include "support/TestSupport.h"
@@ -218,6 +221,35 @@ TEST(MatrixSymbol, WhatThePrinterGetsScansAt203300And600Dpi)
                 EXPECT_EQ(testsupport::dmtxRead(png), "010950110153000310ABC12321XYZ17251231") << what;
             }
         }
+    }
+}
+
+// Painted for a printer, modules lie a little inside their dots. A device whose grid is a
+// third of a dot off, smoothing edges (a PDF printed by way of a viewer), must still see the
+// 3 x 3 centre of a finder pattern solid: no seam where module rows or columns meet.
+TEST(MatrixSymbol, PaintedForAPrinterTouchingModulesKeepNoSeam)
+{
+    TGmPageModel page = pageModel();
+    TBarcodeSymbol s = matrixSymbol(bcQRCode, "HELLO", 84);
+    s.SetShowText(bcoNone);
+    s.DrawBarcode(page.Canvas());
+    const auto& m = std::get<TGmMatrix>(page.Page(0).objects.at(0));
+    for (double dpi : {203.0, 300.0}) {
+        const TDotMatrix dots = snapToDots(m, dpi);
+        const int n = dots.dotsPerModule;
+        QImage image(dots.box.right + n, dots.box.bottom + n, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(1.0 / 3, 1.0 / 3);
+            paintPage(painter, page, 0, dpi / 25.4, dpi);
+        }
+        int light = 0;
+        for (int y = dots.box.top + 2 * n + 1; y < dots.box.top + 5 * n - 1; ++y)
+            for (int x = dots.box.left + 2 * n + 1; x < dots.box.left + 5 * n - 1; ++x)
+                light += qGray(image.pixel(x, y)) >= 128;
+        EXPECT_EQ(light, 0) << dpi << " dpi";
     }
 }
 

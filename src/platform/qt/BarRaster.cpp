@@ -38,6 +38,6 @@ QImage rasterizeBars(const TGmBars& bars, double dpi, int marginDots)
 QImage rasterizeMatrix(const TGmMatrix& matrix, double dpi, int marginDots)
 {
     const TDotMatrix dots = snapToDots(matrix, dpi);
-    return rasterize(dots.box, dots.modules, matrix.color, matrix.hasBackground ? &matrix.background : nullptr,
+    return rasterize(dots.box, dots.dark, matrix.color, matrix.hasBackground ? &matrix.background : nullptr,
                      marginDots);
 }

@@ -49,8 +49,9 @@ public:
         painter_.drawRects(rects_.data(), static_cast<int>(rects_.size()));
     }
 
-    // On a printer every run on its own whole dots; elsewhere the runs as one path, so that
-    // neighbouring runs meet without the seams a rasteriser leaves between separate fills.
+    // On a printer the modules on whole dots, each rectangle a little inside them (the row and
+    // column runs overlap, so touching modules keep no seam); elsewhere the runs as one path,
+    // so that neighbouring runs meet without the seams a rasteriser leaves between fills.
     void operator()(const TGmMatrix& matrix)
     {
         painter_.setPen(Qt::NoPen);
@@ -60,8 +61,8 @@ public:
             if (matrix.hasBackground)
                 painter_.fillRect(onDots(dots.box, 0, perDot), canvasColor(matrix.background));
             rects_.clear();
-            for (const TDotRect& run : dots.modules)
-                rects_.push_back(onDots(run, kDotInset, perDot));
+            for (const TDotRect& dark : dots.dark)
+                rects_.push_back(onDots(dark, kDotInset, perDot));
             painter_.setBrush(canvasColor(matrix.color));
             painter_.drawRects(rects_.data(), static_cast<int>(rects_.size()));
             return;
