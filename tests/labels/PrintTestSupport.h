@@ -221,28 +221,44 @@ inline std::vector<std::string> decodeCells(const QImage& image, double dotsPerM
     return out;
 }
 
-// The picture in `file` cut down to its ink and `margin` pixels of paper around it, in a file
-// beside it: ZXingReader finds a Data Matrix symbol only about the middle of a picture.
-inline std::string croppedToInk(const std::string& file, int margin)
+// The first band of rows with ink in a picture (a 2D symbol above its value line, which lies
+// below the quiet zone), left to right from its first ink to its last.
+inline QRect firstInkBand(const QImage& image)
 {
-    const QImage image(QString::fromStdString(file));
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
+    QRect band;
+    for (int y = 0; y < image.height(); ++y) {
+        QRect row;
         for (int x = 0; x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
-    if (ink.isEmpty())
+                row |= QRect(x, y, 1, 1);
+        if (row.isEmpty() && !band.isEmpty())
+            break;
+        band |= row;
+    }
+    return band;
+}
+
+// The picture in `file` cut down to its first band of ink and `margin` pixels of paper around
+// it, in a file beside it: ZXingReader finds a Data Matrix symbol only about the middle of a
+// picture.
+inline std::string croppedToSymbol(const std::string& file, int margin)
+{
+    const QImage image(QString::fromStdString(file));
+    const QRect band = firstInkBand(image);
+    if (band.isEmpty())
         return file;
-    const std::string cropped = file + "-ink.png";
-    image.copy(ink.adjusted(-margin, -margin, margin, margin)).save(QString::fromStdString(cropped));
+    const std::string cropped = file + "-symbol.png";
+    image.copy(band.adjusted(-margin, -margin, margin, margin)).save(QString::fromStdString(cropped));
     return cropped;
 }
 
-// Rasterises page `page` (1-based) of a PDF at `dpi` in grey.
-inline QImage rasterizePdf(const std::string& pdf, int page, int dpi)
+// Rasterises page `page` (1-based) of a PDF at `dpi` in grey; `asPrinted` without smoothing
+// edges, as a printer puts each dot on or off.
+inline QImage rasterizePdf(const std::string& pdf, int page, int dpi, bool asPrinted = false)
 {
     testsupport::TempDir dir;
-    const auto raster = testsupport::runCommand("pdftoppm -r " + std::to_string(dpi) + " -gray -png -f " +
+    const auto raster = testsupport::runCommand("pdftoppm -r " + std::to_string(dpi) +
+                                                (asPrinted ? " -aa no -aaVector no" : "") + " -gray -png -f " +
                                                 std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" +
                                                 pdf + "' '" + dir.file("page") + "' 2>&1");
     EXPECT_EQ(raster.exitCode, 0) << raster.output;

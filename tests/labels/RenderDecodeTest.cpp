@@ -187,7 +187,9 @@ TEST(RenderDecode, TwoDimensionalSymbolsScanFromThePdfOfASheet)
         expected.resize(3);
         const QImage sheet = rasterizePdf(pdf, 1, 300);
         const std::string format = c.format;
-        const CellReader zxing = [&](const std::string& f) { return testsupport::zxingRead(croppedToInk(f, 60), format); };
+        const CellReader zxing = [&](const std::string& f) {
+            return testsupport::zxingRead(format == "DataMatrix" ? croppedToSymbol(f, 60) : f, format);
+        };
         EXPECT_EQ(decodeCells(sheet, 300 / 25.4, g, zxing), expected) << what;
         if (c.code == 8) {
             EXPECT_EQ(decodeCells(sheet, 300 / 25.4, g, testsupport::zbarRead), expected) << what;
