@@ -114,22 +114,14 @@ TEST(PrintLabelPrinter, EveryTypeIsDotAlignedAndScansAt203And300DpiAndOnA600DpiP
     for (const char* tool : {"zbarimg", "pdftoppm", "lpadmin", "lpstat"})
         if (!testsupport::haveTool(tool))
             GTEST_SKIP() << tool << " is missing";
-    testsupport::PrivateCups cups;
-    if (!cups.ok())
-        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
-    testsupport::SocketPrinter zebra203, zebra300;
-    ASSERT_TRUE(zebra203.ok() && zebra300.ok());
-    for (auto [queue, dpi, port] : {std::tuple{"ZPL203", 203, zebra203.port()}, std::tuple{"ZPL300", 300, zebra300.port()}})
-        ASSERT_EQ(cups.addQueue(queue, "-m drv:///sample.drv/zebra.ppd -o Resolution=" + std::to_string(dpi) +
-                                           "dpi -v socket://127.0.0.1:" + std::to_string(port)),
-                  "");
-    const auto pdf600 = testsupport::runCommand(cups.env() + "lpadmin -p " + cups.queue() + " -o Resolution=600dpi 2>&1");
-    ASSERT_EQ(pdf600.exitCode, 0) << pdf600.output;
-
-    const auto child = runChildTest(cups, "PrintLabelPrinterChild.DISABLED_PrintEveryType",
-                                    "TOLVANE_LABEL_QUEUES='ZPL203 ZPL300 " + cups.queue() + "'");
-    ASSERT_EQ(child.exitCode, 0) << child.output;
-    ASSERT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+    LabelPrinters printers;
+    printers.start();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    printers.printInChild("PrintLabelPrinterChild.DISABLED_PrintEveryType");
+    if (HasFatalFailure())
+        return;
+    auto& [cups, zebra203, zebra300] = printers;
 
     const std::size_t types = std::size(kTypes);
     const auto jobs203 = zebra203.waitForJobs(types, 180000);

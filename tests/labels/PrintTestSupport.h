@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "labels/Barcode5Setup.h"
@@ -322,6 +323,37 @@ inline testsupport::CommandResult runChildTest(const testsupport::PrivateCups& c
     return testsupport::runCommand(cups.env() + environment + " QT_QPA_PLATFORM=offscreen '" + self +
                                    "' --gtest_also_run_disabled_tests --gtest_filter=" + test + " 2>&1");
 }
+
+// A private CUPS scheduler with the label printers the print tests print to: CUPS' own Zebra
+// ZPL driver at 203 and 300 dpi, whose devices are sockets of the test (as a network label
+// printer is reached), and the scheduler's PDF queue at 600 dpi.
+struct LabelPrinters {
+    testsupport::PrivateCups cups;
+    testsupport::SocketPrinter zebra203, zebra300;
+
+    // Skips the test when no scheduler can be started; fails when a queue cannot be added.
+    void start()
+    {
+        if (!cups.ok())
+            GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+        ASSERT_TRUE(zebra203.ok() && zebra300.ok());
+        for (auto [queue, dpi, port] : {std::tuple{"ZPL203", 203, zebra203.port()}, std::tuple{"ZPL300", 300, zebra300.port()}})
+            ASSERT_EQ(cups.addQueue(queue, "-m drv:///sample.drv/zebra.ppd -o Resolution=" + std::to_string(dpi) +
+                                               "dpi -v socket://127.0.0.1:" + std::to_string(port)),
+                      "");
+        const auto pdf600 = testsupport::runCommand(cups.env() + "lpadmin -p " + cups.queue() + " -o Resolution=600dpi 2>&1");
+        ASSERT_EQ(pdf600.exitCode, 0) << pdf600.output;
+    }
+
+    // Runs the printing side, the DISABLED_ test `childTest`, with TOLVANE_LABEL_QUEUES naming
+    // the three queues; it must pass.
+    void printInChild(const std::string& childTest)
+    {
+        const auto child = runChildTest(cups, childTest, "TOLVANE_LABEL_QUEUES='ZPL203 ZPL300 " + cups.queue() + "'");
+        ASSERT_EQ(child.exitCode, 0) << child.output;
+        ASSERT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+    }
+};
 
 inline int pdfPageCount(const std::string& pdf)
 {
