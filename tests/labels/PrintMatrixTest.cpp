@@ -17,7 +17,6 @@
 #include "platform/StringGrid.h"
 #include "platform/qt/QtText.h"
 #include "support/SymbolSamples.h"
-#include "support/ZplGraphic.h"
 
 using namespace printtest;
 using namespace samples;
@@ -90,28 +89,20 @@ TEST(PrintMatrix, EveryTypeScansWithWholeDotModulesAt203And300DpiAndOnA600DpiPdf
         if (!testsupport::haveTool(tool))
             GTEST_SKIP() << tool << " is missing";
     LabelPrinters printers;
-    printers.start();
+    printers.print("PrintMatrixChild.DISABLED_PrintEveryType");
     if (IsSkipped() || HasFatalFailure())
         return;
-    printers.printInChild("PrintMatrixChild.DISABLED_PrintEveryType");
-    if (HasFatalFailure())
-        return;
-    auto& [cups, zebra203, zebra300] = printers;
-
     const std::size_t types = std::size(kTypes);
-    const auto jobs203 = zebra203.waitForJobs(types, 180000);
-    const auto jobs300 = zebra300.waitForJobs(types, 180000);
-    ASSERT_EQ(jobs203.size(), types) << cups.errorLog();
-    ASSERT_EQ(jobs300.size(), types) << cups.errorLog();
+    const LabelPrinters::Sheets sheets = printers.printed(types, types, types);
+    ASSERT_EQ(sheets.at203.size(), types) << sheets.why;
+    ASSERT_EQ(sheets.at300.size(), types) << sheets.why;
+    ASSERT_EQ(sheets.at600.size(), types) << sheets.why;
     for (std::size_t k = 0; k < types; ++k) {
-        std::string why;
-        checkSheet(testsupport::decodeZplGraphic(jobs203[k], &why), 203, kTypes[k], "203 dpi, " + std::string(kTypes[k].format) + why);
-        checkSheet(testsupport::decodeZplGraphic(jobs300[k], &why), 300, kTypes[k], "300 dpi, " + std::string(kTypes[k].format) + why);
+        const std::string format = kTypes[k].format;
+        checkSheet(sheets.at203[k], 203, kTypes[k], "203 dpi, " + format + sheets.why);
+        checkSheet(sheets.at300[k], 300, kTypes[k], "300 dpi, " + format + sheets.why);
+        checkSheet(sheets.at600[k], 600, kTypes[k], "600 dpi PDF, " + format);
     }
-    const auto pdfs = cups.waitForJobs(types, 120000);
-    ASSERT_EQ(pdfs.size(), types) << cups.errorLog();
-    for (std::size_t k = 0; k < types; ++k)
-        checkSheet(rasterizePdf(pdfs[k], 1, 600, true), 600, kTypes[k], "600 dpi PDF, " + std::string(kTypes[k].format));
 }
 
 // --- the printing side, run by the test above in a child process ---
@@ -120,24 +111,11 @@ void useLabelLayout(const TypeCase& c, const std::string& queue)
 {
     static std::string printerName;
     printerName = queue;
-    editStoredSetup([&](Barcode5Setup& row) {
-        row.pageSize = kCustomPaper;
-        row.pageWidth = 100;
-        row.pageHeight = 30;
-        row.top = kSheet.top;
-        row.left = kSheet.left;
-        row.cellWidth = kSheet.cellWidth;
-        row.cellHeight = kSheet.cellHeight;
-        row.row = 1;
-        row.col = 2;
+    storeLabelSheet(kSheet, 100, 30, [&](Barcode5Setup& row) {
         row.code = static_cast<std::int8_t>(c.code);
         row.height = static_cast<std::int16_t>(c.heightMm);
         row.horizontal = 4;
         row.vertical = 2;
-        row.display = true;
-        row.printBarcode = true;
-        row.printString = false;
-        row.pageNo = 1;
         row.printerName = printerName.c_str();
     });
 }

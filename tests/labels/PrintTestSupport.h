@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "labels/Barcode5Setup.h"
+#include "labels/LabelLists.h"
 #include "labels/PrintRun.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
@@ -25,6 +26,7 @@
 #include "support/CupsServer.h"
 #include "support/SymbolReaders.h"
 #include "support/TestSupport.h"
+#include "support/ZplGraphic.h"
 
 namespace printtest {
 
@@ -196,6 +198,29 @@ struct SheetGeometry {
     int rows = 10, cols = 3;
 };
 
+// A label printer's sheet as the stored layout: a custom page of `g`'s cells, symbols with
+// their value line and no strings, one copy; `more` sets the rest.
+inline void storeLabelSheet(const SheetGeometry& g, double pageWidth, double pageHeight,
+                            const std::function<void(Barcode5Setup&)>& more)
+{
+    editStoredSetup([&](Barcode5Setup& row) {
+        row.pageSize = kCustomPaper;
+        row.pageWidth = pageWidth;
+        row.pageHeight = pageHeight;
+        row.top = g.top;
+        row.left = g.left;
+        row.cellWidth = g.cellWidth;
+        row.cellHeight = g.cellHeight;
+        row.row = static_cast<std::int16_t>(g.rows);
+        row.col = static_cast<std::int16_t>(g.cols);
+        row.display = true;
+        row.printBarcode = true;
+        row.printString = false;
+        row.pageNo = 1;
+        more(row);
+    });
+}
+
 // Where cell (i, j) lies on a picture of the sheet at `dotsPerMm`.
 inline QRect cellRect(const SheetGeometry& g, int i, int j, double dotsPerMm)
 {
@@ -331,8 +356,10 @@ struct LabelPrinters {
     testsupport::PrivateCups cups;
     testsupport::SocketPrinter zebra203, zebra300;
 
-    // Skips the test when no scheduler can be started; fails when a queue cannot be added.
-    void start()
+    // Sets the queues up and runs the printing side, the DISABLED_ test `childTest`, with
+    // TOLVANE_LABEL_QUEUES naming the three queues. Skips the test when no scheduler can be
+    // started; fails when a queue cannot be added or the child does not pass.
+    void print(const std::string& childTest)
     {
         if (!cups.ok())
             GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
@@ -343,15 +370,35 @@ struct LabelPrinters {
                       "");
         const auto pdf600 = testsupport::runCommand(cups.env() + "lpadmin -p " + cups.queue() + " -o Resolution=600dpi 2>&1");
         ASSERT_EQ(pdf600.exitCode, 0) << pdf600.output;
-    }
-
-    // Runs the printing side, the DISABLED_ test `childTest`, with TOLVANE_LABEL_QUEUES naming
-    // the three queues; it must pass.
-    void printInChild(const std::string& childTest)
-    {
         const auto child = runChildTest(cups, childTest, "TOLVANE_LABEL_QUEUES='ZPL203 ZPL300 " + cups.queue() + "'");
         ASSERT_EQ(child.exitCode, 0) << child.output;
         ASSERT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+    }
+
+    // The sheets each queue printed, in job order, as its printer prints them: the ZPL jobs'
+    // graphics, the PDF jobs rasterised at 600 dpi without smoothing. Waits for `count` jobs
+    // on each queue (fewer come back when the time is up); `why` tells what could not be read.
+    struct Sheets {
+        std::vector<QImage> at203, at300, at600;
+        std::string why;
+    };
+    Sheets printed(std::size_t count203, std::size_t count300, std::size_t count600)
+    {
+        Sheets sheets;
+        auto graphics = [&](testsupport::SocketPrinter& printer, std::size_t count, std::vector<QImage>& out) {
+            for (const std::string& job : printer.waitForJobs(count, 180000)) {
+                std::string why;
+                out.push_back(testsupport::decodeZplGraphic(job, &why));
+                sheets.why += why;
+            }
+        };
+        graphics(zebra203, count203, sheets.at203);
+        graphics(zebra300, count300, sheets.at300);
+        for (const std::string& pdf : cups.waitForJobs(count600, 120000))
+            sheets.at600.push_back(rasterizePdf(pdf, 1, 600, true));
+        if (sheets.at203.size() != count203 || sheets.at300.size() != count300 || sheets.at600.size() != count600)
+            sheets.why += cups.errorLog();
+        return sheets;
     }
 };
 
