@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <optional>
@@ -50,32 +49,32 @@ public:
     }
 
     // On a printer the modules on whole dots, each rectangle a little inside them (the row and
-    // column runs overlap, so touching modules keep no seam); elsewhere the runs as one path,
-    // so that neighbouring runs meet without the seams a rasteriser leaves between fills.
+    // column runs overlap, so touching modules keep no seam); elsewhere the runs as placed.
+    // Either way one call fills them all: a PDF gets one path of rectangles, which readers
+    // fill without seams where they meet, at a quarter of the bytes of a general path.
     void operator()(const TGmMatrix& matrix)
     {
         painter_.setPen(Qt::NoPen);
+        rects_.clear();
         if (printerDpi_ > 0) {
             const TDotMatrix dots = snapToDots(matrix, printerDpi_);
             const double perDot = k_ * 25.4 / printerDpi_;
-            if (matrix.hasBackground)
-                painter_.fillRect(onDots(dots.box, 0, perDot), canvasColor(matrix.background));
-            rects_.clear();
+            background_ = onDots(dots.box, 0, perDot);
             for (const TDotRect& dark : dots.dark)
                 rects_.push_back(onDots(dark, kDotInset, perDot));
-            painter_.setBrush(canvasColor(matrix.color));
-            painter_.drawRects(rects_.data(), static_cast<int>(rects_.size()));
-            return;
+        } else {
+            const double m = matrix.module * k_;
+            const QPointF origin(matrix.left * k_, matrix.top * k_);
+            background_ = QRectF(origin, QSizeF(matrix.columns * m, matrix.rows * m));
+            for (const TModuleRun& run : matrix.runs)
+                rects_.emplace_back(origin + QPointF(run.col * m, run.row * m), QSizeF(run.width * m, run.height * m));
         }
-        const double m = matrix.module * k_;
-        const QPointF origin(matrix.left * k_, matrix.top * k_);
-        if (matrix.hasBackground)
-            painter_.fillRect(QRectF(origin, QSizeF(matrix.columns * m, matrix.rows * m)), canvasColor(matrix.background));
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        for (const TModuleRun& run : matrix.runs)
-            path.addRect(QRectF(origin + QPointF(run.col * m, run.row * m), QSizeF(run.width * m, run.height * m)));
-        painter_.fillPath(path, canvasColor(matrix.color));
+        if (matrix.hasBackground) {
+            painter_.setBrush(canvasColor(matrix.background));
+            painter_.drawRect(background_);
+        }
+        painter_.setBrush(canvasColor(matrix.color));
+        painter_.drawRects(rects_.data(), static_cast<int>(rects_.size()));
     }
 
     void operator()(const TGmTextObject& t)
