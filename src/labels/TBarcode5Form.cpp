@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QScreen>
+#include <climits>
 #include <stdexcept>
 
 namespace {
@@ -221,8 +222,7 @@ void TBarcode5Form::saveBarcodePicture(const QString& path)
     const TBarcodeSymbol::PictureBox box = Barcode1.GetPictureBox();
     const long long width = box.width + 2LL * box.margin;
     const long long height = box.height + 2LL * box.margin + 30;
-    constexpr long long kLargestSide = 32767; // what a picture can hold
-    if (box.width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide)
+    if (box.width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
         throw std::runtime_error(codepage::msg("條碼圖片的大小無效."));
     QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     picture.fill(Qt::white);
