@@ -1,6 +1,7 @@
 // A print run of label sheets rendered and printed to PDF (one file per job, as a PDF
 // printer queue would land them, and all jobs in one file, as gLabels writes), against glabels-3-batch merging the same rows into the
-// same 3 x 10 layout. Sheets: A4, Code 128 plus six strings per label, Chinese included.
+// same 3 x 10 layout. Sheets: A4, Code 128 plus six strings per label, Chinese included; the
+// QR runs put a 15 mm QR code of a web address in place of the Code 128 (gLabels: libqrencode).
 //
 //   render_print_bench [--benchmark_filter=...]
 // Real time is the figure to compare (the CPU column of the gLabels run counts only the
@@ -20,7 +21,10 @@
 #include <vector>
 
 #include "db/quarnDatabase.h"
+#include "labels/Barcode5Setup.h"
 #include "labels/PrintJob.h"
+#include "labels/SetupTransfer.h"
+#include "labels/TBarcode5Form.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/PagePrinter.h"
 
@@ -57,9 +61,12 @@ Row row(int k)
 }
 
 // One item per label, each printed once.
+// What the QR runs encode in place of the bare barcode.
+const std::string kQrPrefix = "https://shop.example.com.tw/item/";
+
 class BenchItems : public PrintItemSource {
 public:
-    explicit BenchItems(int labels) : labels_(labels) {}
+    explicit BenchItems(int labels, std::string barcodePrefix = {}) : labels_(labels), prefix_(std::move(barcodePrefix)) {}
     int rowCount() const override { return labels_ + 1; }
     int colCount() const override { return 9; }
     int selectedCount() const override { return labels_; }
@@ -69,7 +76,7 @@ public:
         const Row v = row(r - 1);
         switch (col) {
         case 0: return std::to_string(r);
-        case 1: return v.barcode;
+        case 1: return prefix_ + v.barcode;
         case 2: return v.s1;
         case 3: return v.s2;
         case 4: return v.s3;
@@ -83,6 +90,7 @@ public:
 
 private:
     int labels_;
+    std::string prefix_;
 };
 
 void openDatabase()
@@ -121,9 +129,9 @@ void BM_TolvanePrintRunToPdf(benchmark::State& state)
 // Print runs of more than one sheet print every sheet directly (no preview window).
 BENCHMARK(BM_TolvanePrintRunToPdf)->Arg(300)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The same run with every job's sheet appended to one PDF file of 100 pages, as gLabels
-// writes its run (and as a run printed to a PDF file reads).
-void BM_TolvanePrintRunToOnePdf(benchmark::State& state)
+// The run with every job's sheet appended to one PDF file, as gLabels writes its run (and as
+// a run printed to a PDF file reads).
+void runToOnePdf(benchmark::State& state, const std::string& barcodePrefix)
 {
     openDatabase();
     const int labels = static_cast<int>(state.range(0));
@@ -138,7 +146,7 @@ void BM_TolvanePrintRunToOnePdf(benchmark::State& state)
             ++jobs;
         });
         StringGrid handOver(9, 1);
-        runPrintJob(BenchItems(labels), handOver, nullptr);
+        runPrintJob(BenchItems(labels, barcodePrefix), handOver, nullptr);
         file.close();
     }
     setPrintJobSink({});
@@ -146,6 +154,12 @@ void BM_TolvanePrintRunToOnePdf(benchmark::State& state)
     state.counters["sheets"] = jobs;
     state.counters["peak_rss_MB"] = peakRssMb();
     state.counters["rss_growth_MB"] = peakRssMb() - before;
+}
+
+// The same run with every job's sheet appended to one PDF file of 100 pages.
+void BM_TolvanePrintRunToOnePdf(benchmark::State& state)
+{
+    runToOnePdf(state, {});
 }
 BENCHMARK(BM_TolvanePrintRunToOnePdf)->Arg(300)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -177,15 +191,26 @@ std::string glabelsText(double x, double y, const char* field)
            field + "\"/></Span></Object-text>\n";
 }
 
+// The symbol of the Code 128 runs, and of the QR runs (15 mm, to the right of the strings'
+// first column), as a gLabels object.
+const char* const kGlabelsCode128 =
+    "<Object-barcode x=\"5mm\" y=\"12mm\" w=\"38mm\" h=\"10mm\" lock_aspect_ratio=\"False\" a0=\"1\" a1=\"0\" "
+    "a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\" backend=\"gnu-barcode\" style=\"Code128\" text=\"True\" "
+    "checksum=\"True\" color=\"0x000000ff\" field=\"barcode\"/>\n";
+const char* const kGlabelsQr =
+    "<Object-barcode x=\"44mm\" y=\"5mm\" w=\"15mm\" h=\"15mm\" lock_aspect_ratio=\"True\" a0=\"1\" a1=\"0\" "
+    "a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\" backend=\"libqrencode\" style=\"IEC18004\" text=\"True\" "
+    "checksum=\"True\" color=\"0x000000ff\" field=\"barcode\"/>\n";
+
 // The same sheet layout as a gLabels document merging a CSV file.
-void writeGlabelsJob(const fs::path& dir, int labels)
+void writeGlabelsJob(const fs::path& dir, int labels, const char* barcodeObject, const std::string& barcodePrefix)
 {
     std::ofstream csv(dir / "rows.csv");
     csv << "barcode,s1,s2,s3,s4,s5,s6\n";
     for (int k = 0; k < labels; ++k) {
         const Row v = row(k);
-        csv << v.barcode << ',' << v.s1 << ',' << v.s2 << ',' << v.s3 << ',' << v.s4 << ',' << v.s5 << ',' << v.s6
-            << '\n';
+        csv << barcodePrefix << v.barcode << ',' << v.s1 << ',' << v.s2 << ',' << v.s3 << ',' << v.s4 << ',' << v.s5
+            << ',' << v.s6 << '\n';
     }
     std::ofstream doc(dir / "sheet.glabels");
     doc << "<?xml version=\"1.0\"?>\n<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"
@@ -195,16 +220,22 @@ void writeGlabelsJob(const fs::path& dir, int labels)
            "<Markup-margin size=\"0mm\"/>\n"
            "<Layout nx=\"3\" ny=\"10\" x0=\"10mm\" y0=\"15.15mm\" dx=\"63.33mm\" dy=\"26.7mm\"/>\n"
            "</Label-rectangle>\n</Template>\n<Objects id=\"0\" rotate=\"False\">\n"
-           "<Object-barcode x=\"5mm\" y=\"12mm\" w=\"38mm\" h=\"10mm\" lock_aspect_ratio=\"False\" a0=\"1\" a1=\"0\" "
-           "a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\" backend=\"gnu-barcode\" style=\"Code128\" text=\"True\" "
-           "checksum=\"True\" color=\"0x000000ff\" field=\"barcode\"/>\n"
-        << glabelsText(5, 0, "s1") << glabelsText(5, 4, "s2") << glabelsText(5, 8, "s3") << glabelsText(50, 4, "s4")
-        << glabelsText(50, 8, "s5") << glabelsText(50, 12, "s6")
+        << barcodeObject << glabelsText(5, 0, "s1") << glabelsText(5, 4, "s2") << glabelsText(5, 8, "s3")
+        << glabelsText(50, 4, "s4") << glabelsText(50, 8, "s5") << glabelsText(50, 12, "s6")
         << "</Objects>\n<Merge type=\"Text/Comma/Line1Keys\" src=\"" << (dir / "rows.csv").string()
         << "\"/>\n<Data/>\n</Glabels-document>\n";
 }
 
-void BM_GLabelsBatchToPdf(benchmark::State& state)
+double childCpuSeconds()
+{
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    return children.ru_utime.tv_sec + children.ru_stime.tv_sec +
+           (children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e6;
+}
+
+// child_peak_rss_MB is the largest of every gLabels run so far.
+void glabelsBatch(benchmark::State& state, const char* barcodeObject, const std::string& barcodePrefix)
 {
     if (std::system("command -v glabels-3-batch >/dev/null 2>&1") != 0) {
         state.SkipWithError("glabels-3-batch is not installed (scripts/setup-deps.sh bench)");
@@ -213,23 +244,68 @@ void BM_GLabelsBatchToPdf(benchmark::State& state)
     const int labels = static_cast<int>(state.range(0));
     const fs::path dir = scratch() / "glabels";
     fs::create_directories(dir);
-    writeGlabelsJob(dir, labels);
+    writeGlabelsJob(dir, labels, barcodeObject, barcodePrefix);
     const std::string command = "glabels-3-batch -o '" + (dir / "out.pdf").string() + "' '" +
                                 (dir / "sheet.glabels").string() + "' >/dev/null 2>&1";
+    const double cpuBefore = childCpuSeconds();
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("glabels-3-batch failed");
             return;
         }
     }
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
     state.counters["labels"] = labels;
-    state.counters["child_cpu_s"] = children.ru_utime.tv_sec + children.ru_stime.tv_sec +
-                                    (children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e6;
+    state.counters["child_cpu_s"] = childCpuSeconds() - cpuBefore;
     state.counters["child_peak_rss_MB"] = peakRssMb(RUSAGE_CHILDREN);
 }
+
+void BM_GLabelsBatchToPdf(benchmark::State& state)
+{
+    glabelsBatch(state, kGlabelsCode128, {});
+}
 BENCHMARK(BM_GLabelsBatchToPdf)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The stored layout with a 15 mm QR code in place of the Code 128, for the QR runs only.
+class QrLayout {
+public:
+    QrLayout() { edit(8, 15, 44, 5); }
+    ~QrLayout() { edit(0, 10, 5, 12); }
+
+private:
+    static void edit(int code, int height, double horizontal, double vertical)
+    {
+        openDatabase();
+        {
+            TBarcode5Form window; // creates the row when there is none
+            obtainSetup(window);
+        }
+        dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
+        if (cursor.select() > 0) {
+            Barcode5Setup row = *cursor;
+            row.code = static_cast<std::int8_t>(code);
+            row.height = static_cast<std::int16_t>(height);
+            row.horizontal = horizontal;
+            row.vertical = vertical;
+            *cursor = row;
+            cursor.update();
+        }
+        database.commit();
+    }
+};
+
+// 3000 labels of QR codes of web addresses, to one PDF file.
+void BM_TolvaneQrRunToOnePdf(benchmark::State& state)
+{
+    QrLayout qr;
+    runToOnePdf(state, kQrPrefix);
+}
+BENCHMARK(BM_TolvaneQrRunToOnePdf)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_GLabelsBatchQrToPdf(benchmark::State& state)
+{
+    glabelsBatch(state, kGlabelsQr, kQrPrefix);
+}
+BENCHMARK(BM_GLabelsBatchQrToPdf)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "labels/LabelLists.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/qt/ErrorReport.h"
@@ -33,6 +34,9 @@ PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGr
     Barcode5Setup layout;
     formToStorableSetup(*window, layout);
     const int labelsPerSheet = layout.row * layout.col;
+    // A value a 2D symbol cannot carry stops the run before its first sheet.
+    if (layout.printBarcode && layout.code >= 0 && layout.code < kBarcodeTypeCount)
+        requireMatrixValues(items, kBarcodeTypes[layout.code].type);
     window->sourceGrid = &selectedGrid;
 
     WindowSheetActions actions(*window);

@@ -13,8 +13,9 @@ class StringGrid;
 
 // Prints the selected items' labels, sheet by sheet, through `selectedGrid` (9 columns).
 // Does nothing without an item, a selection or a label to print. Errors (a stored layout
-// that cannot lay out a sheet, a printer that cannot be opened) end the run where they
-// happen, without writing the settings back.
+// that cannot lay out a sheet, an item's value that its 2D symbol cannot carry, a printer
+// that cannot be opened) end the run where they happen, without writing the settings back;
+// the first two before anything is printed.
 PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGrid, QWidget* owner);
 
 // The cell values of one item: barcode and string1..string6.

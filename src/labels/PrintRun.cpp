@@ -1,9 +1,13 @@
 #include "labels/PrintRun.h"
 
+#include "barcode/MatrixCodes.h"
+#include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/StringGrid.h"
 
 namespace {
+constexpr int kIdColumn = 0;
+constexpr int kBarcodeColumn = 1;
 constexpr int kCountColumn = 8;
 
 // The hand-over grid never has fewer than one row.
@@ -16,6 +20,21 @@ void setRows(StringGrid& grid, int rows)
 bool hasPrintSelection(const PrintItemSource& items)
 {
     return items.rowCount() >= 2 && items.selectedCount() > 0;
+}
+
+void requireMatrixValues(const PrintItemSource& items, TBarcodeType type)
+{
+    if (!isMatrixType(type))
+        return;
+    for (int i = 1; i < items.rowCount(); ++i) {
+        if (!items.rowSelected(i) || StrToInt(items.cell(kCountColumn, i)) <= 0)
+            continue;
+        try {
+            encodeMatrix(type, items.cell(kBarcodeColumn, i));
+        } catch (const EMatrixValueError& e) {
+            throw EMatrixValueError(codepage::msg("項目 ID ") + items.cell(kIdColumn, i) + ": " + e.what());
+        }
+    }
 }
 
 PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, StringGrid& handOver,

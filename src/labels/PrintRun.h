@@ -3,6 +3,8 @@
 // print count, handed to the label window one sheet at a time through a plain grid.
 #include <string>
 
+#include "barcode/BarcodeTypes.h"
+
 class StringGrid;
 
 // The main window's item list as the run reads it: row 0 is the heading, column 8 the
@@ -41,3 +43,8 @@ PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, Str
 
 // True when the list has an item and at least one is selected: otherwise a run does nothing.
 bool hasPrintSelection(const PrintItemSource& items);
+
+// Before a run prints anything: the first selected item with labels to print whose barcode
+// the two-dimensional `type` cannot carry fails with EMatrixValueError, the message naming
+// the item by its ID and value. Linear types are not checked.
+void requireMatrixValues(const PrintItemSource& items, TBarcodeType type);

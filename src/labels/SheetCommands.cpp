@@ -134,6 +134,9 @@ void TBarcode5Form::refreshClick()
         focusBox(sheetBoxControl(e.box()));
         throw;
     }
+    // A 2D symbol's module follows the height and the value just drawn.
+    if (Barcode1.IsMatrix())
+        updateModuleInfo();
 }
 
 QWidget* TBarcode5Form::sheetBoxControl(SheetBox box) const

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QScreen>
+#include <climits>
 #include <stdexcept>
 
 namespace {
@@ -216,17 +217,20 @@ void TBarcode5Form::saveBarcodeButtonClick()
 void TBarcode5Form::saveBarcodePicture(const QString& path)
 {
     Barcode1.SetText(fromQString(ui.barcode->text()));
-    const int width = Barcode1.GetWidth(); // encodes: a value the symbology refuses ends here
-    const int height = Barcode1.Height() + 30;
-    if (width <= 0 || height <= 0)
+    // Encodes: a value the symbology refuses ends here. A 2D symbol keeps its quiet zone
+    // around it, so that the picture scans wherever it is put.
+    const TBarcodeSymbol::PictureBox box = Barcode1.GetPictureBox();
+    const long long width = box.width + 2LL * box.margin;
+    const long long height = box.height + 2LL * box.margin + 30;
+    if (box.width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
         throw std::runtime_error(codepage::msg("條碼圖片的大小無效."));
-    QImage picture(width, height, QImage::Format_RGB32);
+    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     picture.fill(Qt::white);
     {
         TImageCanvas canvas(picture);
         canvas.Font = canvasFont(0);
-        Barcode1.SetLeft(0);
-        Barcode1.SetTop(0);
+        Barcode1.SetLeft(box.margin);
+        Barcode1.SetTop(box.margin);
         Barcode1.DrawBarcode(canvas);
     }
     if (!picture.save(path, "BMP"))

@@ -108,4 +108,40 @@ TEST_F(PrintMainWindowTest, CtrlAFromTheFocusTheProgramLeavesThenF11PrintsEveryL
     EXPECT_EQ(labels(printer.jobs), expected({{"TOLV-A", 20}, {"TOLV-B", 15}}));
 }
 
+// With a 2D type, F11 first tries every selected item's value: one that the symbol cannot
+// carry is named in the message before any sheet goes out (here the second sheet would hold
+// it, after the first had been printed); the others print as QR codes.
+TEST_F(PrintMainWindowTest, F11RefusesATooLongValueForQrCodeBeforeTheFirstSheet)
+{
+    editStoredSetup([](Barcode5Setup& row) { row.code = 8; });
+    const oid_t id = storeItem({std::string(8000, 'x'), "太長", "", "", "", "", "", "", 1});
+    form->refreshList();
+    ASSERT_EQ(column(1).size(), 4u);
+    form->items().selectOnly(1);
+    form->items().setRowSelected(3, true);
+    form->items().setRowSelected(4, true);
+    {
+        // What the application's error report shows (this test program has no report of its own).
+        JobRecorder printer;
+        try {
+            pressKey(form->grid, Qt::Key_F11);
+            ADD_FAILURE() << "printed";
+        } catch (const EMatrixValueError& e) {
+            EXPECT_EQ(codepage::toUtf8(e.what()), "項目 ID " + std::to_string(id) + ": 條碼「" + std::string(30, 'x') +
+                                                      "...」太長, 無法編成 QR Code.");
+        }
+        EXPECT_TRUE(printer.jobs.empty());
+    }
+    form->items().setRowSelected(4, false);
+    JobRecorder printer;
+    ModalWatcher watcher;
+    pressKey(form->grid, Qt::Key_F11);
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    std::vector<std::string> sheet1(20, "TOLV-A");
+    sheet1.insert(sheet1.end(), 10, "TOLV-B");
+    EXPECT_EQ(printer.jobs[0].matrixValues, sheet1);
+    EXPECT_EQ(printer.jobs[0].values, sheet1); // the value lines under the symbols
+    EXPECT_EQ(printer.jobs[1].matrixValues, std::vector<std::string>(5, "TOLV-B"));
+}
+
 } // namespace
