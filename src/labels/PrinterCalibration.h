@@ -26,10 +26,13 @@ constexpr double kMaxCalibrationScale = 100; // per mille either way
 // (active code page); the field is 0 horizontal, 1 vertical, 2 scale.
 class ECalibrationError : public std::runtime_error {
 public:
-    ECalibrationError(const std::string& message, int field) : std::runtime_error(message), field_(field) {}
+    ECalibrationError(const std::string& message, int field, std::string printer = {})
+        : std::runtime_error(message), field_(field), printer_(std::move(printer)) {}
     int field() const { return field_; }
+    const std::string& printer() const { return printer_; }
 private:
     int field_;
+    std::string printer_;
 };
 
 // The calibration as typed in its three fields; an empty field means 0.

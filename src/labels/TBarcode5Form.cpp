@@ -115,6 +115,8 @@ TBarcode5Form::TBarcode5Form(QWidget* parent) : QDialog(parent)
     connect(ui.cancelButton, &QPushButton::clicked, ui.cancelAction, &QAction::trigger);
     connectSheetCommands();
     connectModuleInfo();
+    connectPrintTargets();
+    connectStartPosition();
     connect(ui.settingButton, &QPushButton::clicked, this, [this] { settingButtonClick(); });
 }
 
@@ -250,6 +252,7 @@ bool TBarcode5Form::settingsCanBeStored()
     try {
         Barcode5Setup scratch;
         formToStorableSetup(*this, scratch);
+        editedCalibrations();
         return true;
     } catch (const EControlConvertError& e) {
         message = e.what();
@@ -257,6 +260,9 @@ bool TBarcode5Form::settingsCanBeStored()
     } catch (const ESheetLayoutError& e) {
         message = e.what();
         control = sheetBoxControl(e.box());
+    } catch (const ECalibrationError& e) {
+        message = e.what();
+        control = std::array<QWidget*, 3>{ui.calibrationH, ui.calibrationV, ui.calibrationScale}[e.field()];
     }
     showErrorReport(message);
     focusBox(control);

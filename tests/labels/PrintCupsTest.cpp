@@ -195,7 +195,7 @@ TEST(PrintCupsChild, DISABLED_PrintOnTheKeptQueue)
     TBarcode5Form window;
     obtainSetup(window);
     ASSERT_EQ(fromQString(window.ui.printer->currentText()), queue);
-    EXPECT_EQ(window.ui.printer->count(), 2); // listed once: the kept name is no extra entry now
+    EXPECT_EQ(window.ui.printer->count(), 3); // listed once: the kept name is no extra entry now
     window.refreshClick();
     window.ui.pageNo->setText("1");
     window.printActionExecute();

@@ -38,6 +38,7 @@ inline void useTestDatabase()
     if (!database.isOpen())
         ASSERT_TRUE(database.open("Tolvane"));
     dbDescriptorOf<Barcode5Setup>().attach(&database);
+    dbDescriptorOf<PrinterCalibration>().attach(&database);
 }
 
 // The stored layout, created from a new window's values when missing, changed by `edit`.
