@@ -2,6 +2,7 @@
 
 #include "labels/LabelLists.h"
 #include "labels/PrintQuality.h"
+#include "labels/PrintTarget.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/Convert.h"
 #include "platform/qt/QtText.h"
@@ -141,7 +142,7 @@ void setupToForm(TBarcode5Form& w, const Barcode5Setup& row)
         // No printer listed at all means the printer service cannot be asked (CUPS is
         // down), not that the printer is gone: it stays chosen by name, so that the
         // write-back keeps it and printing names it in its error.
-        if (!w.printersListed())
+        if (!w.printersListed() && name != QString::fromUtf8(kPdfFileEntry))
             w.ui.printer->insertItem(0, name);
         const int found = w.ui.printer->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         selectEntry(w.ui.printer, found >= 0 ? found : w.defaultPrinterIndex());
