@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "LabelRows.h"
 #include "db/quarnDatabase.h"
 #include "labels/PrintJob.h"
 #include "platform/StringGrid.h"
@@ -27,6 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace benchrows;
 
 fs::path scratch()
 {
@@ -37,23 +39,6 @@ fs::path scratch()
         return fs::path(templ);
     }();
     return dir;
-}
-
-double peakRssMb(int who = RUSAGE_SELF)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-struct Row {
-    std::string barcode, s1, s2, s3, s4, s5, s6;
-};
-
-Row row(int k)
-{
-    return {"TOLV-" + std::to_string(100000 + k), "樣本科技公司 " + std::to_string(k), "產品: 條碼",
-            "售價: $" + std::to_string(k % 997), "DESCRIPTION FOUR", "DESCRIPTION FIVE", "DESCRIPTION SIX"};
 }
 
 // One item per label, each printed once.
@@ -166,43 +151,6 @@ void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
     state.counters["sheets"] = jobs;
 }
 BENCHMARK(BM_TolvanePrintRunRenderOnly)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-std::string glabelsText(double x, double y, const char* field)
-{
-    return "<Object-text x=\"" + std::to_string(x) + "mm\" y=\"" + std::to_string(y) +
-           "mm\" w=\"40mm\" h=\"4mm\" lock_aspect_ratio=\"False\" a0=\"1\" a1=\"0\" a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\" "
-           "justify=\"Left\" valign=\"Top\" wrap=\"None\" auto_shrink=\"False\"><Span color=\"0x000000ff\" "
-           "font_family=\"AR PL UMing TW\" font_size=\"8\" font_weight=\"Regular\" font_italic=\"False\" "
-           "line_spacing=\"1\"><Field name=\"" +
-           field + "\"/></Span></Object-text>\n";
-}
-
-// The same sheet layout as a gLabels document merging a CSV file.
-void writeGlabelsJob(const fs::path& dir, int labels)
-{
-    std::ofstream csv(dir / "rows.csv");
-    csv << "barcode,s1,s2,s3,s4,s5,s6\n";
-    for (int k = 0; k < labels; ++k) {
-        const Row v = row(k);
-        csv << v.barcode << ',' << v.s1 << ',' << v.s2 << ',' << v.s3 << ',' << v.s4 << ',' << v.s5 << ',' << v.s6
-            << '\n';
-    }
-    std::ofstream doc(dir / "sheet.glabels");
-    doc << "<?xml version=\"1.0\"?>\n<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"
-           "<Template brand=\"Tolvane\" part=\"3x10\" size=\"A4\" description=\"3 x 10 labels\">\n"
-           "<Meta category=\"label\"/>\n"
-           "<Label-rectangle id=\"0\" width=\"63.33mm\" height=\"26.7mm\" round=\"0mm\" x_waste=\"0mm\" y_waste=\"0mm\">\n"
-           "<Markup-margin size=\"0mm\"/>\n"
-           "<Layout nx=\"3\" ny=\"10\" x0=\"10mm\" y0=\"15.15mm\" dx=\"63.33mm\" dy=\"26.7mm\"/>\n"
-           "</Label-rectangle>\n</Template>\n<Objects id=\"0\" rotate=\"False\">\n"
-           "<Object-barcode x=\"5mm\" y=\"12mm\" w=\"38mm\" h=\"10mm\" lock_aspect_ratio=\"False\" a0=\"1\" a1=\"0\" "
-           "a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\" backend=\"gnu-barcode\" style=\"Code128\" text=\"True\" "
-           "checksum=\"True\" color=\"0x000000ff\" field=\"barcode\"/>\n"
-        << glabelsText(5, 0, "s1") << glabelsText(5, 4, "s2") << glabelsText(5, 8, "s3") << glabelsText(50, 4, "s4")
-        << glabelsText(50, 8, "s5") << glabelsText(50, 12, "s6")
-        << "</Objects>\n<Merge type=\"Text/Comma/Line1Keys\" src=\"" << (dir / "rows.csv").string()
-        << "\"/>\n<Data/>\n</Glabels-document>\n";
-}
 
 void BM_GLabelsBatchToPdf(benchmark::State& state)
 {
