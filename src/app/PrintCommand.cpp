@@ -162,6 +162,15 @@ std::unique_ptr<PrintTarget> targetOf(const PrintOptions& o, const StoredRun& ru
     return std::make_unique<PrinterTarget>(name, found == run.calibrations.end() ? PageCalibration{} : found->second);
 }
 
+// The check of every label of the run, made before anything is printed: one line for the
+// user per problem; the run prints nothing when there is one.
+std::vector<std::string> labelProblems(const Barcode5Setup& layout, const PrintItemSource& items)
+{
+    if (!layout.printBarcode)
+        return {};
+    return refusedBarcodeValues(layout.code, items);
+}
+
 // The run's sheets, rendered from the stored layout and printed as they fill.
 class CommandSheets : public SheetActions {
 public:
@@ -224,15 +233,11 @@ void printRun(const PrintOptions& o, std::FILE* messages)
         refuse(codepage::msg("沒有要列印的標籤: 沒有符合的項目, 或它們的列印數量都是 0."));
     std::unique_ptr<PrintTarget> target = targetOf(o, run);
 
-    // Every label is checked before anything is printed.
-    if (run.layout.printBarcode) {
-        const std::vector<std::string> problems = refusedBarcodeValues(run.layout.code, items);
-        if (!problems.empty()) {
-            std::string text = codepage::msg("這些標籤的條碼不能列印, 沒有列印任何標籤:");
-            for (const std::string& p : problems)
-                text += "\n  " + p;
-            refuse(text);
-        }
+    if (const std::vector<std::string> problems = labelProblems(run.layout, items); !problems.empty()) {
+        std::string text = codepage::msg("這些標籤的條碼不能列印, 沒有列印任何標籤:");
+        for (const std::string& p : problems)
+            text += "\n  " + p;
+        refuse(text);
     }
 
     const int firstSheet = perSheet - used.countWithin(perSheet);

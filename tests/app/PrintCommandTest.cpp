@@ -251,6 +251,9 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
                               "  條碼 TOLV-A (EAN13): EAN13 條碼的首字串必須是數字.\n"
                               "  條碼 12A (EAN13): EAN13 條碼的首字串必須是數字.\n");
     EXPECT_EQ(testsupport::readFile(folder.file("out.pdf")), "an earlier file");
+    // Nor is a half-written file left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("out.pdf.", 0), std::string::npos) << entry.path();
 
     const auto help = folder.print("--help");
     EXPECT_EQ(help.exitCode, 0);
