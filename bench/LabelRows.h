@@ -1,8 +1,14 @@
 #pragma once
-// The rows the print benchmarks race with, and the same sheet as a gLabels document: A4,
-// 3 x 10 labels of 63.33 x 26.7 mm, Code 128 plus six strings, Chinese included.
+// What the print benchmarks share: the rows they race with, the same sheet as a gLabels
+// document (A4, 3 x 10 labels of 63.33 x 26.7 mm, Code 128 plus six strings, Chinese
+// included), a scratch folder, and the program body.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,6 +70,33 @@ inline void writeGlabelsJob(const fs::path& dir, int labels)
         << glabelsText(50, 8, "s5") << glabelsText(50, 12, "s6")
         << "</Objects>\n<Merge type=\"Text/Comma/Line1Keys\" src=\"" << (dir / "rows.csv").string()
         << "\"/>\n<Data/>\n</Glabels-document>\n";
+}
+
+// A folder of this run's own, removed when the benchmarks end.
+inline fs::path scratch()
+{
+    static const fs::path dir = [] {
+        std::string templ = (fs::temp_directory_path() / "tolvane-bench-XXXXXX").string();
+        if (!mkdtemp(templ.data()))
+            std::abort();
+        return fs::path(templ);
+    }();
+    return dir;
+}
+
+// The benchmarks on the offscreen platform (unless one is chosen), then the scratch folder gone.
+inline int runBenchmarks(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::current_path(fs::temp_directory_path());
+    std::error_code ec;
+    fs::remove_all(scratch(), ec);
+    return 0;
 }
 
 } // namespace benchrows

@@ -37,17 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace benchrows;
 
-fs::path scratch()
-{
-    static const fs::path dir = [] {
-        std::string templ = (fs::temp_directory_path() / "tolvane-bench-XXXXXX").string();
-        if (!mkdtemp(templ.data()))
-            std::abort();
-        return fs::path(templ);
-    }();
-    return dir;
-}
-
 struct ProcessRun {
     int status = -1;
     double peakRssMb = 0;
@@ -184,14 +173,5 @@ BENCHMARK(BM_GLabelsBatchToPdf)->Arg(300)->Arg(3000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::current_path(fs::temp_directory_path());
-    std::error_code ec;
-    fs::remove_all(scratch(), ec);
-    return 0;
+    return runBenchmarks(argc, argv);
 }

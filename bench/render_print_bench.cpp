@@ -1,10 +1,10 @@
-// A print run of label sheets rendered and printed to PDF (one file per job, as a PDF
-// printer queue would land them, and all jobs in one file, as gLabels writes), against glabels-3-batch merging the same rows into the
-// same 3 x 10 layout. Sheets: A4, Code 128 plus six strings per label, Chinese included.
+// A print run of label sheets rendered and printed to PDF inside one process: one file per
+// job, as a PDF printer queue would land them, and all jobs in one file, as a run printed to
+// a PDF file reads. Sheets: A4, 3 x 10, Code 128 plus six strings per label, Chinese included.
+// (The whole program against glabels-3-batch is command_line_print_bench.)
 //
 //   render_print_bench [--benchmark_filter=...]
-// Real time is the figure to compare (the CPU column of the gLabels run counts only the
-// waiting parent; child_cpu_s is gLabels' own). Counters: labels, sheets, peak_rss_MB (the process's peak so far), rss_growth_MB (how much
+// Counters: labels, sheets, peak_rss_MB (the process's peak so far), rss_growth_MB (how much
 // this run raised the peak: flat memory keeps it near 0 as runs grow).
 #include <benchmark/benchmark.h>
 
@@ -29,17 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace benchrows;
-
-fs::path scratch()
-{
-    static const fs::path dir = [] {
-        std::string templ = (fs::temp_directory_path() / "tolvane-bench-XXXXXX").string();
-        if (!mkdtemp(templ.data()))
-            std::abort();
-        return fs::path(templ);
-    }();
-    return dir;
-}
 
 // One item per label, each printed once.
 class BenchItems : public PrintItemSource {
@@ -152,45 +141,9 @@ void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
 }
 BENCHMARK(BM_TolvanePrintRunRenderOnly)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_GLabelsBatchToPdf(benchmark::State& state)
-{
-    if (std::system("command -v glabels-3-batch >/dev/null 2>&1") != 0) {
-        state.SkipWithError("glabels-3-batch is not installed (scripts/setup-deps.sh bench)");
-        return;
-    }
-    const int labels = static_cast<int>(state.range(0));
-    const fs::path dir = scratch() / "glabels";
-    fs::create_directories(dir);
-    writeGlabelsJob(dir, labels);
-    const std::string command = "glabels-3-batch -o '" + (dir / "out.pdf").string() + "' '" +
-                                (dir / "sheet.glabels").string() + "' >/dev/null 2>&1";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("glabels-3-batch failed");
-            return;
-        }
-    }
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    state.counters["labels"] = labels;
-    state.counters["child_cpu_s"] = children.ru_utime.tv_sec + children.ru_stime.tv_sec +
-                                    (children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e6;
-    state.counters["child_peak_rss_MB"] = peakRssMb(RUSAGE_CHILDREN);
-}
-BENCHMARK(BM_GLabelsBatchToPdf)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::current_path(fs::temp_directory_path());
-    std::error_code ec;
-    fs::remove_all(scratch(), ec);
-    return 0;
+    return runBenchmarks(argc, argv);
 }
