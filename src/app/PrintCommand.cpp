@@ -219,6 +219,8 @@ void printRun(const PrintOptions& o, std::FILE* messages)
         addFileItems(o, items);
 
     requireSheetLayout(sheetLayoutOf(run.layout));
+    if (run.layout.pageNo < 1)
+        refuse(codepage::msg("版面的列印頁數是 ") + IntToStr(run.layout.pageNo) + codepage::msg(", 不會列印任何標籤."));
     const int perSheet = run.layout.row * run.layout.col;
     UsedCells used;
     if (!o.start.empty()) {

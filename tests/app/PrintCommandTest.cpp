@@ -240,12 +240,21 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
         EXPECT_EQ(testsupport::readFile(folder.file("out.pdf")), "an earlier file") << c.args;
     }
 
+    // A layout that prints no copy prints no empty file either.
+    folder.editLayout([](Barcode5Setup& row) { row.pageNo = 0; });
+    auto refused = folder.print("--pdf out.pdf");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "tolvane print: 版面的列印頁數是 0, 不會列印任何標籤.\n");
+
     // Values the symbology refuses are listed by barcode before anything is printed.
-    folder.editLayout([](Barcode5Setup& row) { row.code = 5; }); // EAN13
+    folder.editLayout([](Barcode5Setup& row) {
+        row.pageNo = 1;
+        row.code = 5; // EAN13
+    });
     folder.addItem("12A", "", 1);
     folder.addItem("4710088123456", "", 1);
     folder.addItem("9X", "", 0);
-    const auto refused = folder.print("--pdf out.pdf");
+    refused = folder.print("--pdf out.pdf");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.output, "tolvane print: 這些標籤的條碼不能列印, 沒有列印任何標籤:\n"
                               "  條碼 TOLV-A (EAN13): EAN13 條碼的首字串必須是數字.\n"
