@@ -143,6 +143,14 @@ TEST(PrintCommand, PrintsTheDatabasesItemsIntoAPdfFileWithoutADisplay)
     EXPECT_EQ(fonts.output, "yes\nyes\n"); // the "emb" column of the Latin and the Chinese font
     // Read, never written.
     EXPECT_EQ(testsupport::readFile(folder.file("Tolvane.mem")), before);
+
+    // From anywhere, as the menu starts the program: the database of the user's data folder.
+    testsupport::TempDir dataHome;
+    std::filesystem::create_directory_symlink(folder.path(), dataHome.file("tolvane"));
+    const auto menu = testsupport::runCommand("cd / && env -u DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME='" +
+                                              dataHome.path() + "' " TOLVANE_EXE " print --user-data-folder --pdf menu.pdf 2>&1");
+    EXPECT_EQ(menu.exitCode, 0) << menu.output;
+    EXPECT_EQ(pdfPageCount(folder.file("menu.pdf")), 2);
 }
 
 TEST(PrintCommand, FiltersCountsAndAStartPositionChooseTheLabels)
