@@ -21,7 +21,8 @@ void TBarcode5Form::updateModuleInfo()
 {
     // The printer by its place in the list; none selected means the system's default.
     const int index = ui.printer->currentIndex();
-    const PrinterDots printer = printerDots(index >= 0 ? fromQString(ui.printer->itemText(index)) : std::string());
+    const PrinterDots printer =
+        pdfFileChosen() ? PrinterDots{} : printerDots(index >= 0 ? fromQString(ui.printer->itemText(index)) : std::string());
     const int code = ui.code->currentIndex();
     const TBarcodeType type = code >= 0 && code < kBarcodeTypeCount ? kBarcodeTypes[code].type : Barcode1.Typ();
     double moduleMm = Barcode1.Modul() * 25.4 / 96;

@@ -40,6 +40,12 @@ void requireMatrixValues(const PrintItemSource& items, TBarcodeType type)
 PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, StringGrid& handOver,
                            SheetActions& actions)
 {
+    return pageLabels(items, labelsPerSheet, labelsPerSheet, handOver, actions);
+}
+
+PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
+                           StringGrid& handOver, SheetActions& actions)
+{
     if (!hasPrintSelection(items))
         return PrintRunOutcome::NothingToDo;
 
@@ -53,8 +59,9 @@ PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, Str
             continue;
         for (int n = StrToInt(items.cell(kCountColumn, i)); n > 0; --n) {
             // The grid holds the labels plus one empty slot for the next label.
-            if (handOver.rowCount() == labelsPerSheet + 1) {
-                setRows(handOver, labelsPerSheet);
+            const int sheetLabels = printed ? labelsPerSheet : firstSheetLabels;
+            if (handOver.rowCount() == sheetLabels + 1) {
+                setRows(handOver, sheetLabels);
                 actions.renderSheet();
                 actions.printSheet();
                 setRows(handOver, 1);

@@ -40,6 +40,10 @@ enum class PrintRunOutcome {
 // not a number fails with the conversion error; errors of the actions end the run there.
 PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, StringGrid& handOver,
                            SheetActions& actions);
+// The same with a half-used first sheet: it takes `firstSheetLabels` labels, every later
+// sheet labelsPerSheet.
+PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
+                           StringGrid& handOver, SheetActions& actions);
 
 // True when the list has an item and at least one is selected: otherwise a run does nothing.
 bool hasPrintSelection(const PrintItemSource& items);

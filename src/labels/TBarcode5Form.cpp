@@ -5,6 +5,7 @@
 #include "platform/qt/HelpPage.h"
 #include "labels/LabelLists.h"
 #include "labels/SetupTransfer.h"
+#include "labels/SheetRenderer.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/ErrorReport.h"
@@ -62,16 +63,7 @@ TBarcode5Form::TBarcode5Form(QWidget* parent) : QDialog(parent)
     askPictureFile = askBitmapFile;
     openDocument = shellOpen;
 
-    // The barcode object as the layout resource sets it up; the rendering moves it per cell.
-    Barcode1.SetTop(0);
-    Barcode1.SetLeft(0);
-    Barcode1.SetHeight(100);
-    Barcode1.SetAngle(0);
-    Barcode1.SetModul(1);
-    Barcode1.SetRatio(2.0);
-    Barcode1.SetShowTextPosition(stpBottomCenter);
-    Barcode1.SetCheckSumMethod(csmModulo10);
-    Barcode1.SetCheckSum(false);
+    setUpSheetSymbol(Barcode1);
     sourceGrid = nullptr;
     Barcode1.SetShowText(ui.display->isChecked() ? bcoCode : bcoNone);
 
@@ -124,6 +116,8 @@ TBarcode5Form::TBarcode5Form(QWidget* parent) : QDialog(parent)
     connect(ui.cancelButton, &QPushButton::clicked, ui.cancelAction, &QAction::trigger);
     connectSheetCommands();
     connectModuleInfo();
+    connectPrintTargets();
+    connectStartPosition();
     connect(ui.settingButton, &QPushButton::clicked, this, [this] { settingButtonClick(); });
 }
 
@@ -262,6 +256,7 @@ bool TBarcode5Form::settingsCanBeStored()
     try {
         Barcode5Setup scratch;
         formToStorableSetup(*this, scratch);
+        editedCalibrations();
         return true;
     } catch (const EControlConvertError& e) {
         message = e.what();
@@ -269,6 +264,9 @@ bool TBarcode5Form::settingsCanBeStored()
     } catch (const ESheetLayoutError& e) {
         message = e.what();
         control = sheetBoxControl(e.box());
+    } catch (const ECalibrationError& e) {
+        message = e.what();
+        control = std::array<QWidget*, 3>{ui.calibrationH, ui.calibrationV, ui.calibrationScale}[e.field()];
     }
     showErrorReport(message);
     focusBox(control);

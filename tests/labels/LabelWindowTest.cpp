@@ -491,7 +491,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
         TBarcode5Form w;
         obtainSetup(w);
         EXPECT_EQ(w.ui.printer->currentText(), QString::fromUtf8("Front desk"));
-        EXPECT_EQ(w.ui.printer->count(), 1);
+        EXPECT_EQ(w.ui.printer->count(), 2); // and the PDF file
         writeSetupBack(w);
     }
     EXPECT_EQ(stored("printer, printerName"), "0|Front desk\n");
@@ -502,7 +502,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
     TBarcode5Form w;
     obtainSetup(w);
     EXPECT_EQ(w.ui.printer->currentIndex(), -1);
-    EXPECT_EQ(w.ui.printer->count(), 0);
+    EXPECT_EQ(w.ui.printer->count(), 1); // the PDF file alone
     Barcode5Setup row;
     formToSetup(w, row);
     EXPECT_EQ(row.printer, -1);

@@ -42,6 +42,7 @@ inline void useTestDatabase()
     if (!database.isOpen())
         ASSERT_TRUE(database.open("Tolvane"));
     dbDescriptorOf<Barcode5Setup>().attach(&database);
+    dbDescriptorOf<PrinterCalibration>().attach(&database);
 }
 
 // The stored layout, created from a new window's values when missing, changed by `edit`.
@@ -401,6 +402,29 @@ struct LabelPrinters {
         return sheets;
     }
 };
+
+// The centre (mm) of the cross of the calibration page near (x, y) mm on a picture of the
+// page at `dotsPerMm`: the middle of the rows and columns its arms darken, within `reach`.
+inline QPointF crossCentre(const QImage& image, double dotsPerMm, double x, double y, double reach = 6)
+{
+    const QRect box(int((x - reach) * dotsPerMm), int((y - reach) * dotsPerMm), int(2 * reach * dotsPerMm),
+                    int(2 * reach * dotsPerMm));
+    std::vector<int> rows(box.height()), cols(box.width());
+    for (int r = 0; r < box.height(); ++r)
+        for (int c = 0; c < box.width(); ++c)
+            if (image.valid(box.left() + c, box.top() + r) && qGray(image.pixel(box.left() + c, box.top() + r)) < 128)
+                ++rows[r], ++cols[c];
+    // An arm darkens the whole box across; the position labels only a little of it.
+    auto middle = [](const std::vector<int>& counts) {
+        const int most = *std::max_element(counts.begin(), counts.end());
+        double sum = 0, n = 0;
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            if (most > 0 && counts[i] >= most * 0.8)
+                sum += i + 0.5, ++n;
+        return n > 0 ? sum / n : -1.0;
+    };
+    return {(box.left() + middle(cols)) / dotsPerMm, (box.top() + middle(rows)) / dotsPerMm};
+}
 
 inline int pdfPageCount(const std::string& pdf)
 {
