@@ -1,12 +1,13 @@
-// Import of item files (.csv, .xls) and export to .xls, against the floor: bare SQLite
-// inserts of the same rows in one transaction, into a table of the same schema, on a
-// file with the same durability settings. One worksheet holds 65,535 items, so the .xls
-// runs and the export use that many rows; the CSV runs use 100,000.
+// Import of item files (.csv, .xls, .xlsx) and export to .xls and .xlsx, against the
+// floor: bare SQLite inserts of the same rows in one transaction, into a table of the
+// same schema, on a file with the same durability settings. One .xls worksheet holds
+// 65,535 items, so the .xls runs use that many rows; the CSV and .xlsx runs 100,000.
+// Two .xlsx files are read: our export's (inline strings) and one with a shared string
+// table, as Excel saves.
 #include "db/Record.h"
 #include "db/quarnDatabase.h"
-#include "items/BiffWorkbook.h"
+#include "items/ItemFiles.h"
 #include "items/ItemTransfer.h"
-#include "items/XlsWriter.h"
 #include "platform/StringGrid.h"
 
 #include <benchmark/benchmark.h>
@@ -17,11 +18,13 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <xlsxwriter.h>
 
 namespace {
 
 constexpr int kCsvItems = 100000;
-constexpr int kXlsItems = kMaxExportItems;
+constexpr int kXlsItems = 65535; // one worksheet of an .xls
+constexpr int kXlsxItems = 100000;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -51,7 +54,8 @@ struct Setup {
     sqlite3* bare = nullptr;
     Rows csvRows = itemRows(kCsvItems);
     Rows xlsRows = itemRows(kXlsItems);
-    std::string csvFile, xlsFile;
+    Rows xlsxRows = itemRows(kXlsxItems);
+    std::string csvFile, xlsFile, xlsxFile, sharedStringsFile;
 
     Setup()
     {
@@ -84,7 +88,19 @@ struct Setup {
         xlsFile = dir + "/items.xls";
         StringGrid grid;
         fillExportGrid(xlsRows, grid);
-        writeXlsFile(xlsFile, grid);
+        writeItemFile(xlsFile, grid, ItemFileFormat::Xls);
+        xlsxFile = dir + "/items.xlsx";
+        fillExportGrid(xlsxRows, grid);
+        writeItemFile(xlsxFile, grid, ItemFileFormat::Xlsx);
+        sharedStringsFile = dir + "/shared-strings.xlsx";
+        lxw_workbook* book = workbook_new(sharedStringsFile.c_str());
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        for (std::size_t r = 0; r < xlsxRows.size(); ++r)
+            for (std::size_t c = 0; c < xlsxRows[r].size(); ++c)
+                if (!xlsxRows[r][c].empty())
+                    worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                           xlsxRows[r][c].c_str(), nullptr);
+        workbook_close(book);
     }
     ~Setup()
     {
@@ -154,37 +170,38 @@ void BM_BareInsertCsvRows(benchmark::State& state) { bareInsert(state, setup().c
 void BM_ImportCsv(benchmark::State& state) { importFile(state, setup().csvFile); }
 void BM_BareInsertXlsRows(benchmark::State& state) { bareInsert(state, setup().xlsRows); }
 void BM_ImportXls(benchmark::State& state) { importFile(state, setup().xlsFile); }
+void BM_BareInsertXlsxRows(benchmark::State& state) { bareInsert(state, setup().xlsxRows); }
+void BM_ImportXlsx(benchmark::State& state) { importFile(state, setup().xlsxFile); }
+void BM_ImportXlsxSharedStrings(benchmark::State& state) { importFile(state, setup().sharedStringsFile); }
 
 // The parts of an import before the database: file to grid.
-void BM_ReadCsvToGrid(benchmark::State& state)
+void readToGrid(benchmark::State& state, const std::string& file)
 {
     for (auto _ : state) {
         StringGrid eGrid(0, 0);
-        readItemFile(setup().csvFile, eGrid);
+        readItemFile(file, eGrid);
         benchmark::DoNotOptimize(eGrid.rowCount());
     }
 }
-void BM_ReadXlsToGrid(benchmark::State& state)
-{
-    for (auto _ : state) {
-        StringGrid eGrid(0, 0);
-        readItemFile(setup().xlsFile, eGrid);
-        benchmark::DoNotOptimize(eGrid.rowCount());
-    }
-}
+void BM_ReadCsvToGrid(benchmark::State& state) { readToGrid(state, setup().csvFile); }
+void BM_ReadXlsToGrid(benchmark::State& state) { readToGrid(state, setup().xlsFile); }
+void BM_ReadXlsxToGrid(benchmark::State& state) { readToGrid(state, setup().xlsxFile); }
 
-void BM_ExportXls(benchmark::State& state)
+void exportFile(benchmark::State& state, const Rows& rows, ItemFileFormat format, const char* name)
 {
     Setup& s = setup();
-    const std::string file = s.dir + "/export.xls";
+    const std::string file = s.dir + "/" + name;
     for (auto _ : state) {
         StringGrid eGrid(0, 0);
-        fillExportGrid(s.xlsRows, eGrid);
-        writeXlsFile(file, eGrid);
+        fillExportGrid(rows, eGrid);
+        writeItemFile(file, eGrid, format);
     }
-    state.counters["rows"] = kXlsItems;
+    state.counters["rows"] = static_cast<double>(rows.size() - 1);
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
+void BM_ExportXls(benchmark::State& state) { exportFile(state, setup().xlsRows, ItemFileFormat::Xls, "export.xls"); }
+void BM_ExportXlsx(benchmark::State& state) { exportFile(state, setup().xlsxRows, ItemFileFormat::Xlsx, "export.xlsx"); }
+void BM_ExportCsv(benchmark::State& state) { exportFile(state, setup().csvRows, ItemFileFormat::Csv, "export.csv"); }
 
 } // namespace
 
@@ -192,8 +209,14 @@ BENCHMARK(BM_BareInsertCsvRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareInsertXlsRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareInsertXlsxRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportXlsxSharedStrings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCsvToGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXlsToGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXlsxToGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,9 @@
 #include "items/BiffWorkbook.h"
 
+#include "items/BiffRecords.h"
+#include "items/CompoundFile.h"
+#include "items/LittleEndian.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -9,30 +13,13 @@ namespace biff {
 
 namespace {
 
-constexpr std::size_t kMaxRecordData = 8224;
-constexpr std::uint16_t kTextCellXf = 16;
+using le::patch16;
+using le::patch32;
+using le::put8;
+using le::put16;
+using le::put32;
 
-void put8(std::string& out, unsigned v) { out.push_back(static_cast<char>(v & 0xFF)); }
-void put16(std::string& out, unsigned v)
-{
-    put8(out, v);
-    put8(out, v >> 8);
-}
-void put32(std::string& out, std::uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-void patch16(std::string& out, std::size_t at, unsigned v)
-{
-    out[at] = static_cast<char>(v & 0xFF);
-    out[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void patch32(std::string& out, std::size_t at, std::uint32_t v)
-{
-    patch16(out, at, v & 0xFFFF);
-    patch16(out, at + 2, v >> 16);
-}
+constexpr std::uint16_t kTextCellXf = 16;
 
 // Records are built in place: header first, length patched when the record ends.
 class RecordWriter {
@@ -88,12 +75,12 @@ std::string shortString(const std::u16string& s)
 std::string bof(unsigned substreamType)
 {
     std::string d;
-    put16(d, 0x0600);
+    put16(d, kBiff8Version);
     put16(d, substreamType);
-    put16(d, 0x0DBB);
-    put16(d, 0x07CC);
-    put32(d, 0x00000001);
-    put32(d, 0x00000006);
+    put16(d, 0x0DBB);       // rupBuild: the build of the writing application
+    put16(d, 0x07CC);       // rupYear
+    put32(d, 0x00000001);   // history: fWin, last saved on Windows
+    put32(d, 0x00000006);   // verLowestBiff: BIFF8
     return d;
 }
 
@@ -172,7 +159,7 @@ void writeSharedStrings(RecordWriter& w, const StringTable& t)
     struct Bucket { std::uint32_t streamOffset; std::uint16_t recordOffset; };
     std::vector<Bucket> buckets;
 
-    w.begin(0x00FC);
+    w.begin(kSst);
     put32(out, static_cast<std::uint32_t>(t.cells.size()));
     put32(out, unique);
     for (std::uint32_t i = 0; i < unique; ++i) {
@@ -181,11 +168,14 @@ void writeSharedStrings(RecordWriter& w, const StringTable& t)
         const std::size_t unit = wide ? 2 : 1;
         const std::size_t bytes = 3 + s.size() * unit;
         // The header and a character or two stay together. A text that would also spill
-        // past the next record starts on a fresh one: libfreexl cannot read a text split
-        // twice, and this keeps texts up to about 16 KB in two pieces at most.
-        if (w.room() < 3 + 2 * unit || (bytes > w.room() + kMaxRecordData - 2 && w.room() < kMaxRecordData)) {
+        // past the next record starts on a fresh one: libfreexl, which other programs read
+        // workbooks with, cannot join a text split twice, and this keeps texts up to about
+        // 16 KB in two pieces at most. The first text always starts in the SST record
+        // itself: readers such as xlrd take the first text from there.
+        const bool spillsTwice = bytes > w.room() + kMaxRecordData - 2 && w.room() < kMaxRecordData;
+        if (w.room() < 3 + 2 * unit || (i > 0 && spillsTwice)) {
             w.end();
-            w.begin(0x003C);
+            w.begin(kContinue);
         }
         if (i % perBucket == 0)
             buckets.push_back({static_cast<std::uint32_t>(out.size()), static_cast<std::uint16_t>(w.offsetInRecord())});
@@ -202,7 +192,7 @@ void writeSharedStrings(RecordWriter& w, const StringTable& t)
             if (pos == s.size())
                 break;
             w.end();
-            w.begin(0x003C);
+            w.begin(kContinue);
             put8(out, wide ? 1 : 0); // each piece repeats the option flags
         }
     }
@@ -215,27 +205,27 @@ void writeSharedStrings(RecordWriter& w, const StringTable& t)
         put16(ext, b.recordOffset);
         put16(ext, 0);
     }
-    w.simple(0x00FF, ext);
+    w.simple(kExtSst, ext);
 }
 
 std::string worksheet(const StringTable& t)
 {
     std::string out;
     RecordWriter w(out);
-    w.simple(0x0809, bof(0x0010));
+    w.simple(kBof, bof(kWorksheetSubstream));
     std::string d;
-    put16(d, 0x04C1);
-    w.simple(0x0081, d);
+    put16(d, 0x04C1);   // a worksheet with automatic page breaks and outline symbols
+    w.simple(kWsBool, d);
     d.clear();
     put32(d, 0);
     put32(d, t.usedRows);
     put16(d, 0);
     put16(d, t.usedCols);
     put16(d, 0);
-    w.simple(0x0200, d);
+    w.simple(kDimensions, d);
     for (const Cell& c : t.cells) {
         // LABELSST is 10 bytes of data; building it inline keeps 500,000 cells fast.
-        put16(out, 0x00FD);
+        put16(out, kLabelSst);
         put16(out, 10);
         put16(out, c.row);
         put16(out, c.col);
@@ -246,13 +236,13 @@ std::string worksheet(const StringTable& t)
     put16(d, 0x06B6);   // grid lines, headers, zeros, selected and shown
     put16(d, 0);
     put16(d, 0);
-    put16(d, 0x0040);
+    put16(d, 0x0040);   // grid lines in the automatic colour
     put16(d, 0);
-    put16(d, 0);
+    put16(d, 0);        // zooms: the defaults
     put16(d, 0);
     put32(d, 0);
-    w.simple(0x023E, d);
-    w.simple(0x000A, {});
+    w.simple(kWindow2, d);
+    w.simple(kEof, {});
     return out;
 }
 
@@ -260,37 +250,41 @@ std::string workbookStream(const StringTable& t, const std::u16string& sheetName
 {
     std::string out;
     RecordWriter w(out);
-    w.simple(0x0809, bof(0x0005));
+    w.simple(kBof, bof(kGlobalsSubstream));
     std::string d;
     put16(d, 1200);      // UTF-16
-    w.simple(0x0042, d);
+    w.simple(kCodePage, d);
     d.clear();
+    // Window position and size in twips, scroll bars and sheet tabs shown (0x38), the
+    // first sheet active and selected, tabs taking 600 per mille of the width.
     for (unsigned v : {0u, 0u, 0x4000u, 0x2000u, 0x0038u, 0u, 0u, 1u, 600u})
         put16(d, v);
-    w.simple(0x003D, d);
-    w.simple(0x0031, font(false, false));
-    w.simple(0x0031, font(true, false));
-    w.simple(0x0031, font(false, true));
-    w.simple(0x0031, font(true, true));
+    w.simple(kWindow1, d);
+    w.simple(kFont, font(false, false));
+    w.simple(kFont, font(true, false));
+    w.simple(kFont, font(false, true));
+    w.simple(kFont, font(true, true));
+    // XFs 0-14 are the style formats every workbook has (0xFFF5: a locked style with no
+    // parent), 15 the default cell format, 16 our text cells.
     for (int i = 0; i < 15; ++i)
-        w.simple(0x00E0, xf(0, 0xFFF5, i == 0 ? 0x00 : 0xF4));
-    w.simple(0x00E0, xf(0, 0x0001, 0x00));
-    w.simple(0x00E0, xf(49, 0x0001, 0x04)); // "@": Excel keeps re-typed cells as text
+        w.simple(kXf, xf(0, 0xFFF5, i == 0 ? 0x00 : 0xF4));
+    w.simple(kXf, xf(0, 0x0001, 0x00));
+    w.simple(kXf, xf(49, 0x0001, 0x04)); // "@": Excel keeps re-typed cells as text
     d.clear();
-    put16(d, 0x8000);
-    put8(d, 0x00);
+    put16(d, 0x8000);   // a built-in style on XF 0 ...
+    put8(d, 0x00);      // ... "Normal"
     put8(d, 0xFF);
-    w.simple(0x0293, d);
+    w.simple(kStyle, d);
 
     const std::size_t sheetPosField = out.size() + 4;
     d.clear();
     put32(d, 0);
     put8(d, 0);
     put8(d, 0);
-    w.simple(0x0085, d + shortString(sheetName));
+    w.simple(kBoundSheet, d + shortString(sheetName));
 
     writeSharedStrings(w, t);
-    w.simple(0x000A, {});
+    w.simple(kEof, {});
 
     patch32(out, sheetPosField, static_cast<std::uint32_t>(out.size()));
     out += worksheet(t);
@@ -299,106 +293,6 @@ std::string workbookStream(const StringTable& t, const std::u16string& sheetName
     if (out.size() < 4096)
         out.resize(4096, '\0');
     return out;
-}
-
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr std::uint32_t kFreeSect = 0xFFFFFFFF;
-constexpr std::uint32_t kFatSect = 0xFFFFFFFD;
-constexpr std::uint32_t kDifSect = 0xFFFFFFFC;
-constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
-constexpr std::size_t kSector = 512;
-constexpr std::uint32_t kHeaderDifat = 109;
-
-std::string directoryEntry(const std::u16string& name, unsigned type, std::uint32_t child,
-                           std::uint32_t start, std::uint32_t size)
-{
-    std::string e;
-    for (char16_t c : name)
-        put16(e, c);
-    e.resize(64, '\0');
-    put16(e, name.empty() ? 0 : static_cast<unsigned>((name.size() + 1) * 2));
-    put8(e, type);
-    put8(e, type == 0 ? 0 : 1);     // black
-    put32(e, kNoStream);
-    put32(e, kNoStream);
-    put32(e, child);
-    e.resize(0x74, '\0');           // CLSID, state bits, times
-    put32(e, start);
-    put32(e, size);
-    put32(e, 0);
-    return e;
-}
-
-// Compound file (version 3, 512-byte sectors) holding the one stream "Workbook":
-// stream sectors, then the directory sector, the FAT sectors and any DIFAT sectors.
-std::string compoundFile(const std::string& stream)
-{
-    const std::uint32_t nData = static_cast<std::uint32_t>((stream.size() + kSector - 1) / kSector);
-    std::uint32_t nFat = 0, nDifat = 0;
-    for (;;) {
-        std::uint32_t total = nData + 1 + nFat + nDifat;
-        std::uint32_t fat = (total + 127) / 128;
-        std::uint32_t difat = fat <= kHeaderDifat ? 0 : (fat - kHeaderDifat + 126) / 127;
-        if (fat == nFat && difat == nDifat)
-            break;
-        nFat = fat;
-        nDifat = difat;
-    }
-    const std::uint32_t dirSector = nData;
-    const std::uint32_t firstFat = nData + 1;
-    const std::uint32_t firstDifat = firstFat + nFat;
-    const std::uint32_t total = firstDifat + nDifat;
-
-    std::string file;
-    file.reserve((static_cast<std::size_t>(total) + 1) * kSector);
-    file += std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    file.append(16, '\0');
-    put16(file, 0x003E);
-    put16(file, 0x0003);
-    put16(file, 0xFFFE);
-    put16(file, 9);
-    put16(file, 6);
-    file.append(6, '\0');
-    put32(file, 0);
-    put32(file, nFat);
-    put32(file, dirSector);
-    put32(file, 0);
-    put32(file, 4096);
-    put32(file, kEndOfChain);
-    put32(file, 0);
-    put32(file, nDifat ? firstDifat : kEndOfChain);
-    put32(file, nDifat);
-    for (std::uint32_t i = 0; i < kHeaderDifat; ++i)
-        put32(file, i < nFat ? firstFat + i : kFreeSect);
-
-    file += stream;
-    file.resize((static_cast<std::size_t>(nData) + 1) * kSector, '\0');
-
-    file += directoryEntry(u"Root Entry", 5, 1, kEndOfChain, 0);
-    file += directoryEntry(u"Workbook", 2, kNoStream, 0, static_cast<std::uint32_t>(stream.size()));
-    file += directoryEntry(u"", 0, kNoStream, 0, 0);
-    file += directoryEntry(u"", 0, kNoStream, 0, 0);
-
-    for (std::uint32_t k = 0; k < nFat * 128; ++k) {
-        std::uint32_t entry = kFreeSect;
-        if (k + 1 < nData)
-            entry = k + 1;
-        else if (k + 1 == nData || k == dirSector)
-            entry = kEndOfChain;
-        else if (k >= firstFat && k < firstDifat)
-            entry = kFatSect;
-        else if (k >= firstDifat && k < total)
-            entry = kDifSect;
-        put32(file, entry);
-    }
-    for (std::uint32_t s = 0; s < nDifat; ++s) {
-        for (std::uint32_t i = 0; i < 127; ++i) {
-            std::uint32_t fatIndex = kHeaderDifat + s * 127 + i;
-            put32(file, fatIndex < nFat ? firstFat + fatIndex : kFreeSect);
-        }
-        put32(file, s + 1 < nDifat ? firstDifat + s + 1 : kEndOfChain);
-    }
-    return file;
 }
 
 } // namespace
@@ -414,7 +308,7 @@ std::string workbookBytes(const SheetRows& rows, const std::u16string& sheetName
             if (text.size() > static_cast<std::size_t>(kMaxCellChars))
                 throw std::length_error("一個儲存格最多 32767 個字元");
     }
-    return compoundFile(workbookStream(collect(rows), sheetName));
+    return cfb::singleStreamFile(u"Workbook", workbookStream(collect(rows), sheetName));
 }
 
 } // namespace biff

@@ -1,6 +1,7 @@
 #pragma once
 // Comma-separated item files, the way spreadsheet programs write them: quoted fields may
 // hold commas, doubled quotes and line breaks; lines end in CRLF, LF or CR.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,13 @@ using CsvRows = std::vector<std::vector<std::string>>;
 // Splits the bytes into rows of fields; bytes are kept as they are.
 CsvRows parseCsv(std::string_view bytes);
 
-// Reads a file into the grid: sheet column A goes to grid column 1, sheet row 1 to grid
-// row 0, and the grid takes the used range (rows = last used row, columns = last + 1).
-// A leading UTF-8 byte-order mark means UTF-8; otherwise the text is in the active code
-// page. Raises XlsFileError when the file cannot be read.
+// The same, one row at a time, until onRow answers false.
+void parseCsv(std::string_view bytes, const std::function<bool(std::vector<std::string>& row)>& onRow);
+
+// Reads a file into the grid as ItemSheet::moveTo does. The file's encoding is found
+// from its bytes: a UTF-8 byte-order mark or valid UTF-8 means UTF-8; otherwise the
+// active code page, then Big5 (code page 950, what Excel saves on Traditional-Chinese
+// Windows), when every byte sequence converts. Raises XlsFileError naming the file when
+// it cannot be read, is in no such encoding, or breaks a limit of ItemSheet (a NUL in a
+// cell among them).
 void readCsvFile(const std::string& path, StringGrid& grid);

@@ -2,23 +2,16 @@
 
 #include "db/Record.h"
 #include "db/quarnBuffer.h"
-#include "items/CsvReader.h"
+#include "items/ItemFiles.h"
 #include "items/XlsFileError.h"
-#include "items/XlsReader.h"
-#include "items/XlsWriter.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/Dialogs.h"
-#include "platform/qt/QtText.h"
 #include "platform/qt/Shell.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileDialog>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -36,15 +29,6 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
-
-bool endsWithCsv(const std::string& path)
-{
-    if (path.size() < 4)
-        return false;
-    std::string tail = path.substr(path.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    return tail == ".csv";
-}
 
 // The print count of one row, or nothing when the text is not a whole number that the
 // 16-bit field can hold (70000 would otherwise come back as 4464 labels).
@@ -75,52 +59,24 @@ class WindowDialogs : public TransferDialogs {
 public:
     explicit WindowDialogs(QWidget* owner) : owner_(owner) {}
 
-    std::string chooseImportFile() override
-    {
-        QFileDialog dialog(owner_);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters({QStringLiteral("Excel File (*.xls)"),
-                               toQString(codepage::msg("Comma 分隔檔案")) + QStringLiteral(" (*.csv)")});
-        dialog.setDefaultSuffix(QStringLiteral("xls"));
-        return chosen(dialog);
-    }
-
-    std::string chooseExportFile() override
-    {
-        QFileDialog dialog(owner_);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        // The command asks its own replace question.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setNameFilter(QStringLiteral("Excel File (*.xls)"));
-        dialog.setDefaultSuffix(QStringLiteral("xls"));
-        return chosen(dialog);
-    }
-
+    ChosenFile chooseImportFile() override { return ::chooseImportFile(owner_); }
+    ChosenFile chooseExportFile() override { return ::chooseExportFile(owner_); }
     void showMessage(const std::string& text) override { showMessageBox(text, owner_); }
     bool askYesNo(const std::string& text) override { return ::askYesNo(text, owner_); }
     void openFile(const std::string& path) override { shellOpen(displayName(path)); }
 
 private:
-    static std::string chosen(QFileDialog& dialog)
-    {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
-    }
     QWidget* owner_;
 };
 
-} // namespace
-
-void readItemFile(const std::string& path, StringGrid& eGrid)
+// The format a file is written in: what its typed extension names, else the filter's.
+ItemFileFormat exportFormat(const ChosenFile& file)
 {
-    if (endsWithCsv(path))
-        readCsvFile(path, eGrid);
-    else
-        readXlsFile(path, eGrid);
+    std::optional<ItemFileFormat> named = formatOfName(file.path);
+    return named && itemFileType(*named).exported ? *named : file.format;
 }
+
+} // namespace
 
 int insertItemRows(const StringGrid& eGrid, const std::function<void(const std::string&)>& showMessage)
 {
@@ -165,12 +121,13 @@ void fillExportGrid(const std::vector<std::vector<std::string>>& shownCells, Str
 
 void importItems(TransferDialogs& dialogs, const std::function<void()>& refreshList)
 {
-    std::string path = dialogs.chooseImportFile();
+    const ChosenFile file = dialogs.chooseImportFile();
+    const std::string& path = file.path;
     if (path.empty())
         return;
     StringGrid eGrid(0, 0);
     try {
-        readItemFile(path, eGrid);
+        readItemFile(path, eGrid, file.format);
     } catch (const XlsFileError& e) {
         dialogs.showMessage(e.what());
         return;
@@ -192,16 +149,19 @@ void importItems(TransferDialogs& dialogs, const std::function<void()>& refreshL
 void exportItems(TransferDialogs& dialogs, const std::vector<std::vector<std::string>>& shownCells)
 {
     const int items = shownCells.empty() ? 0 : static_cast<int>(shownCells.size()) - 1;
-    // Refused before anything is chosen or written: cutting the list would lose items.
-    if (items > kMaxExportItems) {
-        dialogs.showMessage(codepage::msg("清單有 ") + IntToStr(items) +
-                            codepage::msg(" 筆資料, 超過 Excel 97-2003 工作表可容納的 ") + IntToStr(kMaxExportItems) +
-                            codepage::msg(" 筆. 請先用搜尋條件縮小清單再輸出."));
-        return;
-    }
-    std::string path = dialogs.chooseExportFile();
+    const ChosenFile file = dialogs.chooseExportFile();
+    const std::string& path = file.path;
     if (path.empty())
         return;
+    const ItemFileType& type = itemFileType(exportFormat(file));
+    // Refused before anything is replaced or written: cutting the list would lose items.
+    if (type.maxItems > 0 && items > type.maxItems) {
+        dialogs.showMessage(codepage::msg("清單有 ") + IntToStr(items) + codepage::msg(" 筆資料, 超過 ") +
+                            codepage::msg(type.description) + codepage::msg("一個工作表可容納的 ") +
+                            IntToStr(type.maxItems) +
+                            codepage::msg(" 筆. 請先用搜尋條件縮小清單, 或改存為可容納更多資料的格式."));
+        return;
+    }
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !dialogs.askYesNo(codepage::msg("檔案存在, 取代它嗎?")))
         return;
@@ -212,7 +172,7 @@ void exportItems(TransferDialogs& dialogs, const std::vector<std::vector<std::st
         fillExportGrid(shownCells, eGrid);
         try {
             // The old file is replaced only by a complete new one.
-            writeXlsFile(path, eGrid);
+            writeItemFile(path, eGrid, type.format);
         } catch (const XlsFileError& e) {
             failure = e.what();
         }

@@ -1,7 +1,10 @@
 #pragma once
-// Import (F5) and export (F6) of the item list as Excel 97-2003 workbooks and CSV files.
-// The file layout is one worksheet: row 1 headings, then one item per row in columns A-H
-// (barcode, string1 ... string6, print count).
+// Import (F5) and export (F6) of the item list as Excel workbooks (.xls, .xlsx),
+// OpenDocument spreadsheets (.ods, import only) and CSV files. The file layout is one
+// worksheet: row 1 headings, then one item per row in columns A-H (barcode, string1 ...
+// string6, print count).
+#include "items/ItemFileDialogs.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,8 +22,8 @@ void runExport(QWidget* owner, const std::vector<std::vector<std::string>>& show
 class TransferDialogs {
 public:
     virtual ~TransferDialogs() = default;
-    virtual std::string chooseImportFile() = 0;
-    virtual std::string chooseExportFile() = 0;
+    virtual ChosenFile chooseImportFile() = 0;
+    virtual ChosenFile chooseExportFile() = 0;
     virtual void showMessage(const std::string& text) = 0;
     virtual bool askYesNo(const std::string& text) = 0;
     virtual void openFile(const std::string& path) = 0;
@@ -29,13 +32,6 @@ public:
 // The commands' steps; runImport and runExport put the program's dialogs behind them.
 void importItems(TransferDialogs& dialogs, const std::function<void()>& refreshList);
 void exportItems(TransferDialogs& dialogs, const std::vector<std::vector<std::string>>& shownCells);
-
-// One worksheet holds 65,536 rows: the heading and this many items.
-constexpr int kMaxExportItems = 65535;
-
-// Reads a file into eGrid: a name ending in ".csv" (any case) as comma-separated text,
-// any other as a workbook. Raises XlsFileError naming the file when it cannot be read.
-void readItemFile(const std::string& path, StringGrid& eGrid);
 
 // Inserts eGrid's item rows into Record and commits: grid row 0 (the headings) is
 // skipped and reading stops at the first row with an empty barcode. A count that is not

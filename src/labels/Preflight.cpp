@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <regex>
 #include <unordered_map>
 #include <variant>
 
 #include "platform/CodePage.h"
 #include "platform/DotBars.h"
+#include "platform/DotMatrix.h"
 #include "platform/qt/BarRaster.h"
 #include "platform/qt/PageTextInk.h"
 #include "platform/qt/SymbolDecoder.h"
@@ -56,6 +58,10 @@ std::optional<SymbolFormat> decoderFormat(TBarcodeType type)
     case bcCodePostNet:
     case bcCodeUPC_Supp2:
     case bcCodeUPC_Supp5: break;
+    case bcQRCode: return SymbolFormat::QrCode;
+    case bcDataMatrix:
+    case bcGS1DataMatrix: return SymbolFormat::DataMatrix;
+    case bcPDF417: return SymbolFormat::Pdf417;
     }
     return std::nullopt;
 }
@@ -69,31 +75,38 @@ std::string mm(double value)
 
 // A symbol of the page with its cell, as it will print.
 struct PlacedSymbol {
-    const TGmBars* bars = nullptr;
+    const TGmPageObject* object = nullptr; // its bars or its modules
     const RenderedCell* cell = nullptr;
-    Box marks;  // the bars
-    Box zone;   // the bars and their quiet zones
+    Box marks;  // the bars or modules
+    Box zone;   // with the quiet zones around them
     double widenedBy = 0; // mm the printer's dots add beyond one module; 0 when within
 };
 
-PlacedSymbol place(const TGmBars& bars, const RenderedCell& cell, int printerDpi)
+PlacedSymbol place(const TGmPageObject& object, const RenderedCell& cell, int printerDpi)
 {
-    PlacedSymbol s{&bars, &cell, {}, {}, 0};
+    PlacedSymbol s{&object, &cell, {}, {}, 0};
+    const TGmSymbolArea area = *symbolArea(object);
+    s.marks = {area.left, area.top, area.right, area.bottom};
+    double quietScale = 1; // the printer's module over the placed one
     if (printerDpi > 0) {
-        const TDotBars dots = snapToDots(bars, printerDpi);
         const double perDot = 25.4 / printerDpi;
-        s.marks = {dots.box.left * perDot, dots.box.top * perDot, dots.box.right * perDot, dots.box.bottom * perDot};
-        const double module = dots.dotsPerModule * perDot;
-        s.zone = {s.marks.left - bars.quietLeft * module, s.marks.top, s.marks.right + bars.quietRight * module,
-                  s.marks.bottom};
-        if (dots.widenedBeyondModule())
-            s.widenedBy = (dots.width() - dots.exactWidth) * perDot;
-    } else {
-        s.marks = {bars.left, bars.top, bars.left + bars.width(), bars.top + bars.height};
-        const double module = bars.moduleSize();
-        s.zone = {s.marks.left - bars.quietLeft * module, s.marks.top, s.marks.right + bars.quietRight * module,
-                  s.marks.bottom};
+        TDotRect box;
+        if (const auto* bars = std::get_if<TGmBars>(&object)) {
+            const TDotBars dots = snapToDots(*bars, printerDpi);
+            box = dots.box;
+            quietScale = dots.dotsPerModule * perDot / bars->moduleSize();
+            if (dots.widenedBeyondModule())
+                s.widenedBy = (dots.width() - dots.exactWidth) * perDot;
+        } else {
+            const auto& matrix = std::get<TGmMatrix>(object);
+            const TDotMatrix dots = snapToDots(matrix, printerDpi);
+            box = dots.box;
+            quietScale = dots.dotsPerModule * perDot / matrix.module;
+        }
+        s.marks = {box.left * perDot, box.top * perDot, box.right * perDot, box.bottom * perDot};
     }
+    s.zone = {s.marks.left - area.quietLeft * quietScale, s.marks.top - area.quietTop * quietScale,
+              s.marks.right + area.quietRight * quietScale, s.marks.bottom + area.quietBottom * quietScale};
     return s;
 }
 
@@ -172,6 +185,53 @@ TGmBars scanStrip(const TGmBars& bars, int dpi)
     return strip;
 }
 
+// What decides a scan: the value and every dot of the symbol as the printer makes it.
+std::string scanKey(const TGmPageObject& object, SymbolFormat format, int dpi)
+{
+    std::string key = std::to_string(static_cast<int>(format));
+    if (const auto* bars = std::get_if<TGmBars>(&object)) {
+        const TDotBars dots = snapToDots(*bars, dpi);
+        key += '\0' + bars->value + '\0';
+        for (const TDotRect& bar : dots.bars)
+            key += ' ' + std::to_string(bar.left - dots.box.left) + ',' + std::to_string(bar.width()) + ',' +
+                   std::to_string(bar.top - dots.box.top) + ',' + std::to_string(bar.bottom - dots.box.top);
+    } else {
+        // A matrix's modules follow from its type and value; only their size in dots varies.
+        const auto& matrix = std::get<TGmMatrix>(object);
+        key += '\0' + matrix.symbology + '\0' + matrix.value + '\0' +
+               std::to_string(snapToDots(matrix, dpi).dotsPerModule);
+    }
+    return key;
+}
+
+std::optional<std::string> scanAsPrinted(const TGmPageObject& object, SymbolFormat format, int dpi)
+{
+    if (const auto* bars = std::get_if<TGmBars>(&object)) {
+        // Clear paper as wide as the quiet zones on either side; above and below, a few rows do.
+        const int margin = std::max(bars->quietLeft, bars->quietRight) * snapToDots(*bars, dpi).dotsPerModule + 2;
+        const QImage raster = rasterizeBars(scanStrip(*bars, dpi), dpi, margin);
+        constexpr int kRowsAround = 2;
+        return decodeSymbol(
+            raster.copy(0, margin - kRowsAround, raster.width(), raster.height() - 2 * (margin - kRowsAround)), format);
+    }
+    const auto& matrix = std::get<TGmMatrix>(object);
+    return decodeSymbol(rasterizeMatrix(matrix, dpi, matrix.quietZone * snapToDots(matrix, dpi).dotsPerModule + 2),
+                        format);
+}
+
+// Whether a scan reads as the value. GS1 data is typed with its application identifiers in
+// brackets, "(01)09501101530003(10)A(1)", and scans without them, FNC1 (GS) after the
+// variable-length ones; the data itself may hold brackets.
+bool scansAs(const std::string& scanned, const std::string& expected, TBarcodeType type)
+{
+    if (type != bcGS1DataMatrix)
+        return scanned == expected;
+    static const std::regex identifier(R"(\((\d{2,4})\)|\[(\d{2,4})\])");
+    std::string read = scanned;
+    read.erase(std::remove(read.begin(), read.end(), '\x1d'), read.end());
+    return read == std::regex_replace(expected, identifier, "$1$2");
+}
+
 } // namespace
 
 struct PreflightCheck::Caches {
@@ -217,9 +277,9 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
             return cell == sheet.cells.end() ? nullptr : &*cell++;
         };
         for (const TGmPageObject& object : page.objects) {
-            if (const auto* bars = std::get_if<TGmBars>(&object)) {
+            if (std::holds_alternative<TGmBars>(object) || std::holds_alternative<TGmMatrix>(object)) {
                 if (const RenderedCell* owner = nextDrawn())
-                    symbols.push_back(place(*bars, *owner, printerDpi_));
+                    symbols.push_back(place(object, *owner, printerDpi_));
             } else if (const auto* text = std::get_if<TGmTextObject>(&object)) {
                 texts.push_back(text);
             }
@@ -280,49 +340,39 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
         const std::optional<SymbolFormat> format = decoderFormat(s.cell->type);
         if (!format)
             continue;
-        const TGmBars& bars = *s.bars;
-        const TDotBars dots = snapToDots(bars, dpi);
-        std::string key = bars.value;
-        key += '\0';
-        key += std::to_string(static_cast<int>(*format));
-        for (const TDotRect& bar : dots.bars)
-            key += ' ' + std::to_string(bar.left - dots.box.left) + ',' + std::to_string(bar.width()) + ',' +
-                   std::to_string(bar.top - dots.box.top) + ',' + std::to_string(bar.bottom - dots.box.top);
-        auto [scan, fresh] = caches_->scans.try_emplace(std::move(key));
-        if (fresh) {
-            // Clear paper as wide as the quiet zones on either side; above and below, a few rows do.
-            const int margin = std::max(bars.quietLeft, bars.quietRight) * dots.dotsPerModule + 2;
-            const QImage raster = rasterizeBars(scanStrip(bars, dpi), dpi, margin);
-            constexpr int kRowsAround = 2;
-            scan->second = decodeSymbol(
-                raster.copy(0, margin - kRowsAround, raster.width(), raster.height() - 2 * (margin - kRowsAround)),
-                *format);
-        }
-        const std::string expected = codepage::toUtf8(bars.value);
+        const std::string key = scanKey(*s.object, *format, dpi);
+        auto [scan, fresh] = caches_->scans.try_emplace(key);
+        if (fresh)
+            scan->second = scanAsPrinted(*s.object, *format, dpi);
+        const std::string expected = codepage::toUtf8(*symbolArea(*s.object)->value);
         const std::string at = "以 " + std::to_string(dpi) + " dpi 列印時";
         if (!scan->second)
             report(*s.cell, at + "掃描不出條碼.");
-        else if (*scan->second != expected)
+        else if (!scansAs(*scan->second, expected, s.cell->type))
             report(*s.cell, at + "掃描為「" + *scan->second + "」, 不是「" + expected + "」.");
     }
 }
 
-PreflightRunResult preflightPrintRun(const PrintItemSource& items, int labelsPerSheet, StringGrid& handOver,
-                                     const std::function<RenderedSheet()>& render, const TGmPageModel& model,
-                                     int printerDpi)
+PreflightRunResult preflightPrintRun(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
+                                     StringGrid& handOver, const std::function<RenderedSheet(int sheet)>& render,
+                                     const TGmPageModel& model, int printerDpi)
 {
     class CheckingActions : public SheetActions {
     public:
-        CheckingActions(const std::function<RenderedSheet()>& render, const TGmPageModel& model, int dpi)
+        CheckingActions(const std::function<RenderedSheet(int)>& render, const TGmPageModel& model, int dpi)
             : render_(render), model_(model), check(dpi)
         {
         }
-        void renderSheet() override { check.checkSheet(model_, 0, render_(), ++sheets_); }
+        void renderSheet() override
+        {
+            ++sheets_;
+            check.checkSheet(model_, 0, render_(sheets_), sheets_);
+        }
         void printSheet() override {}
         void showPreview() override {}
 
     private:
-        const std::function<RenderedSheet()>& render_;
+        const std::function<RenderedSheet(int)>& render_;
         const TGmPageModel& model_;
         int sheets_ = 0;
 
@@ -332,17 +382,21 @@ PreflightRunResult preflightPrintRun(const PrintItemSource& items, int labelsPer
 
     CheckingActions actions(render, model, printerDpi);
     PreflightRunResult result;
-    result.outcome = pageLabels(items, labelsPerSheet, handOver, actions);
+    result.outcome = pageLabels(items, labelsPerSheet, firstSheetLabels, handOver, actions);
     result.problems = actions.check.problems();
     return result;
+}
+
+std::string preflightLine(const PreflightProblem& p)
+{
+    return codepage::fromUtf8("條碼 ") + p.barcode +
+           codepage::fromUtf8(", 第 " + std::to_string(p.sheet) + " 頁第 " + std::to_string(p.cell) + " 格: ") + p.what;
 }
 
 std::string preflightReport(const std::vector<PreflightProblem>& problems)
 {
     std::string out;
     for (const PreflightProblem& p : problems)
-        out += codepage::fromUtf8("條碼 ") + p.barcode +
-               codepage::fromUtf8(", 第 " + std::to_string(p.sheet) + " 頁第 " + std::to_string(p.cell) + " 格: ") +
-               p.what + "\n";
+        out += preflightLine(p) + "\n";
     return out;
 }

@@ -7,9 +7,11 @@
 // the command line call them alike.
 //
 // Scanned: Code 128 and EAN-128, Code 39 (full ASCII too), Code 93, interleaved 2 of 5,
-// Codabar, EAN-8, EAN-13, UPC-A and UPC-E. Not scanned, for want of a decoder that reads
-// them: MSI, POSTNET, industrial and matrix 2 of 5, and the add-ons printed on their own;
-// their values and places are still checked.
+// Codabar, EAN-8, EAN-13, UPC-A, UPC-E, QR Code, Data Matrix, GS1 DataMatrix and PDF417.
+// Not scanned, for want of a decoder that reads them: MSI, POSTNET, industrial and matrix
+// 2 of 5, and the add-ons printed on their own; their values and places are still checked.
+// Quiet zones are the symbologies' own (barcode/Symbology.cpp names the standards); a 2D
+// symbol's lies on every side.
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,11 +66,14 @@ struct PreflightRunResult {
 };
 
 // Pages the labels exactly as pageLabels does and checks each sheet instead of printing it:
-// `render` lays the hand-over grid's labels out on page 0 of `model` (as the run's own
-// rendering does) and says how. Nothing is printed or shown.
-PreflightRunResult preflightPrintRun(const PrintItemSource& items, int labelsPerSheet, StringGrid& handOver,
-                                     const std::function<RenderedSheet()>& render, const TGmPageModel& model,
-                                     int printerDpi);
+// `render(sheet)` lays the hand-over grid's labels out on page 0 of `model` as the run's own
+// rendering does (sheet from 1; only the first leaves a half-used sheet's cells empty) and
+// says how. Nothing is printed or shown.
+PreflightRunResult preflightPrintRun(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
+                                     StringGrid& handOver, const std::function<RenderedSheet(int sheet)>& render,
+                                     const TGmPageModel& model, int printerDpi);
 
-// One line a problem (active code page): "條碼 X, 第 1 頁第 3 格: what".
+// A problem as one line for the user (active code page): "條碼 X, 第 1 頁第 3 格: what".
+std::string preflightLine(const PreflightProblem& problem);
+// One such line a problem, each ended by a line break.
 std::string preflightReport(const std::vector<PreflightProblem>& problems);

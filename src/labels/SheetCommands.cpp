@@ -5,9 +5,9 @@
 #include <QMessageBox>
 
 #include "labels/PreflightDialog.h"
+#include "labels/PrintTarget.h"
 #include "labels/SheetRenderer.h"
 #include "platform/Convert.h"
-#include "platform/qt/PagePrinter.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
@@ -57,6 +57,7 @@ public:
     bool printBarcodeChecked() const override { return w_.ui.printBarcode->isChecked(); }
     bool printStringChecked() const override { return w_.ui.printString->isChecked(); }
     const StringGrid* sourceGrid() const override { return w_.sourceGrid; }
+    bool cellUsed(int cell) const override { return w_.usedCells().contains(cell); }
     TBarcodeSymbol& barcodeSymbol() override { return w_.Barcode1; }
 
     void reportFitFailure(const std::string& message) override
@@ -137,6 +138,10 @@ void TBarcode5Form::refreshClick()
         focusBox(sheetBoxControl(e.box()));
         throw;
     }
+    // A 2D symbol's module follows the height and the value just drawn.
+    if (Barcode1.IsMatrix())
+        updateModuleInfo();
+    markUsedCells();
 }
 
 QWidget* TBarcode5Form::sheetBoxControl(SheetBox box) const
@@ -159,28 +164,18 @@ void TBarcode5Form::zoomOutClick()
         preview.SetZoom(preview.Zoom() - preview.ZoomIncrement());
 }
 
-std::string TBarcode5Form::chosenPrinter() const
-{
-    // The printer by its place in the list; none selected means the system's default.
-    const int index = ui.printer->currentIndex();
-    return index >= 0 ? fromQString(ui.printer->itemText(index)) : std::string();
-}
-
 void TBarcode5Form::printActionExecute()
 {
-    // No copy, no check; a copy count that is not a number fails before anything.
+    // A copy count that is no number fails before a file is asked for; none asks for nothing.
     if (StrToInt(fromQString(ui.pageNo->text())) <= 0)
         return;
-    PreflightCheck check(printerDots(chosenPrinter()).dpi);
+    PreflightCheck check(chosenPrinterDots().dpi);
     check.checkSheet(ui.GmPreview1->Model(), 0, renderedSheet_, 1);
-    if (confirmPrintDespite(check.problems(), this))
-        printPreview();
-}
-
-void TBarcode5Form::printPreview()
-{
-    const std::string printer = chosenPrinter();
-    // One job per copy; the copy count is read anew before each pass.
-    for (int copy = 0; copy < StrToInt(fromQString(ui.pageNo->text())); ++copy)
-        submitPrintJob(ui.GmPreview1->Model(), printer);
+    if (!confirmPrintDespite(check.problems(), this))
+        return;
+    std::unique_ptr<PrintTarget> target = chooseTarget();
+    if (!target)
+        return;
+    printPreviewTo(*target);
+    target->finish();
 }

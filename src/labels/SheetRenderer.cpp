@@ -101,6 +101,23 @@ void PreviewSheetPage::Clear() { preview_.Clear(); }
 void PreviewSheetPage::SetPageSizeMm(double width, double height) { preview_.SetCustomPageSize(width, height, gmMillimeters); }
 TGmCanvas& PreviewSheetPage::Canvas() { return preview_.Canvas(); }
 
+void ModelSheetPage::Clear() { model_.Clear(); }
+void ModelSheetPage::SetPageSizeMm(double width, double height) { model_.SetCustomPageSize(width, height, gmMillimeters); }
+TGmCanvas& ModelSheetPage::Canvas() { return model_.Canvas(); }
+
+void setUpSheetSymbol(TBarcodeSymbol& symbol)
+{
+    symbol.SetTop(0);
+    symbol.SetLeft(0);
+    symbol.SetHeight(100);
+    symbol.SetAngle(0);
+    symbol.SetModul(1);
+    symbol.SetRatio(2.0);
+    symbol.SetShowTextPosition(stpBottomCenter);
+    symbol.SetCheckSumMethod(csmModulo10);
+    symbol.SetCheckSum(false);
+}
+
 void requireSheetLayout(const SheetLayout& layout)
 {
     const auto refuse = [](const char* utf8, SheetBox box) { throw ESheetLayoutError(codepage::msg(utf8), box); };
@@ -128,7 +145,14 @@ void requireSheetLayout(const SheetLayout& layout)
 
 int mmToBarcodeUnits(double mm)
 {
+    // Far off any paper (about 260 m) yet well inside int: an absurd offset typed into a box
+    // puts the symbol off the page instead of overflowing the conversion.
+    constexpr double kFarOff = 1e6;
     const double units = mm / 25.4 * 96.0;
+    if (std::isnan(units))
+        return 0;
+    if (std::abs(units) > kFarOff)
+        return units < 0 ? -static_cast<int>(kFarOff) : static_cast<int>(kFarOff);
     // A hair of slack so that a length meant to be whole (25.4 mm) is not cut to one unit
     // less by binary rounding; real fractions are far larger than this.
     return static_cast<int>(std::trunc(units + (units < 0 ? -1e-9 : 1e-9)));
@@ -185,14 +209,19 @@ RenderedSheet renderSheet(SheetForm& form, SheetPage& page)
     // Strings are painted without a background: one lying over a symbol must not cover bars.
     canvas.Brush.Style = bsClear;
     const StringGrid* grid = form.sourceGrid();
-    const int labels = grid ? std::min(grid->rowCount(), rows * cols) : rows * cols;
     RenderedSheet sheet;
-    sheet.cells.reserve(static_cast<std::size_t>(labels));
-    for (int k = 0; k < labels; ++k) {
-        const int i = k / cols, j = k % cols;
-        if (grid)
+    int label = 0; // the grid row of the next free cell
+    for (int k = 0; k < rows * cols; ++k) {
+        if (form.cellUsed(k))
+            continue;
+        if (grid) {
+            if (label >= grid->rowCount())
+                break;
             for (int c = 0; c < 7; ++c)
-                form.setBoxText(kCellValueBoxes[c], grid->cell(c, k));
+                form.setBoxText(kCellValueBoxes[c], grid->cell(c, label));
+            ++label;
+        }
+        const int i = k / cols, j = k % cols;
         RenderedCell& cell = sheet.cells.emplace_back();
         cell.index = k;
         cell.x = number(form, SheetBox::left) + j * number(form, SheetBox::cellWidth);

@@ -2,11 +2,15 @@
 
 #include <string_view>
 
+#include "barcode/MatrixCodes.h"
 #include "barcode/Symbology.h"
 #include "platform/CodePage.h"
 
 std::string valueRefusalText(TBarcodeType type, const EBarcodeError& error)
 {
+    // A 2D symbol's refusal already names what is wrong, in the user's words.
+    if (dynamic_cast<const EMatrixValueError*>(&error))
+        return error.what();
     const Symbology* s = symbologyOf(type);
     const std::string name = s ? s->name : "";
     const std::string_view what = error.what();

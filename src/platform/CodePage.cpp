@@ -84,6 +84,11 @@ const std::string& active()
     return pinned().empty() ? fromLocale : pinned();
 }
 
+bool activeIsUtf8()
+{
+    return isUtf8(active());
+}
+
 void pin(const std::string& name)
 {
     pinned() = name;
@@ -122,6 +127,36 @@ std::string fromUtf16(std::u16string_view text)
         bytes.push_back(static_cast<char>(c >> 8));
     }
     return convert(bytes, "UTF-16LE", active().c_str(), "?", 2);
+}
+
+std::optional<std::string> convertExactly(std::string_view text, const char* from, const char* to)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string out(text.size() * 2 + 16, '\0');
+    char* inPtr = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    bool ok = true;
+    while (inLeft > 0) {
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+            continue;
+        if (errno != E2BIG) {
+            ok = false; // EILSEQ, or EINVAL: a sequence cut off at the end
+            break;
+        }
+        size_t used = out.size() - outLeft;
+        out.resize(out.size() * 2);
+        outPtr = out.data() + used;
+        outLeft = out.size() - used;
+    }
+    iconv_close(cd);
+    if (!ok)
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
 }
 
 const std::string& msg(const char* utf8Text)

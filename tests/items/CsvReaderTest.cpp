@@ -60,21 +60,60 @@ TEST(CsvReader, Utf8FileWithByteOrderMark)
     EXPECT_EQ(grid.cell(0, 2), ""); // the grid was cleared first
 }
 
-TEST(CsvReader, CodePageOfTheFile)
+// The encoding is found from the bytes: Excel on Traditional-Chinese Windows saves Big5
+// (code page 950) without a mark, others UTF-8 with or without one. Texts end up in the
+// active code page, whichever the desktop's is.
+TEST(CsvReader, EncodingFoundFromTheBytes)
 {
-    PinnedCodePage big5("BIG5");
-    StringGrid grid;
-    // Without a mark the bytes are taken as the active code page, as they are.
-    readCsvFile(kData + "big5-lf.csv", grid);
-    ASSERT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(grid.cell(2, 1), codepage::fromUtf8("許功蓋"));
-    EXPECT_EQ(grid.cell(2, 1).size(), 6u);
-    EXPECT_EQ(grid.cell(8, 1), "4");
-    EXPECT_EQ(grid.cell(2, 2), codepage::fromUtf8("鋼筆"));
-    // With a UTF-8 mark the texts are converted to the active code page.
-    readCsvFile(kData + "dialect-bom-crlf.csv", grid);
-    EXPECT_EQ(codepage::toUtf8(grid.cell(2, 1)), "紅茶, 大杯");
-    EXPECT_EQ(grid.cell(2, 1).size(), 10u); // 4 characters of 2 bytes and ", "
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("utf8.csv"), "條碼,字串一\nG1,許功蓋\n");
+    struct Case {
+        const char* codePage;
+        std::string file;
+        std::string string1;   // UTF-8
+        std::size_t bytes;     // in the active code page
+    };
+    const Case cases[] = {
+        {"UTF-8", kData + "big5-lf.csv", "許功蓋", 9},
+        {"UTF-8", dir.file("utf8.csv"), "許功蓋", 9},
+        {"UTF-8", kData + "dialect-bom-crlf.csv", "紅茶, 大杯", 14},
+        {"BIG5", kData + "big5-lf.csv", "許功蓋", 6},
+        {"BIG5", dir.file("utf8.csv"), "許功蓋", 6},
+        {"BIG5", kData + "dialect-bom-crlf.csv", "紅茶, 大杯", 10},
+    };
+    for (const Case& c : cases) {
+        PinnedCodePage pinned(c.codePage);
+        StringGrid grid;
+        readCsvFile(c.file, grid);
+        ASSERT_GE(grid.rowCount(), 2) << c.file;
+        EXPECT_EQ(codepage::toUtf8(grid.cell(2, 1)), c.string1) << c.codePage << " " << c.file;
+        EXPECT_EQ(grid.cell(2, 1).size(), c.bytes) << c.codePage << " " << c.file;
+    }
+}
+
+// Bytes that are neither UTF-8 nor Big5 (here Latin-1), and a NUL inside a cell, which a
+// stored text would silently end at, are refused with the file's name.
+TEST(CsvReader, RefusedTexts)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("latin1.csv"), "barcode,name\r\nA1,Caf\xE9\r\n");
+    testsupport::writeFile(dir.file("nul.csv"), std::string("barcode,name\nA1,ab\0cd\n", 21));
+    const std::pair<std::string, const char*> cases[] = {
+        {dir.file("latin1.csv"), "不是 UTF-8 或 Big5 (CP950) 編碼的文字檔"},
+        {dir.file("nul.csv"), "第 2 列有儲存格含有空字元 (NUL)"},
+    };
+    for (const char* codePage : {"UTF-8", "BIG5"}) {
+        PinnedCodePage pinned(codePage);
+        for (const auto& [file, reason] : cases) {
+            StringGrid grid;
+            try {
+                readCsvFile(file, grid);
+                ADD_FAILURE() << "no error for " << file;
+            } catch (const XlsFileError& e) {
+                EXPECT_EQ(codepage::toUtf8(e.what()), "無法讀取檔案 " + file + ": " + reason) << codePage;
+            }
+        }
+    }
 }
 
 TEST(CsvReader, UnreadableFileNamesIt)

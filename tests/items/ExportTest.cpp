@@ -1,7 +1,9 @@
 #include "ImportFixture.h"
 #include "XlsOracle.h"
 #include "db/quarnBuffer.h"
+#include "items/ItemFiles.h"
 #include "platform/CodePage.h"
+#include "platform/StringGrid.h"
 
 #include <filesystem>
 
@@ -48,36 +50,101 @@ protected:
     }
 };
 
-TEST_F(ExportTest, ShownItemsReadBackByXlrdAndImportedAgain)
+// Every format reads back, cell for cell, in a reader we did not write (xlrd, openpyxl,
+// Python's csv module), and imports again as the same items.
+TEST_F(ExportTest, ShownItemsReadBackByOtherReadersAndImportedAgain)
 {
     for (int i = 1; i <= 25; ++i) {
         std::string n = std::to_string(i);
-        add({"00471" + n, "品名 " + n, i % 2 ? "紅" : "", "line 1\nline 2", "Café", "=SUM(A1)", "0.50"},
+        add({"00471" + n, "品名 " + n, i % 2 ? "紅" : "", "line 1\nline 2", "Café, \"1\"", "=SUM(A1)", i % 3 ? "0.50" : " tab\there "},
             static_cast<std::int16_t>(i - 5));
     }
     const Rows list = shown();
+    const std::vector<ItemRow> before = items();
+    for (const char* name : {"items.xls", "items.xlsx", "items.csv"}) {
+        ScriptedDialogs dialogs;
+        dialogs.exportFile = dir_.file(name);
+        exportItems(dialogs, inCodePage(list));
+
+        EXPECT_TRUE(dialogs.messages.empty()) << name;
+        ASSERT_EQ(dialogs.questions, std::vector<std::string>{"25資料已成功輸出到" + dialogs.exportFile + ", 開啟嗎?"});
+        EXPECT_EQ(dialogs.opened, std::vector<std::string>{dialogs.exportFile});
+        if (formatOfName(name) == ItemFileFormat::Xls) {
+            XlrdSheet sheet = xlrdRead(dialogs.exportFile);
+            ASSERT_TRUE(sheet.ok) << sheet.error;
+            EXPECT_EQ(sheet.cellTypes, (std::set<int>{0, 1}));
+            EXPECT_EQ(sheet.rows, list);
+        } else if (formatOfName(name) == ItemFileFormat::Xlsx) {
+            OpenpyxlSheet sheet = openpyxlRead(dialogs.exportFile);
+            ASSERT_TRUE(sheet.ok) << sheet.error;
+            EXPECT_EQ(sheet.cellTypes, (std::set<std::string>{"s", "n"}));
+            EXPECT_EQ(sheet.countTypes, std::vector<std::string>(25, "n"));
+            EXPECT_EQ(sheet.rows, list);
+        } else {
+            EXPECT_EQ(testsupport::readFile(dialogs.exportFile).substr(0, 3), "\xEF\xBB\xBF");
+            EXPECT_EQ(pythonCsvRead(dialogs.exportFile), list);
+        }
+
+        // Round trip: the file imports as the same items (the remark is not part of it).
+        removeAllItems();
+        ScriptedDialogs again;
+        again.importFile = dialogs.exportFile;
+        importItems(again, {});
+        std::vector<ItemRow> after = items();
+        for (ItemRow& item : after)
+            item.remark = "not exported";
+        EXPECT_EQ(after, before) << name;
+        removeAllItems();
+        for (const ItemRow& item : before)
+            add(item.cells, static_cast<std::int16_t>(item.count));
+    }
+}
+
+// Characters XML cannot hold, and texts that look like their escapes, come back as they
+// were from an .xlsx file.
+TEST_F(ExportTest, XlsxKeepsControlCharactersAndEscapeLookalikes)
+{
+    const Rows list = {heading(), {"C1", "bell\x07", "_x0041_", "a_x005F_b", "x_x00", "", "", "1"}};
     ScriptedDialogs dialogs;
-    dialogs.exportFile = dir_.file("items.xls");
+    dialogs.exportFile = dir_.file("escapes.xlsx");
     exportItems(dialogs, inCodePage(list));
+    StringGrid grid;
+    readItemFile(dialogs.exportFile, grid);
+    ASSERT_EQ(grid.rowCount(), 2);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(codepage::toUtf8(grid.cell(c + 1, 1)), list[1][c]);
+}
 
-    EXPECT_TRUE(dialogs.messages.empty());
-    ASSERT_EQ(dialogs.questions, std::vector<std::string>{"25資料已成功輸出到" + dialogs.exportFile + ", 開啟嗎?"});
-    EXPECT_EQ(dialogs.opened, std::vector<std::string>{dialogs.exportFile});
-    XlrdSheet sheet = xlrdRead(dialogs.exportFile);
-    ASSERT_TRUE(sheet.ok) << sheet.error;
-    EXPECT_EQ(sheet.cellTypes, (std::set<int>{0, 1}));
-    EXPECT_EQ(sheet.rows, list);
-
-    // Round trip: the file imports as the same items (the remark is not part of it).
-    std::vector<ItemRow> before = items();
-    removeAllItems();
-    ScriptedDialogs again;
-    again.importFile = dialogs.exportFile;
-    importItems(again, {});
-    std::vector<ItemRow> after = items();
-    for (ItemRow& item : before)
-        item.remark.clear();
-    EXPECT_EQ(after, before);
+// On a Big5 desktop the texts are Big5 inside the program and Unicode in the files;
+// they come back as the same Big5 bytes.
+TEST_F(ExportTest, Big5DesktopBothWays)
+{
+    struct Big5 {
+        Big5() { codepage::pin("BIG5"); }
+        ~Big5() { codepage::pin(""); }
+    };
+    const Rows list = {heading(), {"0012345678905", "許功蓋", "鋼筆, 藍", "第一行\n第二行", "", "", "", "3"}};
+    for (const char* name : {"big5.xlsx", "big5.csv"}) {
+        const std::string file = dir_.file(name);
+        StringGrid back;
+        {
+            Big5 big5;
+            ScriptedDialogs dialogs;
+            dialogs.exportFile = file;
+            exportItems(dialogs, inCodePage(list));
+            readItemFile(file, back);
+            ASSERT_EQ(back.rowCount(), 2) << name;
+            EXPECT_EQ(back.cell(2, 1), codepage::fromUtf8("許功蓋")) << name;
+            EXPECT_EQ(back.cell(2, 1).size(), 6u) << name;
+        }
+        if (formatOfName(name) == ItemFileFormat::Xlsx) {
+            OpenpyxlSheet sheet = openpyxlRead(file);
+            ASSERT_TRUE(sheet.ok) << sheet.error;
+            EXPECT_EQ(sheet.rows, list);
+        } else {
+            EXPECT_EQ(pythonCsvRead(file), list);
+        }
+    }
 }
 
 TEST_F(ExportTest, OnlyTheFilteredItemsInShownOrder)
@@ -140,18 +207,27 @@ TEST_F(ExportTest, FailuresLoseNothing)
         EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left: " << entry.path();
 }
 
-// More items than a worksheet holds are refused before a file is chosen or written.
+// A list longer than the chosen format's worksheet is refused once the file is chosen,
+// before anything is replaced or written; a format that holds it takes it.
 TEST_F(ExportTest, MoreItemsThanOneWorksheetHolds)
 {
-    Rows list(1 + kMaxExportItems + 1, std::vector<std::string>{"A", "", "", "", "", "", "", "1"});
+    Rows list(1 + 65535 + 1, std::vector<std::string>{"A", "", "", "", "", "", "", "1"});
     ScriptedDialogs dialogs;
     dialogs.exportFile = dir_.file("big.xls");
     exportItems(dialogs, list);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].find("65536"), std::string::npos) << dialogs.messages[0];
-    EXPECT_NE(dialogs.messages[0].find("65535"), std::string::npos) << dialogs.messages[0];
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"清單有 65536 筆資料, 超過 Excel 97-2003 活頁簿一個工作表可容納的 "
+                                                         "65535 筆. 請先用搜尋條件縮小清單, 或改存為可容納更多資料的格式."});
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_FALSE(fs::exists(dialogs.exportFile));
+
+    ScriptedDialogs xlsx;
+    xlsx.exportFile = dir_.file("big.xlsx");
+    exportItems(xlsx, list);
+    EXPECT_TRUE(xlsx.messages.empty());
+    EXPECT_EQ(xlsx.questions, std::vector<std::string>{"65536資料已成功輸出到" + xlsx.exportFile + ", 開啟嗎?"});
+    OpenpyxlSheet sheet = openpyxlRead(xlsx.exportFile);
+    ASSERT_TRUE(sheet.ok) << sheet.error;
+    EXPECT_EQ(sheet.rows.size(), 65537u);
 
     ScriptedDialogs cancelled;
     exportItems(cancelled, {heading()});

@@ -15,13 +15,14 @@
 struct ScriptedDialogs : TransferDialogs {
     std::string importFile;
     std::string exportFile;
+    ItemFileFormat chosenFormat = ItemFileFormat::Xls; // the dialog's filter
     bool answer = true;
     std::vector<std::string> messages;   // UTF-8
     std::vector<std::string> questions;  // UTF-8
     std::vector<std::string> opened;
 
-    std::string chooseImportFile() override { return importFile; }
-    std::string chooseExportFile() override { return exportFile; }
+    ChosenFile chooseImportFile() override { return {importFile, chosenFormat}; }
+    ChosenFile chooseExportFile() override { return {exportFile, chosenFormat}; }
     void showMessage(const std::string& text) override { messages.push_back(codepage::toUtf8(text)); }
     bool askYesNo(const std::string& text) override
     {

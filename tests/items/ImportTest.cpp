@@ -89,8 +89,9 @@ TEST_F(ImportTest, UnreadableFileImportsNothing)
     importItems(add, {});
 
     testsupport::writeFile(dir_.file("notes.CSV"), "");
-    for (const std::string& file : {data("damaged.xls"), data("split-string.xls"), dir_.file("missing.xls"),
-                                    dir_.file("missing.csv")}) {
+    testsupport::writeFile(dir_.file("nul.csv"), std::string("barcode\nA1\nA\0B\n", 15));
+    for (const std::string& file :
+         {data("damaged.xls"), dir_.file("missing.xls"), dir_.file("missing.csv"), dir_.file("nul.csv")}) {
         ScriptedDialogs dialogs;
         dialogs.importFile = file;
         bool refreshed = false;
@@ -117,21 +118,76 @@ TEST_F(ImportTest, CancelledDialogChangesNothing)
     EXPECT_TRUE(items().empty());
 }
 
-// Texts stored in Big5 when that is the active code page, byte for byte.
-TEST_F(ImportTest, TextsInTheActiveCodePage)
+// A Big5 file, as Excel saves it on Traditional-Chinese Windows, comes in right on a
+// Big5 and on a UTF-8 desktop: texts are stored in the active code page.
+TEST_F(ImportTest, Big5FileOnEveryDesktop)
 {
-    struct Big5 {
-        Big5() { codepage::pin("BIG5"); }
-        ~Big5() { codepage::pin(""); }
-    } big5;
-    ScriptedDialogs dialogs;
-    dialogs.importFile = data("big5-lf.csv");
-    importItems(dialogs, {});
-    dbCursor<Record> c;
-    ASSERT_EQ(c.select(""), 2);
-    EXPECT_EQ(std::string(c->string1), codepage::fromUtf8("許功蓋"));
-    EXPECT_EQ(c->count, 4);
-    db_->commit();
+    struct Pinned {
+        explicit Pinned(const char* name) { codepage::pin(name); }
+        ~Pinned() { codepage::pin(""); }
+    };
+    for (const char* codePage : {"BIG5", "UTF-8"}) {
+        Pinned pinned(codePage);
+        removeAllItems();
+        ScriptedDialogs dialogs;
+        dialogs.importFile = data("big5-lf.csv");
+        importItems(dialogs, {});
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"2資料已成功由" + data("big5-lf.csv") + "輸入."});
+        dbCursor<Record> c;
+        ASSERT_EQ(c.select(""), 2);
+        EXPECT_EQ(std::string(c->string1), codepage::convertExactly("許功蓋", "UTF-8", codePage)) << codePage;
+        EXPECT_EQ(c->count, 4);
+        db_->commit();
+    }
+}
+
+// 200,000 items in from a workbook openpyxl wrote, out again as .xlsx, and back in.
+TEST_F(ImportTest, TwoHundredThousandItemsThroughXlsxBothWays)
+{
+    constexpr int kItems = 200000;
+    auto expected = [](int i) {
+        return ItemRow{{"47100" + std::to_string(1000000 + i), "品名 " + std::to_string(i), i % 3 ? "紅茶" : "", "規格 M",
+                        "", "NT$" + std::to_string(i % 997), "台北"},
+                       1 + i % 5, ""};
+    };
+    const std::string made = dir_.file("made.xlsx");
+    auto result = testsupport::runCommand(
+        "/usr/bin/python3 -c \"import openpyxl\nb=openpyxl.Workbook(write_only=True);s=b.create_sheet()\n"
+        "s.append(['條碼','字串一','字串二','字串三','字串四','字串五','字串六','列印數量'])\n"
+        "for i in range(" + std::to_string(kItems) + "): s.append(['47100%d'%(1000000+i),'品名 %d'%i,'紅茶' if i%3 else None,"
+        "'規格 M',None,'NT$%d'%(i%997),'台北',1+i%5])\nb.save('" + made + "')\" 2>&1");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    ScriptedDialogs in;
+    in.importFile = made;
+    importItems(in, {});
+    EXPECT_EQ(in.messages, std::vector<std::string>{"200000資料已成功由" + made + "輸入."});
+    std::vector<ItemRow> before = items();
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(kItems));
+    for (int i = 0; i < kItems; ++i)
+        ASSERT_EQ(before[static_cast<std::size_t>(i)], expected(i)) << "item " << i;
+
+    std::vector<std::vector<std::string>> list = {{"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"}};
+    for (const ItemRow& item : before) {
+        list.push_back(item.cells);
+        list.back().push_back(std::to_string(item.count));
+    }
+    for (auto& row : list)
+        for (auto& cell : row)
+            cell = codepage::fromUtf8(cell);
+    ScriptedDialogs out;
+    out.exportFile = dir_.file("out.xlsx");
+    exportItems(out, list);
+    EXPECT_EQ(out.questions, std::vector<std::string>{"200000資料已成功輸出到" + out.exportFile + ", 開啟嗎?"});
+
+    // Import only adds: the file's items follow the ones already there.
+    ScriptedDialogs again;
+    again.importFile = out.exportFile;
+    importItems(again, {});
+    std::vector<ItemRow> after = items();
+    ASSERT_EQ(after.size(), 2u * kItems);
+    after.erase(after.begin(), after.begin() + kItems);
+    EXPECT_TRUE(after == before) << "the exported items did not import as they were";
 }
 
 } // namespace

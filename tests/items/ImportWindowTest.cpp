@@ -3,6 +3,7 @@
 #include "XlsOracle.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -11,23 +12,31 @@
 
 namespace {
 
-// Chooses a file in the file dialog the command opens, as a user would. The choice is
-// repeated until the dialog closes (it may still be loading its folder), and a dialog
-// that never accepts is cancelled so that a failure cannot hang the test.
+// Chooses a file in the file dialog the command opens, as a user would: picks a file
+// type with the arrow keys in the type box when told to, then types the name. The
+// choice is repeated until the dialog closes (it may still be loading its folder), and
+// a dialog that never accepts is cancelled so that a failure cannot hang the test.
 class FileDialogAnswer {
 public:
-    explicit FileDialogAnswer(const std::string& path)
+    explicit FileDialogAnswer(const std::string& path, int filter = 0)
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this, path] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, path, filter] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            filters_ = dialog->nameFilters();
-            suffix_ = dialog->defaultSuffix();
+            if (filters_.isEmpty()) {
+                filters_ = dialog->nameFilters();
+                suffix_ = dialog->defaultSuffix();
+            }
             if (++tries_ > 250) {
                 ADD_FAILURE() << "the file dialog did not accept " << path;
                 dialog->reject();
                 return;
+            }
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            while (types && types->currentIndex() < filter) {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(types, &down);
             }
             // Typed into the file name box, the way a user gives a full path.
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -58,29 +67,42 @@ TEST_F(ImportWindowTest, ImportAndExportThroughTheFileDialogs)
 {
     ScriptedAnswers answers;
     {
-        FileDialogAnswer choose(data("items10.xls"));
+        FileDialogAnswer choose(data("items.ods"));
         int refreshes = 0;
         runImport(nullptr, [&] { ++refreshes; });
         EXPECT_EQ(refreshes, 1);
-        EXPECT_EQ(choose.filters_, (QStringList{"Excel File (*.xls)", "Comma 分隔檔案 (*.csv)"}));
+        EXPECT_EQ(choose.filters_, (QStringList{"所有項目檔案 (*.xls *.xlsx *.ods *.csv)", "Excel File (*.xls)",
+                                                "Excel 活頁簿 (*.xlsx)", "OpenDocument 試算表 (*.ods)",
+                                                "Comma 分隔檔案 (*.csv)"}));
         EXPECT_EQ(choose.suffix_, "xls");
     }
-    ASSERT_EQ(items().size(), 10u);
+    ASSERT_EQ(items().size(), 4u);
 
     std::vector<std::vector<std::string>> list = {{"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"}};
     for (const ItemRow& item : items()) {
         list.push_back(item.cells);
         list.back().push_back(std::to_string(item.count));
     }
-    const std::string file = dir_.file("export.xls");
+    // The type box's second entry, and a name typed without a suffix: an .xlsx file.
     {
-        FileDialogAnswer choose(file);
+        FileDialogAnswer choose(dir_.file("export"), 1);
         runExport(nullptr, list);
-        EXPECT_EQ(choose.filters_, QStringList{"Excel File (*.xls)"});
+        EXPECT_EQ(choose.filters_, (QStringList{"Excel File (*.xls)", "Excel 活頁簿 (*.xlsx)", "Comma 分隔檔案 (*.csv)"}));
+        EXPECT_EQ(choose.suffix_, "xls");
     }
-    XlrdSheet sheet = xlrdRead(file);
+    OpenpyxlSheet sheet = openpyxlRead(dir_.file("export.xlsx"));
     ASSERT_TRUE(sheet.ok) << sheet.error;
     EXPECT_EQ(sheet.rows, list);
+    EXPECT_EQ(sheet.countTypes, std::vector<std::string>(4, "n"));
+
+    // A typed suffix wins over the type box: CSV, whatever the filter says.
+    {
+        FileDialogAnswer choose(dir_.file("list.csv"));
+        runExport(nullptr, list);
+    }
+    const std::string csv = testsupport::readFile(dir_.file("list.csv"));
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(csv.find("H1,\"第一行\n第二行\",0.5,2024-01-31,18:00:00,TRUE,a   b\tc,3\r\n"), std::string::npos) << csv;
 }
 
 // In the main window: F5 imports into the list, a search narrows it, F6 writes what is shown.

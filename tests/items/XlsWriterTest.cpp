@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "support/TestSupport.h"
+#include "GridRows.h"
 #include "XlsOracle.h"
 
 #include <gtest/gtest.h>
@@ -15,34 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A grid in the exchange layout (column 0 unused) from UTF-8 rows.
-StringGrid gridOf(const std::vector<std::vector<std::string>>& rows, int columns = 8)
-{
-    StringGrid grid(columns + 1, static_cast<int>(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-            grid.setCell(static_cast<int>(c) + 1, static_cast<int>(r), codepage::fromUtf8(rows[r][c]));
-    return grid;
-}
-
-std::vector<std::vector<std::string>> utf8Rows(const StringGrid& grid)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        rows.emplace_back();
-        for (int c = 1; c < grid.colCount(); ++c)
-            rows.back().push_back(codepage::toUtf8(grid.cell(c, r)));
-    }
-    return rows;
-}
-
 const std::vector<std::vector<std::string>> kTrickyRows = {
     {"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"},
     {"0012345678905", "紅茶, 大杯", "Café", "", "😀 非 BMP", "=1+1", "0.50", "1"},
     {"4710088123456", "第一行\n第二行", "他說 \"好\"", " 前後空白 ", "123", "1E5", "", "-3"},
 };
 
-// Every cell comes back from xlrd and from libfreexl as text, exactly as written.
+// Every cell comes back from xlrd and from our reader as text, exactly as written.
 TEST(XlsWriter, ReadBackByOtherReaders)
 {
     testsupport::TempDir dir;
@@ -63,8 +43,7 @@ TEST(XlsWriter, ReadBackByOtherReaders)
 }
 
 // Thousands of distinct texts spill the string table over many continuation records,
-// and a file above 7 MB needs extra allocation-table sectors. Long texts are placed so
-// that libfreexl, which cannot join a text split twice, still reads them.
+// and a file above 7 MB needs extra allocation-table sectors.
 TEST(XlsWriter, LargeSheetsAndLongTexts)
 {
     testsupport::TempDir dir;
@@ -92,7 +71,34 @@ TEST(XlsWriter, LargeSheetsAndLongTexts)
 
     StringGrid back;
     readXlsFile(file, back);
-    EXPECT_TRUE(utf8Rows(back) == rows) << "libfreexl read different cells";
+    EXPECT_TRUE(utf8Rows(back) == rows) << "our reader read different cells";
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// However long the sheet's first text (up to a full cell), it starts in the string
+// table's own record, where xlrd looks for the first text.
+TEST(XlsWriter, LongFirstText)
+{
+    testsupport::TempDir dir;
+    for (const std::string& first : {std::string(20000, 'x'), repeated("長", 8218), repeated("長", 32767),
+                                     repeated("😀", 16383) + "x"}) {
+        const std::vector<std::vector<std::string>> rows = {{first, "字串一"}, {"A1", first}, {"A2", "短"}};
+        const std::string file = dir.file("long.xls");
+        writeXlsFile(file, gridOf(rows, 2));
+        XlrdSheet sheet = xlrdRead(file);
+        ASSERT_TRUE(sheet.ok) << sheet.error;
+        EXPECT_TRUE(sheet.rows == rows) << "xlrd read different cells, first text of " << first.size() << " bytes";
+        StringGrid back;
+        readXlsFile(file, back);
+        EXPECT_TRUE(utf8Rows(back) == rows) << "our reader read different cells";
+    }
 }
 
 // A grid that one worksheet cannot hold is refused; nothing is cut, and an existing

@@ -9,6 +9,7 @@
 #include "labels/Preflight.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
+#include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
 
@@ -32,6 +33,7 @@ struct Sheet {
                    const std::string& string1 = {})
         : grid(9, static_cast<int>(values.size()))
     {
+        registerFontSubstitutions(); // the faces texts print in, as the program has them
         storeInitialSheet();
         obtainSetup(window);
         window.ui.printString->setChecked(!string1.empty());
@@ -76,6 +78,28 @@ TEST(Preflight, EveryTypeOfTheLabelWindowScansAsItsValue)
         }
 }
 
+// The 2D types too, each 8 mm high with its quiet zone on every side inside the cell and no
+// value line; GS1 data scans without its brackets, FNC1 after the variable-length fields.
+TEST(Preflight, EveryTwoDimensionalTypeScansAsItsValue)
+{
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {8, {"https://例.tw/品項?id=42", "TOLV-QR"}},
+        {9, {"TOLV-DM", "資料矩陣"}},
+        {10, {"(01)09501101530003(10)L0T-7(17)251231", "[01]09501101530003"}},
+        {11, {"Tolvane PDF417", "條碼"}},
+    };
+    for (const auto& [code, values] : cases)
+        for (int dpi : {203, 300, 0}) {
+            Sheet sheet(values, [code = code](TBarcode5Form& w) {
+                w.ui.code->setCurrentIndex(code);
+                w.ui.height->setText("8");
+                w.ui.display->setChecked(false);
+                w.displayClick();
+            });
+            EXPECT_EQ(sheet.problems(dpi), kNone) << "type " << code << " at " << dpi << " dpi";
+        }
+}
+
 // What the check says of the faults a layout or a value can have, each in a small sheet.
 TEST(Preflight, EachFaultIsNamedForItsLabel)
 {
@@ -98,7 +122,7 @@ TEST(Preflight, EachFaultIsNamedForItsLabel)
         {"a string over the bars", {"TOLV-1", "TOLV-2"}, set({{&U::string1H, "12"}, {&U::string1V, "13"}}), "特價",
          203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 字串「特價」蓋住條碼.", "條碼 TOLV-2, 第 1 頁第 2 格: 字串「特價」蓋住條碼."}},
-        {"a string in the quiet zone", {"TOLV-1"}, set({{&U::string1H, "0"}, {&U::string1V, "13"}, {&U::horizontal, "8"}}),
+        {"a string in the quiet zone", {"TOLV-1"}, set({{&U::string1H, "2"}, {&U::string1V, "13"}, {&U::horizontal, "8"}}),
          "NT$", 203, {"條碼 TOLV-1, 第 1 頁第 1 格: 字串「NT$」在條碼的靜區內."}},
         {"a string above the bars", {"TOLV-1"}, set({{&U::string1V, "6"}}), "特價", 203, {}},
         {"a symbol past the page edge", {"TOLV-1", "TOLV-2", "TOLV-3"}, set({{&U::horizontal, "55"}}), "", 203,
@@ -121,6 +145,15 @@ TEST(Preflight, EachFaultIsNamedForItsLabel)
          {"條碼 TOLV-1, 第 1 頁第 1 格: 對齊印表機的點後, 條碼比設定的寬 7.48 mm, 多於一個模組."}},
         {"characters Code 128 cannot carry", {"TOLV-1", "特價A"}, {}, "", 203,
          {"條碼 特價A, 第 1 頁第 2 格: 以 203 dpi 列印時掃描為「      A」, 不是「特價A」."}},
+        // 21 modules in 8 mm print 3 dots each at 203 dpi: 4 modules of quiet zone are 1.50 mm,
+        // the symbol's top 0.49 mm below the cell's on whole dots.
+        {"a QR code's quiet zone above the cell", {"TOLV-1"},
+         [](TBarcode5Form& w) {
+             w.ui.code->setCurrentIndex(8);
+             w.ui.height->setText("8");
+             w.ui.vertical->setText("0.5");
+         },
+         "", 203, {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 上邊 1.01 mm."}},
         {"an EAN value with a letter", {"4006381333931", "40063813339A", "9638507"},
          [](TBarcode5Form& w) { w.ui.code->setCurrentIndex(5); }, "", 203,
          {"條碼 40063813339A, 第 1 頁第 2 格: EAN13 條碼的首字串必須是數字."}},

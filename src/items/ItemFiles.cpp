@@ -1,0 +1,123 @@
+#include "items/ItemFiles.h"
+
+#include "items/CompoundFile.h"
+#include "items/CsvReader.h"
+#include "items/CsvWriter.h"
+#include "items/ItemSheet.h"
+#include "items/OdsReader.h"
+#include "items/XlsFileError.h"
+#include "items/XlsReader.h"
+#include "items/XlsWriter.h"
+#include "items/XlsxReader.h"
+#include "items/XlsxWriter.h"
+#include "items/ZipPackage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+namespace {
+
+std::string lowerExtension(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return {};
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+std::string firstBytes(const std::string& path, std::size_t count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+// An office document in a zip: .xlsx packages list their content types, .ods ones
+// carry content.xml.
+void readZipFile(const std::string& path, StringGrid& grid)
+{
+    readIntoGrid(path, grid, [&](ItemSheet& sheet) {
+        ZipPackage package(path);
+        if (package.has("[Content_Types].xml") || package.has("xl/workbook.xml"))
+            readXlsxPackage(package, sheet);
+        else if (package.has("content.xml"))
+            readOdsPackage(package, sheet);
+        else
+            throw FileFormatError("不是 Excel 或 OpenDocument 試算表");
+    });
+}
+
+} // namespace
+
+const std::vector<ItemFileType>& itemFileTypes()
+{
+    static const std::vector<ItemFileType> types = {
+        {ItemFileFormat::Xls, "Excel File", "Excel 97-2003 活頁簿", "xls", true, 65535},
+        {ItemFileFormat::Xlsx, "Excel 活頁簿", "Excel 活頁簿", "xlsx", true, 1048575},
+        {ItemFileFormat::Ods, "OpenDocument 試算表", "OpenDocument 試算表", "ods", false, 0},
+        {ItemFileFormat::Csv, "Comma 分隔檔案", "CSV 檔", "csv", true, 0},
+    };
+    return types;
+}
+
+const ItemFileType& itemFileType(ItemFileFormat format)
+{
+    const auto& types = itemFileTypes();
+    return *std::find_if(types.begin(), types.end(), [&](const ItemFileType& t) { return t.format == format; });
+}
+
+std::optional<ItemFileFormat> formatOfName(const std::string& path)
+{
+    const std::string ext = lowerExtension(path);
+    for (const ItemFileType& t : itemFileTypes())
+        if (ext == t.suffix)
+            return t.format;
+    return std::nullopt;
+}
+
+void readItemFile(const std::string& path, StringGrid& eGrid, ItemFileFormat chosen)
+{
+    const std::string head = firstBytes(path, 8);
+    if (cfb::hasSignature(head)) {
+        readXlsFile(path, eGrid);
+        return;
+    }
+    if (head.rfind("PK\x03\x04", 0) == 0) {
+        readZipFile(path, eGrid);
+        return;
+    }
+    switch (formatOfName(path).value_or(chosen)) {
+    case ItemFileFormat::Csv:
+        readCsvFile(path, eGrid);
+        break;
+    case ItemFileFormat::Xlsx:
+    case ItemFileFormat::Ods:
+        readZipFile(path, eGrid); // says why it is not one
+        break;
+    case ItemFileFormat::Xls:
+        readXlsFile(path, eGrid);
+        break;
+    }
+}
+
+void writeItemFile(const std::string& path, const StringGrid& eGrid, ItemFileFormat format)
+{
+    switch (format) {
+    case ItemFileFormat::Xlsx:
+        writeXlsxFile(path, eGrid);
+        break;
+    case ItemFileFormat::Csv:
+        writeCsvFile(path, eGrid);
+        break;
+    case ItemFileFormat::Xls:
+        writeXlsFile(path, eGrid);
+        break;
+    case ItemFileFormat::Ods:
+        throw XlsFileError(xlsWriteErrorText(path, "不支援輸出 OpenDocument 試算表"));
+    }
+}

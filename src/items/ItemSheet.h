@@ -1,0 +1,64 @@
+#pragma once
+// The cells an item import takes from a worksheet, whatever the file format: row 1 (the
+// headings) and the item rows after it, which end at the first row whose column A is
+// empty; columns A-H. Its limits keep any file, however hostile, from taking the
+// program's memory: every reader puts its cells here and nowhere else.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class StringGrid;
+
+class ItemSheet {
+public:
+    static constexpr std::uint32_t kColumns = 8;            // A-H
+    static constexpr std::uint32_t kMaxRows = 1048576;      // the rows of a worksheet
+    static constexpr std::size_t kMaxCellChars = 32767;     // UTF-16 units, Excel's cell limit
+    static constexpr std::size_t kMaxTextBytes = 256 << 20; // all kept texts together
+
+    // Sets the UTF-8 text of a cell; row and column count from 0 (row 1, column A).
+    // Columns after H and empty texts are ignored. Raises FileFormatError when the row
+    // lies beyond a worksheet, or a kept text is longer than a cell holds, contains a
+    // NUL (a stored text would end there) or outgrows the texts' budget.
+    void set(std::uint64_t row, std::uint64_t col, std::string_view utf8);
+
+    // True when the item rows end before `row`: some row after row 1 and before it has
+    // an empty column A. Readers that meet rows in order stop reading there.
+    bool endedBefore(std::uint64_t row) const { return row > static_cast<std::uint64_t>(items_) + 1; }
+
+    // Clears the grid and gives it the kept rows in the active code page: sheet column A
+    // goes to grid column 1, row 1 to grid row 0; columns = last used column + 1.
+    void moveTo(StringGrid& grid);
+
+    // Counts the UTF-16 units of UTF-8 text, the measure of a cell's length.
+    static std::size_t utf16Length(std::string_view utf8);
+
+private:
+    struct Slot {
+        std::uint32_t offset = 0, size = 0;
+    };
+    using Row = std::array<Slot, kColumns>;
+
+    // Every kept text, one after the other, in blocks that are never moved or grown, so
+    // that memory follows the budget exactly. A text never spans two blocks.
+    static constexpr std::size_t kBlock = 1 << 20;
+    std::string_view text(const Slot& slot) const
+    {
+        return {blocks_[slot.offset / kBlock].get() + slot.offset % kBlock, slot.size};
+    }
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockUsed_ = kBlock;
+
+    std::vector<Row> rows_;
+    std::uint32_t items_ = 0; // rows 1..items_ (after the headings) all have column A
+};
+
+// Runs read on a fresh sheet, then moves the sheet into the grid. A FileFormatError, or
+// running out of memory, becomes an XlsFileError naming the file, and the grid is left
+// as it was.
+void readIntoGrid(const std::string& path, StringGrid& grid, const std::function<void(ItemSheet&)>& read);
