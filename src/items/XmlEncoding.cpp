@@ -21,7 +21,7 @@ bool sameLetters(std::string_view a, std::string_view b)
 // The value of encoding="..." in an XML declaration at the start of head.
 std::string_view declaredEncoding(std::string_view head)
 {
-    if (head.substr(0, 5) != "<?xml")
+    if (head.substr(0, 5) != "<?xml" || head.size() < 6 || !std::strchr(" \t\r\n", head[5]) || head[5] == '\0')
         return {};
     const std::size_t close = head.find("?>");
     const std::string_view declaration = head.substr(0, close);
@@ -47,21 +47,20 @@ std::string_view declaredEncoding(std::string_view head)
 }
 
 // An encoding's name as a message may show it: a file can put anything there.
-std::string shownName(const std::string& name)
+std::string shownName(std::string_view name)
 {
     const bool plain = name.size() <= 40 && std::all_of(name.begin(), name.end(), [](unsigned char c) {
                            return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == ':';
                        });
-    return plain ? name : "?";
+    return plain ? std::string(name) : "?";
 }
 
 class Utf8Reader : public PartReader {
 public:
     Utf8Reader(PartReader& source, std::string head, const std::string& encoding, const std::string& part)
-        : source_(source), raw_(std::move(head)), decoder_(encoding.c_str()), encoding_(encoding), part_(part)
+        : source_(source), raw_(std::move(head)), decoder_(encoding.c_str())
     {
-        if (!decoder_.isValid())
-            throw FileFormatError(part_ + " 使用不支援的編碼 " + shownName(encoding_));
+        checkEncodingKnown(encoding, part);
     }
 
     std::size_t read(char* buffer, std::size_t size) override
@@ -74,11 +73,14 @@ public:
                 raw_.resize(source_.read(raw_.data(), size));
                 done_ = raw_.empty();
             }
+            // Bytes that are no text of the encoding read as U+FFFD, as Qt's reader has it.
             const QString text = decoder_.decode(QByteArrayView(raw_.data(), static_cast<qsizetype>(raw_.size())));
-            if (decoder_.hasError())
-                throw FileFormatError(part_ + " 不是正確的 XML (內容不是 " + shownName(encoding_) + " 編碼的文字)");
             raw_.clear();
-            out_ = text.toStdString();
+            // A surrogate pair may straddle two reads: the high half waits for the low.
+            const QString whole = held_ + text;
+            const bool holdLast = !done_ && !whole.isEmpty() && whole.back().isHighSurrogate();
+            held_ = holdLast ? whole.right(1) : QString();
+            out_ = (holdLast ? whole.chopped(1) : whole).toStdString();
             at_ = 0;
         }
         const std::size_t n = std::min(size, out_.size() - at_);
@@ -91,7 +93,7 @@ private:
     PartReader& source_;
     std::string raw_;
     QStringDecoder decoder_;
-    std::string encoding_, part_;
+    QString held_;
     std::string out_;
     std::size_t at_ = 0;
     bool done_ = false;
@@ -117,6 +119,13 @@ XmlEncoding xmlEncodingOf(std::string_view head)
         sameLetters(declared.substr(0, 6), "UTF-16") || sameLetters(declared, "UCS-2"))
         return {"", 0};
     return {std::string(declared), 0};
+}
+
+void checkEncodingKnown(std::string_view encoding, const std::string& part)
+{
+    const std::string name(encoding);
+    if (!QStringDecoder(name.c_str()).isValid())
+        throw FileFormatError(part + " 使用不支援的編碼 " + shownName(name));
 }
 
 std::unique_ptr<PartReader> utf8Reader(PartReader& source, std::string head, const std::string& encoding,

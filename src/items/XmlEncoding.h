@@ -18,8 +18,11 @@ struct XmlEncoding {
 // or that its XML declaration names. head holds the declaration whole if there is one.
 XmlEncoding xmlEncodingOf(std::string_view head);
 
+// Raises FileFormatError, naming the part, for an encoding this system does not know.
+void checkEncodingKnown(std::string_view encoding, const std::string& part);
+
 // The part as UTF-8: head (already read, without its byte order mark) and then the rest
 // of source. Raises FileFormatError, naming the part, for an encoding this system does not
-// know and, while reading, for bytes that are not text of that encoding.
+// know.
 std::unique_ptr<PartReader> utf8Reader(PartReader& source, std::string head, const std::string& encoding,
                                        const std::string& part);

@@ -187,10 +187,11 @@ void XmlPart::start()
 {
     started_ = true;
     auto head = [&] { return std::string_view(buffer_.get() + pos_, end_ - pos_); };
-    while (end_ < 4 && fill()) {
-    }
-    while (head().substr(0, 5) == "<?xml" && head().find("?>") == std::string_view::npos &&
-           end_ < kMaxDeclarationBytes && fill()) {
+    auto declarationWhole = [&] {
+        return head().size() >= 5 && (head().substr(0, 5) != "<?xml" || head().find("?>") != std::string_view::npos ||
+                                      head().size() >= kMaxDeclarationBytes);
+    };
+    while (!declarationWhole() && fill()) {
     }
     const XmlEncoding encoding = xmlEncodingOf(head());
     pos_ += encoding.byteOrderMark;
@@ -267,16 +268,19 @@ const char* XmlPart::nameEnd(const char* p, const char* e, const char*& local)
         ++q;
     const char* colon = nullptr;
     bool wide = false;
+    bool twoColons = false;
     for (; q < e && kNameByte[static_cast<unsigned char>(*q)] != kNotName; ++q) {
-        if (*q == ':' && !colon)
-            colon = q;
+        if (*q == ':') {
+            twoColons |= colon != nullptr;
+            colon = colon ? colon : q;
+        }
         wide |= kNameByte[static_cast<unsigned char>(*q)] == kWide;
     }
     if (q == e)
         return e;
     if (wide)
         decode(p, q, Context::Raw, text_);
-    if (colon == p || colon == q - 1)
+    if (colon == p || colon == q - 1 || twoColons) // a prefix and a local name, both not empty
         fail("名稱 " + shown(std::string_view(p, static_cast<std::size_t>(q - p))) + " 不正確", p);
     local = colon ? colon + 1 : p;
     return q;
@@ -403,11 +407,57 @@ const char* XmlPart::instruction(const char* p, const char* e)
     if (q != end && !isSpace(*q))
         fail("處理指令的名稱之後須有空白", q);
     const std::string_view target(p + 2, static_cast<std::size_t>(q - p - 2));
-    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l' &&
-        bytesAt(p) != documentStart_)
-        fail("XML 宣告只能在文件開頭", p);
+    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l') {
+        if (bytesAt(p) != documentStart_ || target != "xml")
+            fail("XML 宣告只能在文件開頭", p);
+        checkDeclaration(q, end);
+    }
     decode(q, end, Context::Raw, text_);
     return end + 2;
+}
+
+// The XML declaration's version="1.0", then encoding="name" and standalone="yes" or
+// "no", each once and in this order; [p, e) is what follows "<?xml".
+void XmlPart::checkDeclaration(const char* p, const char* e)
+{
+    static constexpr std::string_view kNames[] = {"version", "encoding", "standalone"};
+    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto validValue = [&](std::size_t which, std::string_view value) {
+        if (which == 0)
+            return value == "1.0";
+        if (which == 2)
+            return value == "yes" || value == "no";
+        return !value.empty() && isLetter(value[0]) && std::all_of(value.begin(), value.end(), [&](char c) {
+                   return isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+               });
+    };
+    std::size_t next = 0; // the first name that may still come
+    for (const char* q = p;;) {
+        const char* s = skipSpace(q, e);
+        if (s == e)
+            break;
+        const char* n = s;
+        while (n < e && isLetter(*n))
+            ++n;
+        const char* quote = skipSpace(n, e);
+        if (quote < e && *quote == '=')
+            quote = skipSpace(quote + 1, e);
+        const auto* which = std::find(std::begin(kNames) + static_cast<std::ptrdiff_t>(next), std::end(kNames),
+                                      std::string_view(s, static_cast<std::size_t>(n - s)));
+        const char* close = quote < e && (*quote == '"' || *quote == '\'') ? findByte(quote + 1, e, *quote) : nullptr;
+        const std::size_t index = static_cast<std::size_t>(which - std::begin(kNames));
+        const std::string_view value = close ? std::string_view(quote + 1, static_cast<std::size_t>(close - quote - 1))
+                                             : std::string_view();
+        if (s == q || which == std::end(kNames) || (next == 0 && index != 0) || quote == e || *(skipSpace(n, e)) != '=' ||
+            !close || !validValue(index, value))
+            fail("XML 宣告不正確", s);
+        if (index == 1)
+            checkEncodingKnown(value, part_); // also where the bytes themselves told the encoding
+        next = index + 1;
+        q = close + 1;
+    }
+    if (next == 0)
+        fail("XML 宣告沒有版本", p);
 }
 
 // Comments, CDATA sections and document type declarations.

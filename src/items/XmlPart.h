@@ -71,6 +71,7 @@ private:
     const char* startTag(const char* p, const char* e, Token& token);
     const char* endTag(const char* p, const char* e, Token& token);
     const char* instruction(const char* p, const char* e);
+    void checkDeclaration(const char* p, const char* e);
     const char* bang(const char* p, const char* e, Token& token);
     const char* characterData(const char* p, const char* e, Token& token);
 
