@@ -16,7 +16,6 @@ constexpr std::size_t kChunk = 256 * 1024;
 // this (a full cell is at most 32,767 characters), so a longer one means a hostile file;
 // so does nesting deeper than any spreadsheet nests.
 constexpr std::size_t kMaxTokenBytes = 4 << 20;
-constexpr int kMaxDepth = 256;
 // An XML declaration longer than this is no declaration an office program writes.
 constexpr std::size_t kMaxDeclarationBytes = 4096;
 
@@ -36,6 +35,19 @@ constexpr std::array<NameByte, 256> kNameByte = [] {
                            : kNotName;
     return t;
 }();
+
+// The end of a name at p of ASCII letters, digits, . - and _ alone; nullptr for any other
+// name, or where the buffer ends inside it: XmlPart::nameEnd looks at those. Most names
+// are like this, and short.
+const char* plainNameEnd(const char* p, const char* e)
+{
+    if (p == e || !((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || *p == '_'))
+        return nullptr;
+    const char* q = p + 1;
+    while (q < e && kNameByte[static_cast<unsigned char>(*q)] == kAsciiName)
+        ++q;
+    return q < e && kNameByte[static_cast<unsigned char>(*q)] == kNotName ? q : nullptr;
+}
 
 // Bytes that a context passes as they are; every other byte is looked at.
 constexpr Table plainBytes(const char* special, bool whiteSpace)
@@ -149,8 +161,26 @@ void XmlPart::fail(const std::string& reason, const char* at) const
 // The qualified name of the innermost open element.
 std::string_view XmlPart::openName() const
 {
-    const std::size_t begin = openEnds_.size() > 1 ? openEnds_[openEnds_.size() - 2].end : 0;
-    return std::string_view(openNames_).substr(begin);
+    return opened_ == 0 ? std::string_view()
+                        : std::string_view(names_.get() + open_[opened_ - 1].begin, open_[opened_ - 1].size);
+}
+
+void XmlPart::openElement(std::string_view qualifiedName, std::size_t localAt)
+{
+    if (namesSize_ + qualifiedName.size() > namesCapacity_) {
+        const std::size_t capacity = std::max(2 * namesCapacity_, namesSize_ + qualifiedName.size() + 1024);
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (namesSize_)
+            std::memcpy(grown.get(), names_.get(), namesSize_);
+        names_ = std::move(grown);
+        namesCapacity_ = capacity;
+    }
+    char* to = names_.get() + namesSize_;
+    for (char c : qualifiedName) // names are short: no call of memcpy
+        *to++ = c;
+    open_[opened_++] = {static_cast<std::uint32_t>(namesSize_), static_cast<std::uint32_t>(qualifiedName.size()),
+                        static_cast<std::uint32_t>(localAt)};
+    namesSize_ += qualifiedName.size();
 }
 
 bool XmlPart::fill()
@@ -290,9 +320,9 @@ const char* XmlPart::startTag(const char* p, const char* e, Token& token)
 {
     if (rootClosed_)
         fail("根元素之後還有元素", p);
-    const char* local = nullptr;
-    const char* q = nameEnd(p + 1, e, local);
-    if (q == e)
+    const char* local = p + 1;
+    const char* q = plainNameEnd(p + 1, e);
+    if (!q && (q = nameEnd(p + 1, e, local)) == e)
         return nullptr;
     const std::string_view qualifiedName(p + 1, static_cast<std::size_t>(q - p - 1));
     const std::string_view localName(local, static_cast<std::size_t>(q - local));
@@ -310,13 +340,10 @@ const char* XmlPart::startTag(const char* p, const char* e, Token& token)
                 fail("標記 <" + shown(qualifiedName) + "> 的結尾不正確", s);
             if (++depth_ > kMaxDepth)
                 throw FileFormatError(part_ + " 的元素層次過深");
-            if (empty) {
+            if (empty)
                 closePending_ = true;
-            } else {
-                openNames_ += qualifiedName;
-                openEnds_.push_back({static_cast<std::uint32_t>(openNames_.size()),
-                                     static_cast<std::uint32_t>(qualifiedName.size() - localName.size())});
-            }
+            else
+                openElement(qualifiedName, qualifiedName.size() - localName.size());
             for (Attribute& a : attributes_)
                 if (a.decoded)
                     a.value = std::string_view(values_).substr(a.decodedAt, a.decodedSize);
@@ -326,9 +353,9 @@ const char* XmlPart::startTag(const char* p, const char* e, Token& token)
         }
         if (s == q)
             fail("屬性之前須有空白", s);
-        const char* attributeLocal = nullptr;
-        const char* n = nameEnd(s, e, attributeLocal);
-        if (n == e)
+        const char* attributeLocal = s;
+        const char* n = plainNameEnd(s, e);
+        if (!n && (n = nameEnd(s, e, attributeLocal)) == e)
             return nullptr;
         const std::string_view name(s, static_cast<std::size_t>(n - s));
         const char* eq = skipSpace(n, e);
@@ -357,42 +384,67 @@ const char* XmlPart::startTag(const char* p, const char* e, Token& token)
         const std::size_t from = values_.size();
         const bool decoded = !simple && decode(quote + 1, close, Context::Value, values_);
         // Namespace declarations are no attributes of the element.
-        if (name != "xmlns" && name.substr(0, 6) != "xmlns:")
-            attributes_.push_back({name, std::string_view(attributeLocal, static_cast<std::size_t>(n - attributeLocal)),
-                                   std::string_view(quote + 1, static_cast<std::size_t>(close - quote - 1)), from,
-                                   values_.size() - from, decoded});
+        if (name != "xmlns" && name.substr(0, 6) != "xmlns:") {
+            // Filled in place: a whole Attribute put together first and copied costs more
+            // than the rest of the attribute.
+            Attribute& a = attributes_.emplace_back();
+            a.qualifiedName = name;
+            a.localName = std::string_view(attributeLocal, static_cast<std::size_t>(n - attributeLocal));
+            a.value = std::string_view(quote + 1, static_cast<std::size_t>(close - quote - 1));
+            a.decodedAt = from;
+            a.decodedSize = values_.size() - from;
+            a.decoded = decoded;
+        }
         q = close + 1;
     }
 }
 
-const char* XmlPart::endTag(const char* p, const char* e, Token& token)
+// Where the end tag of the open element at p ends ("</name>", space allowed before the
+// >); nullptr for anything else, or where the buffer ends first. Mostly that end tag
+// comes, and compared as it stands its name needs no scanning.
+const char* XmlPart::matchingEndTag(const char* p, const char* e) const
 {
-    // Mostly the name of the open element follows: compared as it stands, it needs no
-    // scanning as a name.
     const std::string_view open = openName();
     const char* q = p + 2 + open.size();
-    if (openEnds_.empty() || q >= e || !sameBytes(p + 2, open.data(), open.size()) ||
-        kNameByte[static_cast<unsigned char>(*q)] != kNotName) {
+    if (opened_ == 0 || q >= e || p[1] != '/' || !sameBytes(p + 2, open.data(), open.size()) ||
+        kNameByte[static_cast<unsigned char>(*q)] != kNotName)
+        return nullptr;
+    const char* s = skipSpace(q, e);
+    return s < e && *s == '>' ? s + 1 : nullptr;
+}
+
+// Ends the open element, whose qualified name the end tag at name repeats.
+void XmlPart::closeElement(const char* name)
+{
+    const OpenElement& open = open_[--opened_];
+    element_ = std::string_view(name + open.local, open.size - open.local);
+    namesSize_ = open.begin;
+    rootClosed_ = --depth_ == 0;
+}
+
+const char* XmlPart::endTag(const char* p, const char* e, Token& token)
+{
+    const char* after = matchingEndTag(p, e);
+    if (!after) {
         const char* local = nullptr;
-        q = nameEnd(p + 2, e, local);
+        const char* q = nameEnd(p + 2, e, local);
         if (q == e)
             return nullptr;
         const std::string_view qualifiedName(p + 2, static_cast<std::size_t>(q - p - 2));
-        if (openEnds_.empty())
+        if (opened_ == 0)
             fail("結束標記 </" + shown(qualifiedName) + "> 沒有對應的開始標記", p);
-        fail("結束標記 </" + shown(qualifiedName) + "> 與開始標記 <" + shown(open) + "> 不符", p);
+        if (qualifiedName != openName())
+            fail("結束標記 </" + shown(qualifiedName) + "> 與開始標記 <" + shown(openName()) + "> 不符", p);
+        const char* s = skipSpace(q, e);
+        if (s == e)
+            return nullptr;
+        if (*s != '>')
+            fail("結束標記的結尾不正確", s);
+        after = s + 1;
     }
-    const char* s = skipSpace(q, e);
-    if (s == e)
-        return nullptr;
-    if (*s != '>')
-        fail("結束標記的結尾不正確", s);
-    element_ = std::string_view(p + 2, open.size()).substr(openEnds_.back().local);
-    openNames_.resize(openNames_.size() - open.size());
-    openEnds_.pop_back();
-    rootClosed_ = --depth_ == 0;
+    closeElement(p + 2);
     token = Token::EndElement;
-    return s + 1;
+    return after;
 }
 
 const char* XmlPart::instruction(const char* p, const char* e)
@@ -652,6 +704,30 @@ void XmlPart::skipElement()
 
 void XmlPart::appendText(std::string& out, std::size_t maxBytes)
 {
+    auto append = [&](std::string_view text) {
+        if (out.size() <= maxBytes)
+            out.append(text.substr(0, maxBytes + 1 - out.size()));
+    };
+    // Mostly the element holds text alone, its end tag in the buffer: read in one step.
+    if (started_ && !closePending_) {
+        const char* p = buffer_.get() + pos_;
+        const char* e = buffer_.get() + end_;
+        const char* end = p;
+        while (end < e && kPlainContent[static_cast<unsigned char>(*end)])
+            ++end;
+        const bool simple = end < e && *end == '<';
+        if (!simple)
+            end = findByte(end, e, '<');
+        if (const char* after = end ? matchingEndTag(end, e) : nullptr) {
+            text_.clear();
+            append(!simple && decode(p, end, Context::Content, text_) ? std::string_view(text_)
+                                                                      : std::string_view(p, static_cast<std::size_t>(end - p)));
+            closeElement(end + 2);
+            attributes_.clear();
+            pos_ = static_cast<std::size_t>(after - buffer_.get());
+            return;
+        }
+    }
     for (int depth = 1; depth > 0;) {
         switch (next()) {
         case Token::StartElement:
@@ -663,8 +739,7 @@ void XmlPart::appendText(std::string& out, std::size_t maxBytes)
         case Token::EndDocument:
             return;
         case Token::Characters:
-            if (out.size() <= maxBytes)
-                out.append(characters_.substr(0, maxBytes + 1 - out.size()));
+            append(characters_);
             break;
         }
     }
@@ -673,7 +748,7 @@ void XmlPart::appendText(std::string& out, std::size_t maxBytes)
 std::string_view XmlPart::attribute(std::string_view localName) const
 {
     for (const Attribute& a : attributes_)
-        if (a.localName == localName)
+        if (a.localName.size() == localName.size() && sameBytes(a.localName.data(), localName.data(), localName.size()))
             return a.value;
     return {};
 }

@@ -13,6 +13,7 @@
 // matched by their local part: a prefix says nothing the readers need. A part in
 // another encoding (UTF-16, or one its XML declaration names) is turned into UTF-8
 // first.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,8 @@ private:
     const char* markup(const char* p, const char* e, Token& token);
     const char* startTag(const char* p, const char* e, Token& token);
     const char* endTag(const char* p, const char* e, Token& token);
+    const char* matchingEndTag(const char* p, const char* e) const;
+    void closeElement(const char* name);
     const char* instruction(const char* p, const char* e);
     void checkDeclaration(const char* p, const char* e);
     const char* bang(const char* p, const char* e, Token& token);
@@ -87,6 +90,7 @@ private:
     void start();
     std::size_t bytesAt(const char* p) const;
     std::string_view openName() const;
+    void openElement(std::string_view qualifiedName, std::size_t localAt);
     [[noreturn]] void fail(const std::string& reason, const char* at) const;
 
     PartReader& source_;
@@ -104,12 +108,16 @@ private:
     int depth_ = 0;
     bool rootClosed_ = false;
     bool closePending_ = false; // after <empty/> comes its end
+    // The open elements, their qualified names one after the other in names_.
+    static constexpr int kMaxDepth = 256;
     struct OpenElement {
-        std::uint32_t end;   // of its qualified name in openNames_
-        std::uint32_t local; // where its local name starts within it
+        std::uint32_t begin, size; // of the qualified name in names_
+        std::uint32_t local;       // where its local name starts within it
     };
-    std::string openNames_; // qualified names of the open elements, one after the other
-    std::vector<OpenElement> openEnds_;
+    std::array<OpenElement, kMaxDepth> open_;
+    std::size_t opened_ = 0;
+    std::unique_ptr<char[]> names_;
+    std::size_t namesSize_ = 0, namesCapacity_ = 0;
 
     std::string_view element_, characters_;
     std::vector<Attribute> attributes_;
