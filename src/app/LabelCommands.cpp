@@ -24,7 +24,7 @@ private:
 
 void TMainForm::printActionExecute()
 {
-    runPrintJob(ItemListSource(gridModel), selectedGrid, this);
+    runPrintJob(ItemListSource(gridModel), selectedGrid, this, &startCells);
 }
 
 void TMainForm::settingButtonClick()
@@ -35,5 +35,5 @@ void TMainForm::settingButtonClick()
         for (int col = 1; col <= 7; ++col)
             (*sample)[col - 1] = gridModel.cell(col, row);
     }
-    runSettingsCommand(sample, this);
+    runSettingsCommand(sample, this, &startCells);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the action buttons, the item list with its filters and status panels.
 #include "items/ItemGridModel.h"
+#include "labels/StartPosition.h"
 #include "platform/StringGrid.h"
 
 #include <QMainWindow>
@@ -88,6 +89,8 @@ public:
     QStatusBar* StatusBar1;
     // Hand-over grid of the print run: one row per label, 9 columns.
     StringGrid selectedGrid;
+    // The used cells of a half-used sheet, set in the label window for the next run.
+    UsedCells startCells;
 
 signals:
     // The window has closed for good; the application ends.

@@ -1,3 +1,5 @@
+#include "app/CommandLine.h"
+#include "app/PrintCommand.h"
 #include "app/StartFolder.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
@@ -7,13 +9,17 @@
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/FontSubstitutions.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,10 +34,41 @@ bool displayAvailable()
     return (x && *x) || (w && *w);
 }
 
+// `tolvane print`: the offscreen platform, whatever display there is; fonts come through
+// fontconfig all the same.
+int printWithoutWindows(int argc, char** argv, const PrintOptions& options)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the command's own messages; Qt's notes on a desktop that is not
+    // there (no runtime folder, no session) would only bury them.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    QGuiApplication app(argc, argv);
+    registerFontSubstitutions();
+    return runPrintCommand(options, stderr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    std::setlocale(LC_ALL, "");
+    CommandLine command;
+    try {
+        command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const ECommandLineError& e) {
+        std::fprintf(stderr, "tolvane: %s\n%s\n", e.what(), codepage::msg("用 tolvane --help 查看所有選項.").c_str());
+        return kExitUsage;
+    }
+    if (command.kind == CommandLine::Kind::Help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    if (command.kind == CommandLine::Kind::Print)
+        return printWithoutWindows(argc, argv, command.print);
+
     if (!displayAvailable()) {
         std::fprintf(stderr,
                      "tolvane: no display found (DISPLAY is not set); run it under Xvfb: "

@@ -52,9 +52,10 @@ void trim(std::string& s)
     s.erase(0, b);
 }
 
-const Symbology& symbologyOrFail(TBarcodeType typ)
+// The row of a type with a bar pattern; a 2D type has none.
+const Symbology& linearOrFail(TBarcodeType typ)
 {
-    if (const Symbology* s = symbologyOf(typ))
+    if (const Symbology* s = symbologyOf(typ); s && s->encode)
         return *s;
     throw EBarcodeError("TBarcodeSymbol: wrong BarcodeType");
 }
@@ -241,6 +242,11 @@ bool TBarcodeSymbol::IsNumberOnly() const
     return s && s->digitsOnly;
 }
 
+bool TBarcodeSymbol::IsMatrix() const
+{
+    return isMatrixType(fTyp);
+}
+
 void TBarcodeSymbol::MakeModules()
 {
     const Symbology* s = symbologyOf(fTyp);
@@ -263,9 +269,14 @@ void TBarcodeSymbol::OneBarProps(char code, int& width, TBarLineType& lineType) 
     decodeElement(code, moduleWidths, width, lineType);
 }
 
+MatrixSymbol TBarcodeSymbol::MakeMatrix() const
+{
+    return encodeMatrix(fTyp, fText);
+}
+
 Encoded TBarcodeSymbol::Encode() const
 {
-    const Symbology& s = symbologyOrFail(fTyp);
+    const Symbology& s = linearOrFail(fTyp);
     std::string value = fText;
     prepareValue(s, value);
     return s.encode(value, {fCheckSum, fCheckSumMethod});
@@ -275,7 +286,7 @@ std::string TBarcodeSymbol::MakeData()
 {
     MakeModules();
     // A refused value stays trimmed, as the numeric check saw it.
-    const Symbology& s = symbologyOrFail(fTyp);
+    const Symbology& s = linearOrFail(fTyp);
     prepareValue(s, fText);
     Encoded encoded = s.encode(fText, {fCheckSum, fCheckSumMethod});
     fText = std::move(encoded.value);
@@ -296,8 +307,18 @@ int TBarcodeSymbol::PatternWidth(const std::string& data) const
 
 int TBarcodeSymbol::GetWidth()
 {
+    if (IsMatrix())
+        return clampToInt(roundEven(PlaceOnPicture(MakeMatrix()).width));
     MakeModules();
     return PatternWidth(Encode().pattern);
+}
+
+TBarcodeSymbol::PictureBox TBarcodeSymbol::GetPictureBox()
+{
+    if (!IsMatrix())
+        return {GetWidth(), fHeight, 0};
+    const MatrixPlacement p = PlaceOnPicture(MakeMatrix());
+    return {clampToInt(roundEven(p.width)), clampToInt(roundEven(p.height)), clampToInt(roundEven(p.quiet))};
 }
 
 void TBarcodeSymbol::SetWidth(int wanted)
@@ -457,7 +478,12 @@ bool onTop(TShowTextPosition position)
 } // namespace
 
 // Text lines never paint a background: a value line over or beside the bars must not cover them.
-void TBarcodeSymbol::DrawValueLines(TCanvas& canvas, int symbolWidth)
+int TBarcodeSymbol::BarsBottomLine() const
+{
+    return clampToInt(static_cast<long long>(fTop) + fHeight + 1);
+}
+
+void TBarcodeSymbol::DrawValueLines(TCanvas& canvas, int symbolWidth, int bottomLine)
 {
     canvas.Font = fShowTextFont;
     canvas.Pen.Color = fShowTextFont.Color;
@@ -467,7 +493,7 @@ void TBarcodeSymbol::DrawValueLines(TCanvas& canvas, int symbolWidth)
     int x = fLeft;
     if (alignsValueLine(fShowTextPosition, false))
         x = ValueLineX(symbolWidth, canvas.TextWidth(fText));
-    const int y = onTop(fShowTextPosition) ? fTop : clampToInt(static_cast<long long>(fTop) + fHeight + 1);
+    const int y = onTop(fShowTextPosition) ? fTop : bottomLine;
 
     if (fShowText == bcoCode || fShowText == bcoBoth)
         canvas.TextOut(x, y, fText);
@@ -475,7 +501,7 @@ void TBarcodeSymbol::DrawValueLines(TCanvas& canvas, int symbolWidth)
         canvas.TextOut(fLeft, clampToInt(fTop + roundEven(2.5 * fShowTextFont.Height)), GetTypText());
 }
 
-void TBarcodeSymbol::DrawValueLines(TGmCanvas& canvas, int symbolWidth)
+void TBarcodeSymbol::DrawValueLines(TGmCanvas& canvas, int symbolWidth, int bottomLine)
 {
     canvas.Font = fShowTextFont;
     canvas.Pen.Color = fShowTextFont.Color;
@@ -489,7 +515,7 @@ void TBarcodeSymbol::DrawValueLines(TGmCanvas& canvas, int symbolWidth)
         const int textWidth = clampToInt(roundEven(ConvertValue(gmUnitsWide, gmUnits, gmPixels)));
         x = ValueLineX(symbolWidth, textWidth);
     }
-    const int y = onTop(fShowTextPosition) ? fTop : clampToInt(static_cast<long long>(fTop) + fHeight + 1);
+    const int y = onTop(fShowTextPosition) ? fTop : bottomLine;
 
     if (fShowText == bcoCode || fShowText == bcoBoth)
         canvas.TextOut(x, y, fText, gmPixels);
@@ -500,29 +526,122 @@ void TBarcodeSymbol::DrawValueLines(TGmCanvas& canvas, int symbolWidth)
 
 void TBarcodeSymbol::DrawText(TCanvas& canvas)
 {
-    DrawValueLines(canvas, alignsValueLine(fShowTextPosition, false) ? GetWidth() : 0);
+    if (IsMatrix()) {
+        const MatrixPlacement p = PlaceOnPicture(MakeMatrix());
+        DrawValueLines(canvas, clampToInt(roundEven(p.width)), p.bottomLine);
+        return;
+    }
+    DrawValueLines(canvas, alignsValueLine(fShowTextPosition, false) ? GetWidth() : 0, BarsBottomLine());
 }
 
 void TBarcodeSymbol::DrawText(TGmCanvas& canvas)
 {
-    DrawValueLines(canvas, alignsValueLine(fShowTextPosition, true) ? GetWidth() : 0);
+    if (IsMatrix()) {
+        const MatrixPlacement p = PlaceOnPage(MakeMatrix());
+        DrawValueLines(canvas, clampToInt(roundEven(p.width)), p.bottomLine);
+        return;
+    }
+    DrawValueLines(canvas, alignsValueLine(fShowTextPosition, true) ? GetWidth() : 0, BarsBottomLine());
 }
 
 // Encodes once: the runs give the bars and the width the value line is aligned to.
 void TBarcodeSymbol::DrawBarcode(TCanvas& canvas)
 {
+    if (IsMatrix()) {
+        DrawMatrix(MakeMatrix(), canvas);
+        return;
+    }
     const std::vector<TBarRun> runs = barRuns(MakeData(), moduleWidths);
     CanvasStateGuard guard(canvas);
     DrawLines(runs, canvas);
     if (fShowText != bcoNone)
-        DrawValueLines(canvas, runsWidth(runs));
+        DrawValueLines(canvas, runsWidth(runs), BarsBottomLine());
 }
 
 void TBarcodeSymbol::DrawBarcode(TGmCanvas& canvas)
 {
+    if (IsMatrix()) {
+        DrawMatrix(MakeMatrix(), canvas);
+        return;
+    }
     const std::vector<TBarRun> runs = barRuns(MakeData(), moduleWidths);
     CanvasStateGuard guard(canvas);
     DrawLines(runs, canvas);
     if (fShowText != bcoNone)
-        DrawValueLines(canvas, runsWidth(runs));
+        DrawValueLines(canvas, runsWidth(runs), BarsBottomLine());
+}
+
+namespace {
+
+int quietZoneOf(TBarcodeType typ)
+{
+    const Symbology* s = symbologyOf(typ);
+    return s ? s->quietLeft : 0;
+}
+
+} // namespace
+
+TBarcodeSymbol::MatrixPlacement TBarcodeSymbol::PlaceOnPage(const MatrixSymbol& matrix) const
+{
+    const double module = matrix.rows > 0 ? std::max(0, fHeight) / static_cast<double>(matrix.rows) : 0.0;
+    const double quiet = quietZoneOf(fTyp) * module;
+    const double height = module * matrix.rows;
+    return {module, module * matrix.columns, height, quiet, clampToInt(fTop + roundEven(height + quiet))};
+}
+
+// Whole pixels per module, as a printer gives whole dots: the nearest to Height / rows.
+TBarcodeSymbol::MatrixPlacement TBarcodeSymbol::PlaceOnPicture(const MatrixSymbol& matrix) const
+{
+    const int rows = std::max(1, matrix.rows);
+    const int module = std::max(1, clampToInt(roundEven(static_cast<double>(fHeight) / rows)));
+    const long long height = static_cast<long long>(module) * matrix.rows;
+    const long long quiet = static_cast<long long>(quietZoneOf(fTyp)) * module;
+    return {double(module), double(module) * matrix.columns, double(height), double(quiet),
+            clampToInt(fTop + height + quiet)};
+}
+
+// Each run one polygon whose one-pixel outline covers exactly its pixels; upright whatever Angle.
+void TBarcodeSymbol::DrawMatrix(const MatrixSymbol& matrix, TCanvas& canvas)
+{
+    const MatrixPlacement p = PlaceOnPicture(matrix);
+    const int m = static_cast<int>(p.module);
+    CanvasStateGuard guard(canvas);
+    auto fill = [&](long long x, long long y, long long w, long long h, TColor color) {
+        canvas.Pen.Color = color;
+        canvas.Brush.Color = color;
+        const int left = clampToInt(fLeft + x), top = clampToInt(fTop + y);
+        const int right = clampToInt(fLeft + x + w - 1), bottom = clampToInt(fTop + y + h - 1);
+        canvas.Polygon({{left, top}, {left, bottom}, {right, bottom}, {right, top}});
+    };
+    canvas.Pen.Width = 1;
+    canvas.Brush.Style = bsSolid;
+    if (fColor != clPaper && p.width > 0)
+        fill(0, 0, static_cast<long long>(p.width), static_cast<long long>(p.height), fColor);
+    for (const TModuleRun& run : matrix.runs)
+        fill(static_cast<long long>(run.col) * m, static_cast<long long>(run.row) * m,
+             static_cast<long long>(run.width) * m, static_cast<long long>(run.height) * m, fColorBar);
+    if (fShowText != bcoNone)
+        DrawValueLines(canvas, clampToInt(roundEven(p.width)), p.bottomLine);
+}
+
+void TBarcodeSymbol::DrawMatrix(const MatrixSymbol& matrix, TGmCanvas& canvas)
+{
+    const MatrixPlacement p = PlaceOnPage(matrix);
+    CanvasStateGuard guard(canvas);
+    TGmMatrix out;
+    out.left = fLeft;
+    out.top = fTop;
+    out.module = p.module;
+    out.columns = matrix.columns;
+    out.rows = matrix.rows;
+    out.runs = matrix.runs;
+    out.color = fColorBar;
+    out.hasBackground = fColor != clPaper;
+    out.background = fColor;
+    out.quietZone = quietZoneOf(fTyp);
+    out.symbology = GetTypText();
+    out.value = fText;
+    canvas.Matrix(out, gmPixels);
+    if (fShowText != bcoNone)
+        DrawValueLines(canvas, clampToInt(roundEven(p.width)), p.bottomLine);
 }

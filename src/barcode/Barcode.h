@@ -10,12 +10,16 @@
 //
 // The encoders (Encoders.h) are pure; the symbol alone keeps the completed value they
 // return, in Text, when it encodes for drawing (MakeData).
+//
+// The two-dimensional types (QR Code, Data Matrix, GS1 DataMatrix, PDF417) have no pattern:
+// they draw the module matrix of MatrixCodes.h, Height units tall, upright at (Left, Top).
 #include <functional>
 #include <string>
 
 #include "barcode/BarRuns.h"
 #include "barcode/BarcodeTypes.h"
 #include "barcode/Encoders.h"
+#include "barcode/MatrixCodes.h"
 #include "platform/Canvas.h"
 
 class TBarcodeSymbol {
@@ -67,6 +71,7 @@ public:
     void SetBarWidthReduction(int micrometres) { fBarWidthReduction = micrometres; }
 
     // Total width in canvas units; encodes afresh on every call and leaves Text as it is.
+    // A 2D symbol's is its width on a plain canvas (whole pixels per module).
     int GetWidth();
     // Scales Modul toward a wanted total width (through SetModul, so out-of-range results are dropped).
     void SetWidth(int wanted);
@@ -77,16 +82,32 @@ public:
 
     std::string GetTypText() const;
     bool IsNumberOnly() const;
+    // A two-dimensional type: a module matrix in place of bars.
+    bool IsMatrix() const;
+
+    // The symbol as a picture holds it (the label window's saved sample): its size on a
+    // plain canvas and the clear space it needs on every side, which is a 2D symbol's quiet
+    // zone and nothing for linear bars (pictured alone, as ever). Encodes afresh.
+    struct PictureBox {
+        int width = 0;
+        int height = 0;
+        int margin = 0;
+    };
+    PictureBox GetPictureBox();
 
     // Forces Ratio into the type's range (through SetRatio) and recomputes the element widths.
     void MakeModules();
     // Width and line type of one pattern character; anything else is an internal error.
     void OneBarProps(char code, int& width, TBarLineType& lineType) const;
-    // The pattern and completed value of the current Text and Typ; changes nothing.
+    // The pattern and completed value of the current Text and Typ; changes nothing. A
+    // two-dimensional type has no pattern: it fails as a wrong type.
     Encoded Encode() const;
     // The pattern of the current Text and Typ. Trims Text of digits-only types and stores
     // the completed value in Text (without notification).
     std::string MakeData();
+    // The module matrix of the current Text for a two-dimensional Typ (EMatrixValueError when
+    // the value does not fit); a linear type fails as a wrong type.
+    MatrixSymbol MakeMatrix() const;
 
     // Bars (and a background that differs from the paper) of a pattern; text lines.
     void DoLines(const std::string& data, TCanvas& canvas);
@@ -114,8 +135,24 @@ private:
     int ValueLineX(int symbolWidth, int textWidth) const;
     void DrawLines(const std::vector<TBarRun>& runs, TCanvas& canvas);
     void DrawLines(const std::vector<TBarRun>& runs, TGmCanvas& canvas);
-    void DrawValueLines(TCanvas& canvas, int symbolWidth);
-    void DrawValueLines(TGmCanvas& canvas, int symbolWidth);
+    // `bottomLine`: where a value line under the symbol starts.
+    void DrawValueLines(TCanvas& canvas, int symbolWidth, int bottomLine);
+    void DrawValueLines(TGmCanvas& canvas, int symbolWidth, int bottomLine);
+    int BarsBottomLine() const;
+
+    // A 2D symbol's module and extent in canvas units: Height / rows exactly on the page, in
+    // whole pixels on a plain canvas.
+    struct MatrixPlacement {
+        double module;
+        double width;
+        double height;
+        double quiet;      // the quiet zone's width
+        int bottomLine;    // where a value line under it starts: below the quiet zone
+    };
+    MatrixPlacement PlaceOnPage(const MatrixSymbol& matrix) const;
+    MatrixPlacement PlaceOnPicture(const MatrixSymbol& matrix) const;
+    void DrawMatrix(const MatrixSymbol& matrix, TCanvas& canvas);
+    void DrawMatrix(const MatrixSymbol& matrix, TGmCanvas& canvas);
 
     int fHeight = 0;
     std::string fText;

@@ -8,7 +8,9 @@ namespace {
 // (ISO/IEC 15417), Interleaved 2 of 5 (ISO/IEC 16390), Code 93 (AIM USS-93) and Codabar
 // (AIM USS-Codabar), and for the 2 of 5 codes without a standard; 12 for MSI; POSTNET asks
 // for 1/8 inch, 12 modules of 1/96 inch; EAN/UPC as ISO/IEC 15420 draws them (EAN-13 11
-// and 7, EAN-8 7 and 7, UPC-A 9 and 9, UPC-E 9 and 7, add-ons 7 and 5).
+// and 7, EAN-8 7 and 7, UPC-A 9 and 9, UPC-E 9 and 7, add-ons 7 and 5). The two-dimensional
+// symbols (MatrixCodes.h) keep theirs on every side: 4 modules for QR Code (ISO/IEC 18004),
+// 1 for Data Matrix (ISO/IEC 16022), 2 for PDF417 (ISO/IEC 15438).
 constexpr Symbology kSymbologies[] = {
     {"2_5_interleaved", true, 2.0, 3.0, encodeInterleaved2of5, 10, 10},
     {"2_5_industrial", true, 2.0, 3.0, encodeIndustrial2of5, 10, 10},
@@ -33,8 +35,12 @@ constexpr Symbology kSymbologies[] = {
     {"EAN128A", false, 0, 0, encodeEan128A, 10, 10},
     {"EAN128B", false, 0, 0, encodeEan128B, 10, 10},
     {"EAN128C", true, 0, 0, encodeEan128C, 10, 10},
+    {"QR Code", false, 0, 0, nullptr, 4, 4},
+    {"Data Matrix", false, 0, 0, nullptr, 1, 1},
+    {"GS1 DataMatrix", false, 0, 0, nullptr, 1, 1},
+    {"PDF417", false, 0, 0, nullptr, 2, 2},
 };
-static_assert(std::size(kSymbologies) == bcCodeEAN128C + 1, "one row per TBarcodeType, in its order");
+static_assert(std::size(kSymbologies) == bcPDF417 + 1, "one row per TBarcodeType, in its order");
 
 } // namespace
 

@@ -9,9 +9,9 @@ struct Symbology {
     bool digitsOnly;    // trimmed and checked for digits before encoding
     double minRatio;    // 0 when the ratio is not limited
     double maxRatio;
-    Encoder encode;
+    Encoder encode;     // null for the two-dimensional types (MatrixCodes.h)
     int quietLeft;      // narrow modules of clear space before the first bar
-    int quietRight;     // and after the last
+    int quietRight;     // and after the last (a 2D symbol's on every side)
 };
 
 // The row of a type, or null for a value outside the enumeration.

@@ -216,7 +216,8 @@ sqlite3_stmt* dbDatabase::Impl::prepareSelect(const dbTableDescriptor& table, co
         reason = e.what();
         return nullptr;
     }
-    std::string sql = "SELECT rowid, " + tableStatements(table).columns + " FROM " + dbQuoteIdentifier(table.name());
+    const TableStatements& read = tableStatements(table);
+    std::string sql = "SELECT rowid, " + read.columns + " FROM " + read.source;
     if (!q.where.empty())
         sql += " WHERE " + q.where;
     sql += " ORDER BY " + q.orderBy;

@@ -4,6 +4,7 @@
 #include "db/dbLike.h"
 #include "db/dbQueryCompiler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,16 +52,27 @@ namespace {
 const char* columnType(dbFieldDescriptor::Type t)
 {
     switch (t) {
-    case dbFieldDescriptor::tpString: return "TEXT DEFAULT ''";
-    case dbFieldDescriptor::tpReal8: return "REAL DEFAULT 0";
-    case dbFieldDescriptor::tpArrayOfByte: return "BLOB DEFAULT x''";
-    default: return "INTEGER DEFAULT 0";
+    case dbFieldDescriptor::tpString: return "TEXT";
+    case dbFieldDescriptor::tpReal8: return "REAL";
+    case dbFieldDescriptor::tpArrayOfByte: return "BLOB";
+    default: return "INTEGER";
+    }
+}
+
+// A field's zero: the default its column is created with, and what a reading open reads for
+// a field that is not stored.
+const char* zeroValue(dbFieldDescriptor::Type t)
+{
+    switch (t) {
+    case dbFieldDescriptor::tpString: return "''";
+    case dbFieldDescriptor::tpArrayOfByte: return "x''";
+    default: return "0";
     }
 }
 
 std::string columnDefinition(const dbFieldDescriptor& f)
 {
-    return dbQuoteIdentifier(f.name()) + " " + columnType(f.type());
+    return dbQuoteIdentifier(f.name()) + " " + columnType(f.type()) + " DEFAULT " + zeroValue(f.type());
 }
 
 template <class M> const M& member(const void* record, const dbFieldDescriptor& f)
@@ -217,11 +229,41 @@ dbDatabase::Impl::TableStatements& dbDatabase::Impl::tableStatements(const dbTab
         ++n;
     }
     std::string t = dbQuoteIdentifier(table.name());
-    s.insert = prepare("INSERT INTO " + t + " (" + s.columns + ") VALUES (" + marks + ")");
-    s.update = prepare("UPDATE " + t + " SET " + sets + " WHERE rowid = ?" + std::to_string(n + 1));
-    s.remove = prepare("DELETE FROM " + t + " WHERE rowid = ?1");
-    s.byId = prepare("SELECT rowid, " + s.columns + " FROM " + t + " WHERE rowid = ?1");
+    if (access == dbReadOnly) {
+        s.source = readingSource(table);
+    } else {
+        s.source = t;
+        s.insert = prepare("INSERT INTO " + t + " (" + s.columns + ") VALUES (" + marks + ")");
+        s.update = prepare("UPDATE " + t + " SET " + sets + " WHERE rowid = ?" + std::to_string(n + 1));
+        s.remove = prepare("DELETE FROM " + t + " WHERE rowid = ?1");
+    }
+    s.byId = prepare("SELECT rowid, " + s.columns + " FROM " + s.source + " WHERE rowid = ?1");
     return statements.emplace(&table, std::move(s)).first->second;
+}
+
+std::string dbDatabase::Impl::readingSource(const dbTableDescriptor& table)
+{
+    const std::string t = dbQuoteIdentifier(table.name());
+    std::vector<std::string> stored;
+    {
+        sqlite3_stmt* info = prepare("PRAGMA table_info(" + t + ")");
+        while (sqlite3_step(info) == SQLITE_ROW)
+            stored.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+        sqlite3_finalize(info);
+    }
+    std::string columns;
+    bool complete = true;
+    for (const dbFieldDescriptor& f : table.fields()) {
+        const std::string col = dbQuoteIdentifier(f.name());
+        const bool isStored = std::find(stored.begin(), stored.end(), f.name()) != stored.end();
+        complete = complete && isStored;
+        columns += ", " + (isStored ? col : std::string(zeroValue(f.type())) + " AS " + col);
+    }
+    if (complete)
+        return t;
+    if (stored.empty())
+        return "(SELECT NULL AS rowid" + columns + " WHERE 0)";
+    return "(SELECT rowid AS rowid" + columns + " FROM " + t + ")";
 }
 
 void dbBindRecord(sqlite3_stmt* stmt, const dbTableDescriptor& table, const void* record)
@@ -436,6 +478,10 @@ bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeo
     if (!dbRegisterLike(db.conn))
         return refuse("cannot register the like function");
 
+    // A reading open changes nothing, so it is no copy of the program that others must
+    // refuse to run beside, and it leaves the stored tables as they are.
+    if (db.access == dbReadOnly)
+        return attached();
     // Counted before any statement: one has to wait for the file's locks, and another copy
     // may hold a write transaction for as long as it likes.
     std::string error;

@@ -160,7 +160,8 @@ public:
 
     // Opens (creating when missing) the file; the file's absolute path keys the count of
     // processes that have it open. The first of them creates missing tables and converts
-    // changed ones. False on failure (the reason goes to stderr), also for a file or folder
+    // changed ones. A read-only open only reads: it is not counted, never converts, and
+    // reads a declared table or field that is not stored as empty or zero. False on failure (the reason goes to stderr), also for a file or folder
     // that cannot be written unless the access type is read-only. waitLockTimeout -1 waits
     // without limit; an open that finds others using the file never waits.
     virtual bool open(const char* name, const char* fileName = nullptr, long waitLockTimeout = -1,
@@ -178,7 +179,8 @@ public:
     void setConfirmDeleteColumns(bool confirm);
 
     // How many opens of this database file are held by processes alive now (this one
-    // included); meaningful after a successful open. A killed process stops counting.
+    // included, unless it is read-only); meaningful after a successful open. A killed
+    // process stops counting.
     int getUserCount() const;
 
     // Insert of a record of a declared table; returns its identifier.

@@ -28,6 +28,7 @@ struct dbDatabase::Impl {
         sqlite3_stmt* remove = nullptr;
         sqlite3_stmt* byId = nullptr;
         std::string columns;   // "f1", "f2", ... in declaration order
+        std::string source;    // what selects read from: the table, or what stands in for it
     };
     std::unordered_map<const dbTableDescriptor*, TableStatements> statements;
 
@@ -39,6 +40,9 @@ struct dbDatabase::Impl {
     void rollback() noexcept;
 
     TableStatements& tableStatements(const dbTableDescriptor& table);
+    // A reading open cannot bring the stored tables in line with the declarations: it reads
+    // a table that is not stored as empty and a field that is not stored as its zero.
+    std::string readingSource(const dbTableDescriptor& table);
     sqlite3_stmt* prepare(const std::string& sql);
     // The statement selecting what a query text asks for (row id, then the fields), its
     // literals bound; none, with the reason, when the text does not compile here or in SQLite.

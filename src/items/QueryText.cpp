@@ -1,5 +1,7 @@
 #include "items/QueryText.h"
 
+#include "db/dbLike.h"
+
 namespace {
 
 const char* const fieldNames[7] = {"barcode", "string1", "string2", "string3",
@@ -36,4 +38,14 @@ std::string buildQueryText(const std::array<std::string, 7>& filters, int sortIn
         text += fieldNames[sortIndex - 1];
     }
     return text;
+}
+
+bool matchesFilters(const std::array<std::string, 7>& filters, const std::array<std::string, 7>& values)
+{
+    for (std::size_t i = 0; i < 7; ++i) {
+        const std::string& typed = filters[i];
+        if (!typed.empty() && !dbLikePattern((i == 0 ? "" : "%") + typed + "%").matches(values[i]))
+            return false;
+    }
+    return true;
 }

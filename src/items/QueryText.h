@@ -10,3 +10,7 @@
 // the literal), while '%' and '_' stay the wildcards users know. Nothing typed can change
 // the conditions themselves.
 std::string buildQueryText(const std::array<std::string, 7>& filters, int sortIndex);
+
+// The same filters on one item held outside the database (barcode, string1 ... string6): true
+// when the item would be listed.
+bool matchesFilters(const std::array<std::string, 7>& filters, const std::array<std::string, 7>& values);

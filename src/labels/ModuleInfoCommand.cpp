@@ -1,7 +1,9 @@
 // The label window's line on what the chosen printer makes of the symbols: the narrow module
-// in mm and printer dots and, for EAN/UPC, the magnification with GS1's lower limit.
+// (a 2D symbol's module) in mm and printer dots and, for EAN/UPC, the magnification with
+// GS1's lower limit.
 #include "labels/TBarcode5Form.h"
 
+#include "barcode/MatrixCodes.h"
 #include "labels/LabelLists.h"
 #include "labels/PrintQuality.h"
 #include "platform/qt/PrinterResolution.h"
@@ -19,10 +21,22 @@ void TBarcode5Form::updateModuleInfo()
 {
     // The printer by its place in the list; none selected means the system's default.
     const int index = ui.printer->currentIndex();
-    const PrinterDots printer = printerDots(index >= 0 ? fromQString(ui.printer->itemText(index)) : std::string());
+    const PrinterDots printer =
+        pdfFileChosen() ? PrinterDots{} : printerDots(index >= 0 ? fromQString(ui.printer->itemText(index)) : std::string());
     const int code = ui.code->currentIndex();
     const TBarcodeType type = code >= 0 && code < kBarcodeTypeCount ? kBarcodeTypes[code].type : Barcode1.Typ();
-    const ModuleReport report = moduleReport(type, Barcode1.Modul() * 25.4 / 96, printer.dpi, printer.thermal);
+    double moduleMm = Barcode1.Modul() * 25.4 / 96;
+    if (isMatrixType(type)) {
+        // A 2D symbol's module follows its height and the value it carries.
+        const auto module = matrixModuleMm(type, fromQString(ui.barcode->text()), fromQString(ui.height->text()));
+        if (!module) {
+            ui.moduleInfo->clear();
+            ui.magnificationInfo->clear();
+            return;
+        }
+        moduleMm = *module;
+    }
+    const ModuleReport report = moduleReport(type, moduleMm, printer.dpi, printer.thermal);
     ui.moduleInfo->setText(toQString(moduleLine(report)));
     ui.magnificationInfo->setText(toQString(magnificationLine(report)));
     QPalette palette = ui.magnificationInfo->palette();

@@ -2,27 +2,48 @@
 
 #include <memory>
 
+#include "labels/LabelLists.h"
+#include "labels/PrintTarget.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
+#include "platform/Convert.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 
 namespace {
 
+// The user cancelled the file a run would print to.
+struct PrintCancelled {};
+
 class WindowSheetActions : public SheetActions {
 public:
     explicit WindowSheetActions(TBarcode5Form& window) : window_(window) {}
     void renderSheet() override { window_.refreshClick(); }
-    void printSheet() override { window_.printActionExecute(); }
+    // The sheets printed directly go to one target: a PDF file is asked for once, at the first.
+    void printSheet() override
+    {
+        if (StrToInt(fromQString(window_.ui.pageNo->text())) > 0) {
+            if (!target_ && !(target_ = window_.chooseTarget()))
+                throw PrintCancelled{};
+            window_.printPreviewTo(*target_);
+        }
+        window_.setUsedCells({}); // only the first sheet was used before
+    }
     void showPreview() override { window_.exec(); }
+    void finish()
+    {
+        if (target_)
+            target_->finish();
+    }
 
 private:
     TBarcode5Form& window_;
+    std::unique_ptr<PrintTarget> target_;
 };
 
 } // namespace
 
-PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGrid, QWidget* owner)
+PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGrid, QWidget* owner, UsedCells* start)
 {
     if (!hasPrintSelection(items))
         return PrintRunOutcome::NothingToDo;
@@ -33,20 +54,37 @@ PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGr
     Barcode5Setup layout;
     formToStorableSetup(*window, layout);
     const int labelsPerSheet = layout.row * layout.col;
+    // A value a 2D symbol cannot carry stops the run before its first sheet.
+    if (layout.printBarcode && layout.code >= 0 && layout.code < kBarcodeTypeCount)
+        requireMatrixValues(items, kBarcodeTypes[layout.code].type);
     window->sourceGrid = &selectedGrid;
+    if (start)
+        window->setUsedCells(*start);
+    const int firstSheetLabels = labelsPerSheet - window->usedCells().countWithin(labelsPerSheet);
 
     WindowSheetActions actions(*window);
-    const PrintRunOutcome outcome = pageLabels(items, labelsPerSheet, selectedGrid, actions);
+    PrintRunOutcome outcome = PrintRunOutcome::NothingToDo;
+    try {
+        outcome = pageLabels(items, labelsPerSheet, firstSheetLabels, selectedGrid, actions);
+    } catch (const PrintCancelled&) {
+        return PrintRunOutcome::NothingToDo;
+    }
+    actions.finish();
     window->sourceGrid = nullptr;
-    if (outcome != PrintRunOutcome::NothingToDo)
+    if (outcome != PrintRunOutcome::NothingToDo) {
         writeSetupBack(*window);
+        if (start)
+            start->clear();
+    }
     return outcome;
 }
 
-void runSettingsCommand(const std::optional<SampleValues>& sample, QWidget* owner)
+void runSettingsCommand(const std::optional<SampleValues>& sample, QWidget* owner, UsedCells* start)
 {
     auto window = std::make_unique<TBarcode5Form>(owner);
     obtainSetup(*window);
+    if (start)
+        window->setUsedCells(*start);
     if (sample) {
         const auto& v = *sample;
         window->ui.barcode->setText(toQString(v[0]));
@@ -65,5 +103,7 @@ void runSettingsCommand(const std::optional<SampleValues>& sample, QWidget* owne
         showErrorReport(exceptionText(std::current_exception()));
     }
     window->exec();
+    if (start)
+        *start = window->usedCells();
     writeSetupBack(*window);
 }

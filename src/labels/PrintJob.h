@@ -10,12 +10,17 @@
 
 class QWidget;
 class StringGrid;
+class UsedCells;
 
 // Prints the selected items' labels, sheet by sheet, through `selectedGrid` (9 columns).
-// Does nothing without an item, a selection or a label to print. Errors (a stored layout
-// that cannot lay out a sheet, a printer that cannot be opened) end the run where they
-// happen, without writing the settings back.
-PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGrid, QWidget* owner);
+// Does nothing without an item, a selection or a label to print, or when the user cancels
+// the PDF file the run would print to. Errors (a stored layout that cannot lay out a sheet,
+// an item's value that its 2D symbol cannot carry, a printer that cannot be opened) end the
+// run where they happen, without writing the settings back; the first two before anything is
+// printed. The first sheet leaves the `start` cells empty; a run that shows or prints a sheet
+// uses them up.
+PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGrid, QWidget* owner,
+                            UsedCells* start = nullptr);
 
 // The cell values of one item: barcode and string1..string6.
 using SampleValues = std::array<std::string, 7>;
@@ -23,5 +28,6 @@ using SampleValues = std::array<std::string, 7>;
 // Opens the label window on the stored layout, with the sample values when given, renders
 // the sample sheet and shows the window modally; its settings are written back however it
 // is closed. A sheet that cannot be rendered is reported and the window opens all the
-// same, so that the user can mend the layout there.
-void runSettingsCommand(const std::optional<SampleValues>& sample, QWidget* owner);
+// same, so that the user can mend the layout there. The window shows the `start` cells as
+// used and leaves them as the user set them there, for the next run.
+void runSettingsCommand(const std::optional<SampleValues>& sample, QWidget* owner, UsedCells* start = nullptr);

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "barcode/MatrixCodes.h"
+#include "labels/SheetRenderer.h"
 #include "platform/CodePage.h"
+#include "platform/Convert.h"
 #include "platform/DotBars.h"
 
 namespace {
@@ -65,6 +68,19 @@ ModuleReport moduleReport(TBarcodeType type, double moduleMm, int dpi, bool ther
         report.tooSmall = report.magnification < report.lowest;
     }
     return report;
+}
+
+std::optional<double> matrixModuleMm(TBarcodeType type, const std::string& value, const std::string& heightText)
+{
+    try {
+        const int rows = encodeMatrix(type, value).rows;
+        const int units = mmToBarcodeUnits(StrToInt(heightText));
+        if (rows > 0 && units > 0)
+            return units * 25.4 / 96 / rows;
+    } catch (const EMatrixValueError&) {
+    } catch (const EConvertError&) {
+    }
+    return std::nullopt;
 }
 
 std::string moduleLine(const ModuleReport& report)

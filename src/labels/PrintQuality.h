@@ -1,6 +1,7 @@
 #pragma once
 // What the chosen printer makes of a layout's symbols: the bar width reduction the layout
 // asks for, and the narrow module (for EAN/UPC the magnification) the printer will print.
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,11 @@ struct ModuleReport {
 // The report of a symbol whose narrow module is `moduleMm` on the page, for a printer of
 // `dpi` dots per inch (0: not known) that is or is not a thermal label printer.
 ModuleReport moduleReport(TBarcodeType type, double moduleMm, int dpi, bool thermal);
+
+// The module of a two-dimensional symbol of `type` carrying `value` (active code page) when
+// the height box says `heightText` (whole mm, truncated to 1/96 inch like every symbol's
+// height); nothing when the height is not a number or the value does not fit the symbol.
+std::optional<double> matrixModuleMm(TBarcodeType type, const std::string& value, const std::string& heightText);
 
 // The label window's lines (active code page): the module in mm and dots, and for EAN/UPC
 // the magnification, with the limit it falls below (empty for other symbologies).

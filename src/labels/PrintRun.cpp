@@ -1,9 +1,13 @@
 #include "labels/PrintRun.h"
 
+#include "barcode/MatrixCodes.h"
+#include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/StringGrid.h"
 
 namespace {
+constexpr int kIdColumn = 0;
+constexpr int kBarcodeColumn = 1;
 constexpr int kCountColumn = 8;
 
 // The hand-over grid never has fewer than one row.
@@ -18,8 +22,29 @@ bool hasPrintSelection(const PrintItemSource& items)
     return items.rowCount() >= 2 && items.selectedCount() > 0;
 }
 
+void requireMatrixValues(const PrintItemSource& items, TBarcodeType type)
+{
+    if (!isMatrixType(type))
+        return;
+    for (int i = 1; i < items.rowCount(); ++i) {
+        if (!items.rowSelected(i) || StrToInt(items.cell(kCountColumn, i)) <= 0)
+            continue;
+        try {
+            encodeMatrix(type, items.cell(kBarcodeColumn, i));
+        } catch (const EMatrixValueError& e) {
+            throw EMatrixValueError(codepage::msg("項目 ID ") + items.cell(kIdColumn, i) + ": " + e.what());
+        }
+    }
+}
+
 PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, StringGrid& handOver,
                            SheetActions& actions)
+{
+    return pageLabels(items, labelsPerSheet, labelsPerSheet, handOver, actions);
+}
+
+PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
+                           StringGrid& handOver, SheetActions& actions)
 {
     if (!hasPrintSelection(items))
         return PrintRunOutcome::NothingToDo;
@@ -34,8 +59,9 @@ PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, Str
             continue;
         for (int n = StrToInt(items.cell(kCountColumn, i)); n > 0; --n) {
             // The grid holds the labels plus one empty slot for the next label.
-            if (handOver.rowCount() == labelsPerSheet + 1) {
-                setRows(handOver, labelsPerSheet);
+            const int sheetLabels = printed ? labelsPerSheet : firstSheetLabels;
+            if (handOver.rowCount() == sheetLabels + 1) {
+                setRows(handOver, sheetLabels);
                 actions.renderSheet();
                 actions.printSheet();
                 setRows(handOver, 1);

@@ -3,6 +3,8 @@
 // print count, handed to the label window one sheet at a time through a plain grid.
 #include <string>
 
+#include "barcode/BarcodeTypes.h"
+
 class StringGrid;
 
 // The main window's item list as the run reads it: row 0 is the heading, column 8 the
@@ -38,6 +40,15 @@ enum class PrintRunOutcome {
 // not a number fails with the conversion error; errors of the actions end the run there.
 PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, StringGrid& handOver,
                            SheetActions& actions);
+// The same with a half-used first sheet: it takes `firstSheetLabels` labels, every later
+// sheet labelsPerSheet.
+PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
+                           StringGrid& handOver, SheetActions& actions);
 
 // True when the list has an item and at least one is selected: otherwise a run does nothing.
 bool hasPrintSelection(const PrintItemSource& items);
+
+// Before a run prints anything: the first selected item with labels to print whose barcode
+// the two-dimensional `type` cannot carry fails with EMatrixValueError, the message naming
+// the item by its ID and value. Linear types are not checked.
+void requireMatrixValues(const PrintItemSource& items, TBarcodeType type);

@@ -2,6 +2,7 @@
 
 #include "labels/LabelLists.h"
 #include "labels/PrintQuality.h"
+#include "labels/PrintTarget.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/Convert.h"
 #include "platform/qt/QtText.h"
@@ -141,8 +142,8 @@ void setupToForm(TBarcode5Form& w, const Barcode5Setup& row)
         // No printer listed at all means the printer service cannot be asked (CUPS is
         // down), not that the printer is gone: it stays chosen by name, so that the
         // write-back keeps it and printing names it in its error.
-        if (w.ui.printer->count() == 0)
-            w.ui.printer->addItem(name);
+        if (!w.printersListed() && name != QString::fromUtf8(kPdfFileEntry))
+            w.ui.printer->insertItem(0, name);
         const int found = w.ui.printer->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         selectEntry(w.ui.printer, found >= 0 ? found : w.defaultPrinterIndex());
     }
@@ -226,6 +227,7 @@ void obtainSetup(TBarcode5Form& w)
         formToSetup(w, fresh);
         insert(fresh);
     }
+    w.setStoredCalibrations(storedCalibrations());
     commitSetup();
 }
 
@@ -236,6 +238,7 @@ void writeSetupBack(TBarcode5Form& w)
     // as it was.
     Barcode5Setup edited;
     formToStorableSetup(w, edited);
+    const std::map<std::string, PageCalibration> calibrations = w.editedCalibrations();
     dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
     if (cursor.select() > 0) {
         *cursor = edited;
@@ -243,5 +246,7 @@ void writeSetupBack(TBarcode5Form& w)
     } else {
         insert(edited);
     }
+    for (const auto& [printer, calibration] : calibrations)
+        storeCalibration(printer, calibration);
     commitSetup();
 }

@@ -34,9 +34,10 @@ SheetLayout sheetLayoutOf(const Barcode5Setup& row);
 void formToStorableSetup(TBarcode5Form& window, Barcode5Setup& row);
 
 // Loads the single stored row into the window, creating it from the window's initial
-// values when the table has none, and commits.
+// values when the table has none, and the printers' calibrations, and commits.
 void obtainSetup(TBarcode5Form& window);
 
-// Writes the window's controls back into the stored row and commits. A conversion error
+// Writes the window's controls back into the stored row, and the printers' calibrations as
+// edited into theirs, and commits. ECalibrationError for a calibration that is none; a conversion error
 // or a layout that cannot lay out a sheet leaves the row as it was.
 void writeSetupBack(TBarcode5Form& window);

@@ -4,9 +4,9 @@
 
 #include <QMessageBox>
 
+#include "labels/PrintTarget.h"
 #include "labels/SheetRenderer.h"
 #include "platform/Convert.h"
-#include "platform/qt/PagePrinter.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
 
@@ -55,6 +55,7 @@ public:
     bool printBarcodeChecked() const override { return w_.ui.printBarcode->isChecked(); }
     bool printStringChecked() const override { return w_.ui.printString->isChecked(); }
     const StringGrid* sourceGrid() const override { return w_.sourceGrid; }
+    bool cellUsed(int cell) const override { return w_.usedCells().contains(cell); }
     TBarcodeSymbol& barcodeSymbol() override { return w_.Barcode1; }
 
     void reportFitFailure(const std::string& message) override
@@ -134,6 +135,10 @@ void TBarcode5Form::refreshClick()
         focusBox(sheetBoxControl(e.box()));
         throw;
     }
+    // A 2D symbol's module follows the height and the value just drawn.
+    if (Barcode1.IsMatrix())
+        updateModuleInfo();
+    markUsedCells();
 }
 
 QWidget* TBarcode5Form::sheetBoxControl(SheetBox box) const
@@ -158,10 +163,12 @@ void TBarcode5Form::zoomOutClick()
 
 void TBarcode5Form::printActionExecute()
 {
-    // The printer by its place in the list; none selected means the system's default.
-    const int index = ui.printer->currentIndex();
-    const std::string printer = index >= 0 ? fromQString(ui.printer->itemText(index)) : std::string();
-    // One job per copy; the copy count is read anew before each pass.
-    for (int copy = 0; copy < StrToInt(fromQString(ui.pageNo->text())); ++copy)
-        submitPrintJob(ui.GmPreview1->Model(), printer);
+    // A copy count that is no number fails before a file is asked for; none asks for nothing.
+    if (StrToInt(fromQString(ui.pageNo->text())) <= 0)
+        return;
+    std::unique_ptr<PrintTarget> target = chooseTarget();
+    if (!target)
+        return;
+    printPreviewTo(*target);
+    target->finish();
 }

@@ -96,6 +96,23 @@ void PreviewSheetPage::Clear() { preview_.Clear(); }
 void PreviewSheetPage::SetPageSizeMm(double width, double height) { preview_.SetCustomPageSize(width, height, gmMillimeters); }
 TGmCanvas& PreviewSheetPage::Canvas() { return preview_.Canvas(); }
 
+void ModelSheetPage::Clear() { model_.Clear(); }
+void ModelSheetPage::SetPageSizeMm(double width, double height) { model_.SetCustomPageSize(width, height, gmMillimeters); }
+TGmCanvas& ModelSheetPage::Canvas() { return model_.Canvas(); }
+
+void setUpSheetSymbol(TBarcodeSymbol& symbol)
+{
+    symbol.SetTop(0);
+    symbol.SetLeft(0);
+    symbol.SetHeight(100);
+    symbol.SetAngle(0);
+    symbol.SetModul(1);
+    symbol.SetRatio(2.0);
+    symbol.SetShowTextPosition(stpBottomCenter);
+    symbol.SetCheckSumMethod(csmModulo10);
+    symbol.SetCheckSum(false);
+}
+
 void requireSheetLayout(const SheetLayout& layout)
 {
     const auto refuse = [](const char* utf8, SheetBox box) { throw ESheetLayoutError(codepage::msg(utf8), box); };
@@ -123,7 +140,14 @@ void requireSheetLayout(const SheetLayout& layout)
 
 int mmToBarcodeUnits(double mm)
 {
+    // Far off any paper (about 260 m) yet well inside int: an absurd offset typed into a box
+    // puts the symbol off the page instead of overflowing the conversion.
+    constexpr double kFarOff = 1e6;
     const double units = mm / 25.4 * 96.0;
+    if (std::isnan(units))
+        return 0;
+    if (std::abs(units) > kFarOff)
+        return units < 0 ? -static_cast<int>(kFarOff) : static_cast<int>(kFarOff);
     // A hair of slack so that a length meant to be whole (25.4 mm) is not cut to one unit
     // less by binary rounding; real fractions are far larger than this.
     return static_cast<int>(std::trunc(units + (units < 0 ? -1e-9 : 1e-9)));
@@ -180,14 +204,17 @@ void renderSheet(SheetForm& form, SheetPage& page)
     // Strings are painted without a background: one lying over a symbol must not cover bars.
     canvas.Brush.Style = bsClear;
     const StringGrid* grid = form.sourceGrid();
+    int label = 0; // the grid row of the next free cell
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < cols; ++j) {
-            const int k = i * cols + j;
+            if (form.cellUsed(i * cols + j))
+                continue;
             if (grid) {
-                if (k >= grid->rowCount())
+                if (label >= grid->rowCount())
                     return;
                 for (int c = 0; c < 7; ++c)
-                    form.setBoxText(kCellValueBoxes[c], grid->cell(c, k));
+                    form.setBoxText(kCellValueBoxes[c], grid->cell(c, label));
+                ++label;
             }
             const double x0 = number(form, SheetBox::left) + j * number(form, SheetBox::cellWidth);
             const double y0 = number(form, SheetBox::top) + i * number(form, SheetBox::cellHeight);

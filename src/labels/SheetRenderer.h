@@ -11,6 +11,7 @@
 
 class StringGrid;
 class TBarcodeSymbol;
+class TGmPageModel;
 class TGmPreview;
 
 // The label window's boxes the rendering reads (and, for the cell values, writes).
@@ -36,6 +37,9 @@ public:
     virtual bool printBarcodeChecked() const = 0;
     virtual bool printStringChecked() const = 0;
     virtual const StringGrid* sourceGrid() const = 0;
+    // Cells (numbered row by row from 0) already used on a half-used sheet: they stay empty
+    // and the labels go on in the next free cell.
+    virtual bool cellUsed(int cell) const { (void)cell; return false; }
     virtual TBarcodeSymbol& barcodeSymbol() = 0;
     // A fitted barcode text holds a non-digit: tell the user (modal) and, when the window
     // is on screen, empty the barcode box and focus it.
@@ -66,6 +70,23 @@ private:
     TGmPreview& preview_;
 };
 
+// A page model of its own, for sheets rendered without a window.
+class ModelSheetPage : public SheetPage {
+public:
+    explicit ModelSheetPage(TGmPageModel& model) : model_(model) {}
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+    void Clear() override;
+    void SetPageSizeMm(double width, double height) override;
+    TGmCanvas& Canvas() override;
+private:
+    TGmPageModel& model_;
+};
+
+// The barcode object as the label window's layout sets it up; the rendering moves it and
+// changes its type, text and height per cell.
+void setUpSheetSymbol(TBarcodeSymbol& symbol);
+
 // A layout that cannot lay out a sheet. The message is meant for the user; the box is the
 // one to correct.
 class ESheetLayoutError : public std::runtime_error {
@@ -92,7 +113,8 @@ constexpr long long kMaxCellsPerSheet = 10000;
 // of millions of objects.
 void requireSheetLayout(const SheetLayout& layout);
 
-// Millimetres to the barcode's whole 1/96-inch units, truncated toward zero.
+// Millimetres to the barcode's whole 1/96-inch units, truncated toward zero; lengths beyond
+// about 260 m stop there.
 int mmToBarcodeUnits(double mm);
 
 // The lines of a memo text (CR LF, LF or CR between them; a final break starts no line).

@@ -5,6 +5,7 @@
 #include "platform/qt/HelpPage.h"
 #include "labels/LabelLists.h"
 #include "labels/SetupTransfer.h"
+#include "labels/SheetRenderer.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/ErrorReport.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QScreen>
+#include <climits>
 #include <stdexcept>
 
 namespace {
@@ -61,16 +63,7 @@ TBarcode5Form::TBarcode5Form(QWidget* parent) : QDialog(parent)
     askPictureFile = askBitmapFile;
     openDocument = shellOpen;
 
-    // The barcode object as the layout resource sets it up; the rendering moves it per cell.
-    Barcode1.SetTop(0);
-    Barcode1.SetLeft(0);
-    Barcode1.SetHeight(100);
-    Barcode1.SetAngle(0);
-    Barcode1.SetModul(1);
-    Barcode1.SetRatio(2.0);
-    Barcode1.SetShowTextPosition(stpBottomCenter);
-    Barcode1.SetCheckSumMethod(csmModulo10);
-    Barcode1.SetCheckSum(false);
+    setUpSheetSymbol(Barcode1);
     sourceGrid = nullptr;
     Barcode1.SetShowText(ui.display->isChecked() ? bcoCode : bcoNone);
 
@@ -123,6 +116,8 @@ TBarcode5Form::TBarcode5Form(QWidget* parent) : QDialog(parent)
     connect(ui.cancelButton, &QPushButton::clicked, ui.cancelAction, &QAction::trigger);
     connectSheetCommands();
     connectModuleInfo();
+    connectPrintTargets();
+    connectStartPosition();
     connect(ui.settingButton, &QPushButton::clicked, this, [this] { settingButtonClick(); });
 }
 
@@ -216,17 +211,20 @@ void TBarcode5Form::saveBarcodeButtonClick()
 void TBarcode5Form::saveBarcodePicture(const QString& path)
 {
     Barcode1.SetText(fromQString(ui.barcode->text()));
-    const int width = Barcode1.GetWidth(); // encodes: a value the symbology refuses ends here
-    const int height = Barcode1.Height() + 30;
-    if (width <= 0 || height <= 0)
+    // Encodes: a value the symbology refuses ends here. A 2D symbol keeps its quiet zone
+    // around it, so that the picture scans wherever it is put.
+    const TBarcodeSymbol::PictureBox box = Barcode1.GetPictureBox();
+    const long long width = box.width + 2LL * box.margin;
+    const long long height = box.height + 2LL * box.margin + 30;
+    if (box.width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
         throw std::runtime_error(codepage::msg("條碼圖片的大小無效."));
-    QImage picture(width, height, QImage::Format_RGB32);
+    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     picture.fill(Qt::white);
     {
         TImageCanvas canvas(picture);
         canvas.Font = canvasFont(0);
-        Barcode1.SetLeft(0);
-        Barcode1.SetTop(0);
+        Barcode1.SetLeft(box.margin);
+        Barcode1.SetTop(box.margin);
         Barcode1.DrawBarcode(canvas);
     }
     if (!picture.save(path, "BMP"))
@@ -258,6 +256,7 @@ bool TBarcode5Form::settingsCanBeStored()
     try {
         Barcode5Setup scratch;
         formToStorableSetup(*this, scratch);
+        editedCalibrations();
         return true;
     } catch (const EControlConvertError& e) {
         message = e.what();
@@ -265,6 +264,9 @@ bool TBarcode5Form::settingsCanBeStored()
     } catch (const ESheetLayoutError& e) {
         message = e.what();
         control = sheetBoxControl(e.box());
+    } catch (const ECalibrationError& e) {
+        message = e.what();
+        control = std::array<QWidget*, 3>{ui.calibrationH, ui.calibrationV, ui.calibrationScale}[e.field()];
     }
     showErrorReport(message);
     focusBox(control);

@@ -2,6 +2,8 @@
 // The label window: the layout of one sheet of labels, its preview and its commands.
 #include "barcode/Barcode.h"
 #include "db/quarnBuffer.h"
+#include "labels/PrinterCalibration.h"
+#include "labels/StartPosition.h"
 #include "platform/LogFont.h"
 #include "platform/StringGrid.h"
 
@@ -12,10 +14,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 enum class SheetBox;
+class PrintTarget;
 
 // A text control's font as the layout stores it: the description and its colour.
 struct ControlFont {
@@ -76,6 +81,30 @@ public:
     // Shows the module and magnification the chosen printer will print (ModuleInfoCommand.cpp).
     void updateModuleInfo();
 
+    // Where "列印 F11" prints (PrintTargetCommands.cpp): the chosen printer with the
+    // calibration in the window's fields, or a PDF file asked for now (none: cancelled).
+    std::unique_ptr<PrintTarget> chooseTarget();
+    // Prints the preview pageNo times, the count read anew before each pass.
+    void printPreviewTo(PrintTarget& target);
+    // Whether the printer list's last entry, "PDF 檔案…", is chosen.
+    bool pdfFileChosen() const;
+    // Whether the list holds a printer besides the PDF entry.
+    bool printersListed() const { return ui.printer->count() > 1; }
+
+    // The used cells of a half-used first sheet, for one run (StartPositionCommands.cpp).
+    const UsedCells& usedCells() const { return usedCells_; }
+    void setUsedCells(const UsedCells& used);
+    void startPositionChange();
+    void previewCellClick(const QPointF& mm);
+
+    // Printer calibrations (PrintTargetCommands.cpp): the chosen printer's shows in the
+    // window's fields; edits are kept per printer until the settings are written back.
+    void setStoredCalibrations(const std::map<std::string, PageCalibration>& stored);
+    // Every printer's calibration as edited. ECalibrationError names the printer whose field
+    // is not one; that printer is then chosen, so that its fields show.
+    std::map<std::string, PageCalibration> editedCalibrations();
+    void calibrationPageButtonClick();
+
     // Writes the sample barcode as a BMP picture (no dialog); throws on failure.
     void saveBarcodePicture(const QString& path);
 
@@ -89,6 +118,7 @@ public:
     // The dialogs the commands ask; tests put scripted answers in their place.
     std::function<std::optional<ControlFont>(const ControlFont& current, QWidget* parent)> askFont;
     std::function<QString(QWidget* parent)> askPictureFile; // empty: cancelled
+    std::function<QString(QWidget* parent)> askPdfFile;     // empty: cancelled
     std::function<bool(const std::string& path)> openDocument;
 
 private:
@@ -97,7 +127,15 @@ private:
     void focusBox(QWidget* control);
     void connectSheetCommands();
     void connectModuleInfo();
+    void connectPrintTargets();
+    void connectStartPosition();
+    void showChosenCalibration();
+    PageCalibration chosenCalibration();
+    void markUsedCells();
 
     std::array<ControlFont, kTextControls> fonts_;
     int defaultPrinter_ = -1;
+    UsedCells usedCells_;
+    std::map<std::string, CalibrationTexts> calibrations_; // by printer name
+    std::string calibrationPrinter_; // whose calibration the fields show; empty: none
 };

@@ -107,6 +107,37 @@ struct TGmBars {
     double moduleSize() const { return module * unit; }
 };
 
+// One run of dark modules of a two-dimensional symbol: `width` modules from column `col`,
+// `height` module rows from row `row` (a PDF417 row is several modules high).
+struct TModuleRun {
+    int row = 0;
+    int col = 0;
+    int width = 1;
+    int height = 1;
+    auto operator<=>(const TModuleRun&) const = default;
+};
+
+// A two-dimensional symbol's dark modules as the page canvas receives them, lengths in the
+// unit of the call (millimetres once on a page). A screen draws the modules as placed; a
+// printer gives every module the same whole number of dots.
+struct TGmMatrix {
+    double left = 0.0;     // top-left corner of the symbol; the quiet zone lies around it
+    double top = 0.0;
+    double module = 1.0;   // side of one module
+    int columns = 0;       // the symbol's size in modules
+    int rows = 0;
+    std::vector<TModuleRun> runs;
+    TColor color = clBlack;
+    bool hasBackground = false; // painted once beneath the symbol
+    TColor background = clPaper;
+    int quietZone = 0;     // modules of clear space the symbology asks for on every side
+    std::string symbology; // the type name
+    std::string value;     // what the symbol carries, as typed
+
+    double width() const { return columns * module; }
+    double height() const { return rows * module; }
+};
+
 // Measurement units of the page canvas. Every conversion goes through inches.
 enum TGmMeasurement { gmUnits, gmPixels, gmMillimeters, gmCentimeters, gmInches, gmTwips };
 
@@ -142,6 +173,8 @@ public:
 
     // A linear symbol's bars; the canvas's pen and brush play no part.
     virtual void Bars(const TGmBars& bars, TGmMeasurement unit) = 0;
+    // A two-dimensional symbol's modules; the canvas's pen and brush play no part.
+    virtual void Matrix(const TGmMatrix& matrix, TGmMeasurement unit) = 0;
     // Text in the current font with its top-left corner at (x, y).
     virtual void TextOut(double x, double y, const std::string& text, TGmMeasurement unit) = 0;
     // Left-aligned, unclipped text with its top-left corner at (x, y).

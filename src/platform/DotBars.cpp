@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-int toDots(double mm, double dpi) { return static_cast<int>(std::lround(mm * dpi / 25.4)); }
-
-} // namespace
+int mmToDots(double mm, double dpi)
+{
+    return static_cast<int>(std::lround(mm * dpi / 25.4));
+}
 
 int dotsPerModule(double moduleMm, double dpi)
 {
-    return std::max(1, toDots(moduleMm, dpi));
+    return std::max(1, mmToDots(moduleMm, dpi));
 }
 
 TDotBars snapToDots(const TGmBars& bars, double dpi)
@@ -26,10 +25,10 @@ TDotBars snapToDots(const TGmBars& bars, double dpi)
     // proportions exactly whatever the rounding of the module.
     const int module = std::max(1, bars.module);
     auto edge = [&](int units) { return static_cast<int>(std::lround(static_cast<double>(units) * n / module)); };
-    const int x0 = toDots(bars.left, dpi);
-    const int top = toDots(bars.top, dpi);
-    const int bottom = std::max(top + 1, toDots(bars.top + bars.height, dpi));
-    const int shortTop = bottom - std::clamp(toDots(bars.shortHeight, dpi), 1, bottom - top);
+    const int x0 = mmToDots(bars.left, dpi);
+    const int top = mmToDots(bars.top, dpi);
+    const int bottom = std::max(top + 1, mmToDots(bars.top + bars.height, dpi));
+    const int shortTop = bottom - std::clamp(mmToDots(bars.shortHeight, dpi), 1, bottom - top);
     out.box = {x0, top, x0 + edge(bars.widthUnits()), bottom};
 
     const int reduction = std::max(0, static_cast<int>(std::lround(bars.barWidthReduction * dpi / 25400.0)));

@@ -35,3 +35,6 @@ TDotBars snapToDots(const TGmBars& bars, double dpi);
 
 // The narrow module in whole dots at `dpi`, for a module of `moduleMm`.
 int dotsPerModule(double moduleMm, double dpi);
+
+// The dot nearest to a length or position of `mm`.
+int mmToDots(double mm, double dpi);

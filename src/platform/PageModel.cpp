@@ -5,6 +5,27 @@
 #include <cmath>
 #include <stdexcept>
 
+std::optional<TGmSymbolArea> symbolArea(const TGmPageObject& object)
+{
+    if (const auto* bars = std::get_if<TGmBars>(&object)) {
+        TGmSymbolArea area{bars->left, bars->top, bars->left + bars->width(), bars->top + bars->height};
+        area.quietLeft = bars->quietLeft * bars->moduleSize();
+        area.quietRight = bars->quietRight * bars->moduleSize();
+        area.symbology = &bars->symbology;
+        area.value = &bars->value;
+        return area;
+    }
+    if (const auto* matrix = std::get_if<TGmMatrix>(&object)) {
+        TGmSymbolArea area{matrix->left, matrix->top, matrix->left + matrix->width(), matrix->top + matrix->height()};
+        const double quiet = matrix->quietZone * matrix->module;
+        area.quietLeft = area.quietTop = area.quietRight = area.quietBottom = quiet;
+        area.symbology = &matrix->symbology;
+        area.value = &matrix->value;
+        return area;
+    }
+    return std::nullopt;
+}
+
 TGmPageSize PaperPageSize(TGmPaperSize paper)
 {
     switch (paper) {
@@ -36,6 +57,15 @@ public:
         onPage.height = mm(bars.height, unit);
         onPage.shortHeight = mm(bars.shortHeight, unit);
         model_.AddBars(std::move(onPage));
+    }
+
+    void Matrix(const TGmMatrix& matrix, TGmMeasurement unit) override
+    {
+        TGmMatrix onPage = matrix;
+        onPage.left = mm(matrix.left, unit);
+        onPage.top = mm(matrix.top, unit);
+        onPage.module = mm(matrix.module, unit);
+        model_.AddMatrix(std::move(onPage));
     }
 
     void TextOut(double x, double y, const std::string& text, TGmMeasurement unit) override
@@ -116,6 +146,11 @@ void TGmPageModel::AddText(double x, double y, const std::string& text, const TF
 void TGmPageModel::AddBars(TGmBars bars)
 {
     pages_[current_].objects.emplace_back(std::move(bars));
+}
+
+void TGmPageModel::AddMatrix(TGmMatrix matrix)
+{
+    pages_[current_].objects.emplace_back(std::move(matrix));
 }
 
 double TGmPageModel::MeasureText(const TFont& font, const std::string& text) const

@@ -1,5 +1,5 @@
 #pragma once
-// The print preview's page model: pages of drawing objects (texts and symbols' bars) in page
+// The print preview's page model: pages of drawing objects (texts, symbols' bars and modules) in page
 // coordinates, with the fonts and brushes texts use pooled once per model. A painter
 // replays the objects at any zoom or printer resolution; nothing here knows a device.
 //
@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,8 +35,21 @@ struct TGmTextObject {
     int brush = 0;    // index into the model's brushes
 };
 
-// A symbol's bars (TGmBars), every length in millimetres.
-using TGmPageObject = std::variant<TGmTextObject, TGmBars>;
+// A linear symbol's bars (TGmBars) or a two-dimensional symbol's modules (TGmMatrix), every
+// length in millimetres.
+using TGmPageObject = std::variant<TGmTextObject, TGmBars, TGmMatrix>;
+
+// Where a symbol lies on its page, mm: its box (bars or modules, no value line) and the
+// clear space its symbology asks for beside each edge.
+struct TGmSymbolArea {
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    double quietLeft = 0.0, quietTop = 0.0, quietRight = 0.0, quietBottom = 0.0;
+    const std::string* symbology = nullptr; // of the object asked about
+    const std::string* value = nullptr;
+};
+
+// The area of a symbol of either kind; nothing for a text.
+std::optional<TGmSymbolArea> symbolArea(const TGmPageObject& object);
 
 struct TGmPage {
     TGmPageSize size;
@@ -77,6 +91,7 @@ public:
     // Used by the canvas: adds an object to the current page, pooling what it refers to.
     void AddText(double x, double y, const std::string& text, const TFont& font, const TBrush& brush);
     void AddBars(TGmBars bars);
+    void AddMatrix(TGmMatrix matrix);
     double MeasureText(const TFont& font, const std::string& text) const;
 
 private:

@@ -259,7 +259,7 @@ TEST(BarcodeSymbol, DigitsOnlyTypesAreTrimmedAndChecked)
 TEST(BarcodeSymbol, RejectsAnUnknownType)
 {
     TBarcodeSymbol s;
-    s.SetTyp(static_cast<TBarcodeType>(23));
+    s.SetTyp(static_cast<TBarcodeType>(bcPDF417 + 1));
     s.SetText("1");
     EXPECT_EQ(s.GetTypText(), "");
     try {

@@ -1,5 +1,10 @@
 #include "items/QueryText.h"
 
+#include "db/Record.h"
+#include "db/quarnBuffer.h"
+#include "db/quarnDatabase.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,3 +41,46 @@ TEST(QueryText, FiltersAndOrderingGiveTheExactTexts)
 }
 
 } // namespace
+
+// Items read from a file are filtered in memory: they must be listed exactly as the same
+// items in the database are by the query text.
+TEST(QueryText, FiltersOnItemsOutsideTheDatabaseMatchAsTheDatabaseDoes)
+{
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir cwd(dir.path());
+    quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
+    ASSERT_TRUE(db.open("Tolvane"));
+    const std::vector<std::array<std::string, 7>> items = {
+        {"A100", "紅茶 50%", "x", "", "", "", ""},  {"A1", "綠茶", "", "第一行\n第二行", "", "", ""},
+        {"B100", "it's", "", "", "", "", "end"},    {"a100", "", "", "", "", "", ""},
+        {"A_9", "50", "", "", "", "", "z"},         {"", "紅", "", "", "", "", ""},
+    };
+    quarnBuffer buffer;
+    for (const auto& v : items) {
+        Record r;
+        r.barcode = buffer.put(v[0].c_str());
+        r.string1 = buffer.put(v[1].c_str());
+        r.string2 = buffer.put(v[2].c_str());
+        r.string3 = buffer.put(v[3].c_str());
+        r.string6 = buffer.put(v[6].c_str());
+        insert(r);
+    }
+    db.commit();
+    const std::array<std::string, 7> filters[] = {
+        {},           {"A1"},       {"A_"},          {"", "紅"},      {"", "50%"}, {"", "it's"},
+        {"", "", "", "二行"}, {"A", "", "x"}, {"", "", "", "", "", "", "%"}, {"a"}, {"", "%茶"},
+    };
+    for (const auto& f : filters) {
+        std::vector<std::string> listed, matched;
+        dbCursor<Record> c;
+        if (c.select(dbQuery(buildQueryText(f, 0))) > 0)
+            do
+                listed.push_back(c->barcode);
+            while (c.next());
+        db.commit();
+        for (const auto& v : items)
+            if (matchesFilters(f, v))
+                matched.push_back(v[0]);
+        EXPECT_EQ(matched, listed) << buildQueryText(f, 0);
+    }
+}

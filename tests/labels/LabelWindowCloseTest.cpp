@@ -1,6 +1,7 @@
 // The settings command's label window driven with keys and clicks: a layout that cannot lay
 // out a sheet is refused before rendering, closing never loses edits, and a stored layout
 // that cannot be rendered still opens the window that mends it.
+#include "LabelWindowDriving.h"
 #include "PrintTestSupport.h"
 #include "WizardTestSupport.h"
 
@@ -21,6 +22,7 @@
 
 #include <memory>
 
+using namespace labelwindowtest;
 using namespace printtest;
 
 namespace {
@@ -29,98 +31,6 @@ const std::string kTooManyCells = "每頁最多只能有 10000 個單元, 現在
 const std::string kCellTooSmall = "單元的高度和寬度必須至少是 1 mm.";
 const std::string kNoCells = "列數和行數必須是大於 0 的整數.";
 const std::string kNoPage = "紙張的高度和寬度必須是大於 0 的數值.";
-
-// Reads every message box the program shows (UTF-8) and answers it with OK.
-class MessageReader {
-public:
-    MessageReader()
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->text().toStdString());
-                box->accept();
-            }
-        });
-        timer_.start();
-    }
-    std::vector<std::string> texts;
-
-private:
-    QTimer timer_;
-};
-
-// Runs `drive` once on the label window when it is the modal window. A window the drive
-// leaves open is closed past its checks, so that a failing test cannot hang.
-class LabelWindowDriver {
-public:
-    explicit LabelWindowDriver(std::function<void(TBarcode5Form&)> drive) : drive_(std::move(drive))
-    {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* window = qobject_cast<TBarcode5Form*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            timer_.stop();
-            ++shown;
-            QApplication::setActiveWindow(window);
-            drive_(*window);
-            if (window->isVisible()) {
-                ADD_FAILURE() << "the label window is still open";
-                window->QDialog::done(QDialog::Rejected);
-            }
-        });
-        timer_.start();
-    }
-    int shown = 0;
-
-private:
-    std::function<void(TBarcode5Form&)> drive_;
-    QTimer timer_;
-};
-
-// One event as the application object delivers it: an exception is reported, not thrown.
-void deliver(QObject* target, QEvent& event)
-{
-    deliverReported([&] { return QApplication::sendEvent(target, &event); });
-}
-
-// Where the keys go once the message box has closed and the window manager has handed
-// the window back its activation (the offscreen platform does not).
-QWidget* focusAfterMessage(TBarcode5Form& window)
-{
-    QApplication::setActiveWindow(&window);
-    return QApplication::focusWidget();
-}
-
-void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
-{
-    if (QApplication::activeWindow() != target->window())
-        QApplication::setActiveWindow(target->window());
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    deliver(target, press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    deliver(target, release);
-}
-
-// Clicks into the box, selects what it holds and types the text over it.
-void typeInto(QLineEdit* box, const QString& text)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    pressKey(box, Qt::Key_A, Qt::ControlModifier);
-    for (QChar c : text)
-        pressKey(box, 0, Qt::NoModifier, QString(c));
-}
-
-void click(QAbstractButton* button)
-{
-    const QPointF at = QRectF(button->rect()).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        deliver(button, event);
-    }
-}
 
 // The three ways a user closes the window.
 enum class Closer { escKey, cancelButton, closeBox };

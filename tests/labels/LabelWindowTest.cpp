@@ -12,10 +12,12 @@
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
+#include "support/SymbolReaders.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QFontDialog>
+#include <QImage>
 #include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
@@ -353,12 +355,52 @@ TEST_F(LabelWindowTest, PaperListShowsEachSizeAndOnlyCustomIsEditable)
     EXPECT_EQ(w.ui.pageHeight->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
+// The 形式 list as stored layouts know it: the eight linear types keep their indexes and
+// the two-dimensional ones follow them.
+TEST_F(LabelWindowTest, TypeIndexesSurviveARestartAndTheNewTypesFollowTheOldOnes)
+{
+    struct Entry {
+        const char* caption;
+        TBarcodeType type;
+        const char* sample; // one every type can draw
+    } entries[] = {
+        {"Code 128B", bcCode128B, "12345670"},  {"EAN128B", bcCodeEAN128B, "12345670"},
+        {"Code 39", bcCode39, "12345670"},      {"Code 93", bcCode93, "12345670"},
+        {"Code 25", bcCode_2_5_interleaved, "12345670"}, {"EAN13", bcCodeEAN13, "12345670"},
+        {"EAN8", bcCodeEAN8, "12345670"},       {"UPC_A", bcCodeUPC_A, "12345670"},
+        {"QR Code", bcQRCode, "12345670"},      {"Data Matrix", bcDataMatrix, "12345670"},
+        {"GS1 DataMatrix", bcGS1DataMatrix, "(01)09501101530003"}, {"PDF417", bcPDF417, "12345670"},
+    };
+    {
+        TBarcode5Form w;
+        ASSERT_EQ(w.ui.code->count(), int(std::size(entries)));
+        for (int i = 0; i < w.ui.code->count(); ++i)
+            EXPECT_EQ(w.ui.code->itemText(i).toStdString(), entries[i].caption);
+    }
+    for (int i = 0; i < int(std::size(entries)); ++i) {
+        {
+            TBarcode5Form w;
+            obtainSetup(w);
+            w.ui.barcode->setText(entries[i].sample);
+            pick(w.ui.code, i);
+            writeSetupBack(w);
+        }
+        restart();
+        EXPECT_EQ(stored("code"), std::to_string(i) + "\n");
+        TBarcode5Form w;
+        obtainSetup(w);
+        EXPECT_EQ(w.ui.code->currentText().toStdString(), entries[i].caption);
+        w.refreshClick();
+        EXPECT_EQ(w.Barcode1.Typ(), entries[i].type) << entries[i].caption;
+    }
+}
+
 TEST_F(LabelWindowTest, DigitsOnlyTypesRefuseANonDigitSample)
 {
     const std::string big5Digit = codepage::fromUtf8("１２"); // full-width digits are not digits
     struct Case {
         const char* sample;
-        bool refused[8];
+        bool refused[kBarcodeTypeCount]; // the 2D types take any text
     } cases[] = {
         {"QUARN-", {false, false, false, false, true, true, true, true}},
         {"0123456789", {}},
@@ -366,7 +408,7 @@ TEST_F(LabelWindowTest, DigitsOnlyTypesRefuseANonDigitSample)
         {"12 3", {false, false, false, false, true, true, true, true}},
     };
     for (const Case& c : cases) {
-        for (int entry = 0; entry < 8; ++entry) {
+        for (int entry = 0; entry < kBarcodeTypeCount; ++entry) {
             TBarcode5Form w;
             w.show();
             w.ui.barcode->setText(c.sample);
@@ -449,7 +491,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
         TBarcode5Form w;
         obtainSetup(w);
         EXPECT_EQ(w.ui.printer->currentText(), QString::fromUtf8("Front desk"));
-        EXPECT_EQ(w.ui.printer->count(), 1);
+        EXPECT_EQ(w.ui.printer->count(), 2); // and the PDF file
         writeSetupBack(w);
     }
     EXPECT_EQ(stored("printer, printerName"), "0|Front desk\n");
@@ -460,7 +502,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
     TBarcode5Form w;
     obtainSetup(w);
     EXPECT_EQ(w.ui.printer->currentIndex(), -1);
-    EXPECT_EQ(w.ui.printer->count(), 0);
+    EXPECT_EQ(w.ui.printer->count(), 1); // the PDF file alone
     Barcode5Setup row;
     formToSetup(w, row);
     EXPECT_EQ(row.printer, -1);
@@ -595,6 +637,41 @@ TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
     std::filesystem::remove(path.toStdString());
     w.saveBarcodeButtonClick();
     EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
+}
+
+// "儲存" with a 2D type: the symbol with its quiet zone all round and room for the value line
+// under it, in whole pixels per module, which the readers take as it is.
+TEST_F(LabelWindowTest, SavedSample2DSymbolScansAsItIs)
+{
+    if (!testsupport::haveTool("ZXingReader"))
+        GTEST_SKIP() << "ZXingReader is missing";
+    struct Case {
+        int entry;
+        const char* sample;
+        const char* format;
+        std::string read;
+    } cases[] = {
+        {8, "樣本 QR 條碼 42", "QRCode", "樣本 QR 條碼 42"},
+        {9, "TOLVANE DM 42", "DataMatrix", "TOLVANE DM 42"},
+        {10, "(01)09501101530003(10)AB-12", "DataMatrix", "010950110153000310AB-12"},
+        {11, "PDF417 樣本", "PDF417", "PDF417 樣本"},
+    };
+    for (const Case& c : cases) {
+        TBarcode5Form w;
+        pick(w.ui.code, c.entry);
+        w.ui.height->setText(c.entry == 11 ? "8" : "20");
+        w.ui.barcode->setText(QString::fromUtf8(c.sample));
+        w.refreshClick();
+        const QString path = QString::fromStdString(dir.file("sample.bmp"));
+        w.askPictureFile = [&](QWidget*) { return path; };
+        w.ui.saveBarcodeButton->click();
+        const QImage picture(path);
+        ASSERT_FALSE(picture.isNull()) << c.sample;
+        EXPECT_EQ(testsupport::zxingRead(path.toStdString(), c.format), c.read) << c.sample;
+        if (c.entry == 8 || c.entry == 9) { // square, with 30 pixels below for the value line
+            EXPECT_EQ(picture.width(), picture.height() - 30) << c.sample;
+        }
+    }
 }
 
 TEST_F(LabelWindowTest, HelpOpensThePageBesideTheDatabaseOrTheShippedOne)

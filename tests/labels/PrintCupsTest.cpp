@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "LabelWindowDriving.h"
 #include "PrintTestSupport.h"
+#include "labels/CalibrationPage.h"
 #include "labels/PrintJob.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
@@ -195,10 +197,65 @@ TEST(PrintCupsChild, DISABLED_PrintOnTheKeptQueue)
     TBarcode5Form window;
     obtainSetup(window);
     ASSERT_EQ(fromQString(window.ui.printer->currentText()), queue);
-    EXPECT_EQ(window.ui.printer->count(), 2); // listed once: the kept name is no extra entry now
+    EXPECT_EQ(window.ui.printer->count(), 3); // listed once: the kept name is no extra entry now
     window.refreshClick();
     window.ui.pageNo->setText("1");
     window.printActionExecute();
+}
+
+// The calibration page printed from the label window on a calibrated queue and on another
+// one: every cross of the first lands moved by the calibration, those of the other where
+// the page puts them.
+TEST(PrintCups, TheCalibrationPageMovesByThePrintersCalibrationOnlyOnThatPrinter)
+{
+    for (const char* tool : {"pdftoppm", "lpadmin", "lpstat"})
+        if (!testsupport::haveTool(tool))
+            GTEST_SKIP() << tool << " is missing";
+    testsupport::PrivateCups cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+    // A second queue whose jobs land in the same folder.
+    const std::string device = testsupport::runCommand(cups.env() + "lpstat -v " + cups.queue()).output;
+    const std::string uri = device.substr(device.find(": ") + 2, device.find_last_not_of("\n") - device.find(": ") - 1);
+    ASSERT_EQ(cups.addQueue("TolvaneOther", "-v " + uri + " -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"), "");
+
+    expectChildPassed(runChild(cups, "DISABLED_CalibrationPages"));
+    const auto files = cups.waitForJobs(2, 90000);
+    ASSERT_EQ(files.size(), 2u) << cups.errorLog();
+    const struct {
+        double dx, dy;
+    } moved[] = {{1.5, -0.8}, {0, 0}};
+    const double dotsPerMm = 300 / 25.4;
+    for (std::size_t j = 0; j < 2; ++j) {
+        const QImage page = rasterizePdf(files[j], 1, 300);
+        for (const CalibrationCross& cross : calibrationCrosses(210, 297)) {
+            const QPointF found = crossCentre(page, dotsPerMm, cross.x + moved[j].dx, cross.y + moved[j].dy);
+            EXPECT_NEAR(found.x() - cross.x, moved[j].dx, 0.1) << files[j] << " " << cross.x << ", " << cross.y;
+            EXPECT_NEAR(found.y() - cross.y, moved[j].dy, 0.1) << files[j] << " " << cross.x << ", " << cross.y;
+        }
+    }
+}
+
+TEST(PrintCupsChild, DISABLED_CalibrationPages)
+{
+    const std::string queue = std::getenv("TOLVANE_CUPS_QUEUE");
+    editStoredSetup([&](Barcode5Setup& row) {
+        static const std::string name = queue;
+        row.printerName = name.c_str();
+    });
+    using namespace labelwindowtest;
+    LabelWindowDriver driver([](TBarcode5Form& w) {
+        typeInto(w.ui.calibrationH, "1.5");
+        typeInto(w.ui.calibrationV, "-0.8");
+        click(w.ui.calibrationPageButton);
+        w.ui.printer->setCurrentIndex(w.ui.printer->findText("TolvaneOther"));
+        click(w.ui.calibrationPageButton);
+        pressKey(focusAfterMessage(w), Qt::Key_Escape);
+    });
+    runSettingsCommand(std::nullopt, nullptr);
+    EXPECT_EQ(driver.shown, 1);
+    EXPECT_EQ(storedCalibration(queue), (PageCalibration{1.5, -0.8, 0}));
+    database.commit();
 }
 
 } // namespace

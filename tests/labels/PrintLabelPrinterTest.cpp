@@ -2,7 +2,7 @@
 // private CUPS scheduler to CUPS' own Zebra ZPL driver at 203 and 300 dpi, whose device is a
 // socket of this test (as a network label printer is reached), and to a 600-dpi PDF queue.
 // Every job is read back as the printer would print it (the ~DG graphic of the ZPL, or the
-// PDF rasterised at 600 dpi), each cell is decoded by zbarimg, and the bars are measured in
+// PDF rasterised at 600 dpi without smoothing), each cell is decoded by zbarimg, and the bars are measured in
 // dots: the narrowest bar as wide as the narrowest space, every element a whole multiple.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/QtText.h"
-#include "support/ZplGraphic.h"
 
 using namespace printtest;
 
@@ -48,23 +47,10 @@ constexpr double kBarsMiddle = 3 + 3 + 5; // mm from the top of the page
 
 void useLabelLayout()
 {
-    editStoredSetup([](Barcode5Setup& row) {
-        row.pageSize = kCustomPaper;
-        row.pageWidth = 100;
-        row.pageHeight = 30;
-        row.top = kSheet.top;
-        row.left = kSheet.left;
-        row.cellWidth = kSheet.cellWidth;
-        row.cellHeight = kSheet.cellHeight;
-        row.row = 1;
-        row.col = 2;
+    storeLabelSheet(kSheet, 100, 30, [](Barcode5Setup& row) {
         row.height = 10;
         row.horizontal = 4;
         row.vertical = 3;
-        row.display = true;
-        row.printBarcode = true;
-        row.printString = false;
-        row.pageNo = 1;
     });
 }
 
@@ -114,40 +100,21 @@ TEST(PrintLabelPrinter, EveryTypeIsDotAlignedAndScansAt203And300DpiAndOnA600DpiP
     for (const char* tool : {"zbarimg", "pdftoppm", "lpadmin", "lpstat"})
         if (!testsupport::haveTool(tool))
             GTEST_SKIP() << tool << " is missing";
-    testsupport::PrivateCups cups;
-    if (!cups.ok())
-        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
-    testsupport::SocketPrinter zebra203, zebra300;
-    ASSERT_TRUE(zebra203.ok() && zebra300.ok());
-    for (auto [queue, dpi, port] : {std::tuple{"ZPL203", 203, zebra203.port()}, std::tuple{"ZPL300", 300, zebra300.port()}})
-        ASSERT_EQ(cups.addQueue(queue, "-m drv:///sample.drv/zebra.ppd -o Resolution=" + std::to_string(dpi) +
-                                           "dpi -v socket://127.0.0.1:" + std::to_string(port)),
-                  "");
-    const auto pdf600 = testsupport::runCommand(cups.env() + "lpadmin -p " + cups.queue() + " -o Resolution=600dpi 2>&1");
-    ASSERT_EQ(pdf600.exitCode, 0) << pdf600.output;
-
-    const auto child = runChildTest(cups, "PrintLabelPrinterChild.DISABLED_PrintEveryType",
-                                    "TOLVANE_LABEL_QUEUES='ZPL203 ZPL300 " + cups.queue() + "'");
-    ASSERT_EQ(child.exitCode, 0) << child.output;
-    ASSERT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
-
+    LabelPrinters printers;
+    printers.print("PrintLabelPrinterChild.DISABLED_PrintEveryType");
+    if (IsSkipped() || HasFatalFailure())
+        return;
     const std::size_t types = std::size(kTypes);
-    const auto jobs203 = zebra203.waitForJobs(types, 180000);
-    const auto jobs300 = zebra300.waitForJobs(types + 1, 180000);
-    ASSERT_EQ(jobs203.size(), types) << cups.errorLog();
-    ASSERT_EQ(jobs300.size(), types + 1) << cups.errorLog();
+    const LabelPrinters::Sheets sheets = printers.printed(types, types + 1, types);
+    ASSERT_EQ(sheets.at203.size(), types) << sheets.why;
+    ASSERT_EQ(sheets.at300.size(), types + 1) << sheets.why;
+    ASSERT_EQ(sheets.at600.size(), types) << sheets.why;
     for (std::size_t k = 0; k < types; ++k) {
-        std::string why;
-        checkSheet(testsupport::decodeZplGraphic(jobs203[k], &why), 203, kTypes[k], 0, "203 dpi, code " + std::to_string(k) + why);
-        checkSheet(testsupport::decodeZplGraphic(jobs300[k], &why), 300, kTypes[k], 0, "300 dpi, code " + std::to_string(k) + why);
+        checkSheet(sheets.at203[k], 203, kTypes[k], 0, "203 dpi, code " + std::to_string(k) + sheets.why);
+        checkSheet(sheets.at300[k], 300, kTypes[k], 0, "300 dpi, code " + std::to_string(k) + sheets.why);
+        checkSheet(sheets.at600[k], 600, kTypes[k], 0, "600 dpi PDF, code " + std::to_string(k));
     }
-    std::string why;
-    checkSheet(testsupport::decodeZplGraphic(jobs300[types], &why), 300, kThinned, kReduction, "300 dpi thinned" + why);
-
-    const auto pdfs = cups.waitForJobs(types, 120000);
-    ASSERT_EQ(pdfs.size(), types) << cups.errorLog();
-    for (std::size_t k = 0; k < types; ++k)
-        checkSheet(rasterizePdf(pdfs[k], 1, 600), 600, kTypes[k], 0, "600 dpi PDF, code " + std::to_string(k));
+    checkSheet(sheets.at300[types], 300, kThinned, kReduction, "300 dpi thinned" + sheets.why);
 }
 
 // --- the printing side, run by the test above in a child process ---

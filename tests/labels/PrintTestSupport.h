@@ -13,16 +13,20 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "labels/Barcode5Setup.h"
+#include "labels/LabelLists.h"
 #include "labels/PrintRun.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "db/quarnDatabase.h"
 #include "platform/qt/PagePrinter.h"
 #include "support/CupsServer.h"
+#include "support/SymbolReaders.h"
 #include "support/TestSupport.h"
+#include "support/ZplGraphic.h"
 
 namespace printtest {
 
@@ -38,6 +42,7 @@ inline void useTestDatabase()
     if (!database.isOpen())
         ASSERT_TRUE(database.open("Tolvane"));
     dbDescriptorOf<Barcode5Setup>().attach(&database);
+    dbDescriptorOf<PrinterCalibration>().attach(&database);
 }
 
 // The stored layout, created from a new window's values when missing, changed by `edit`.
@@ -131,6 +136,7 @@ struct Job {
     std::string printer;
     std::vector<TGmPageSize> pages;
     std::vector<std::string> values; // barcode value lines drawn, in drawing order
+    std::vector<std::string> matrixValues; // what the 2D symbols drawn carry, in drawing order
 };
 
 // Stands in for the printer service while it lives.
@@ -139,13 +145,16 @@ public:
     explicit JobRecorder(std::string valuePrefix = "TOLV-") : prefix_(std::move(valuePrefix))
     {
         setPrintJobSink([this](const TGmPageModel& model, const std::string& printer) {
-            Job job{printer, {}, {}};
+            Job job{printer, {}, {}, {}};
             for (int p = 0; p < model.PageCount(); ++p) {
                 job.pages.push_back(model.Page(p).size);
-                for (const auto& object : model.Page(p).objects)
+                for (const auto& object : model.Page(p).objects) {
                     if (const auto* text = std::get_if<TGmTextObject>(&object))
                         if (text->text.rfind(prefix_, 0) == 0)
                             job.values.push_back(text->text);
+                    if (const auto* matrix = std::get_if<TGmMatrix>(&object))
+                        job.matrixValues.push_back(matrix->value);
+                }
             }
             jobs.push_back(std::move(job));
         });
@@ -190,6 +199,29 @@ struct SheetGeometry {
     int rows = 10, cols = 3;
 };
 
+// A label printer's sheet as the stored layout: a custom page of `g`'s cells, symbols with
+// their value line and no strings, one copy; `more` sets the rest.
+inline void storeLabelSheet(const SheetGeometry& g, double pageWidth, double pageHeight,
+                            const std::function<void(Barcode5Setup&)>& more)
+{
+    editStoredSetup([&](Barcode5Setup& row) {
+        row.pageSize = kCustomPaper;
+        row.pageWidth = pageWidth;
+        row.pageHeight = pageHeight;
+        row.top = g.top;
+        row.left = g.left;
+        row.cellWidth = g.cellWidth;
+        row.cellHeight = g.cellHeight;
+        row.row = static_cast<std::int16_t>(g.rows);
+        row.col = static_cast<std::int16_t>(g.cols);
+        row.display = true;
+        row.printBarcode = true;
+        row.printString = false;
+        row.pageNo = 1;
+        more(row);
+    });
+}
+
 // Where cell (i, j) lies on a picture of the sheet at `dotsPerMm`.
 inline QRect cellRect(const SheetGeometry& g, int i, int j, double dotsPerMm)
 {
@@ -197,9 +229,13 @@ inline QRect cellRect(const SheetGeometry& g, int i, int j, double dotsPerMm)
                  int(g.cellWidth * dotsPerMm), int(g.cellHeight * dotsPerMm));
 }
 
-// Decodes each cell of a picture of the sheet on its own with zbarimg, row by row: one text
-// per cell, empty where nothing decodes.
-inline std::vector<std::string> decodeCells(const QImage& image, double dotsPerMm, const SheetGeometry& g)
+// A reader of a picture file (support/SymbolReaders.h): what it decodes, empty for nothing.
+using CellReader = std::function<std::string(const std::string& file)>;
+
+// Decodes each cell of a picture of the sheet on its own, row by row (zbarimg unless another
+// reader is given): one text per cell, empty where nothing decodes.
+inline std::vector<std::string> decodeCells(const QImage& image, double dotsPerMm, const SheetGeometry& g,
+                                            const CellReader& read = testsupport::zbarRead)
 {
     testsupport::TempDir dir;
     std::vector<std::string> out;
@@ -207,19 +243,49 @@ inline std::vector<std::string> decodeCells(const QImage& image, double dotsPerM
         for (int j = 0; j < g.cols; ++j) {
             const std::string file = dir.file("cell" + std::to_string(i) + "_" + std::to_string(j) + ".png");
             image.copy(cellRect(g, i, j, dotsPerMm)).save(QString::fromStdString(file));
-            auto r = testsupport::runCommand("zbarimg -q --raw --nodbus '" + file + "' 2>/dev/null");
-            while (!r.output.empty() && (r.output.back() == '\n' || r.output.back() == '\r'))
-                r.output.pop_back();
-            out.push_back(r.output);
+            out.push_back(read(file));
         }
     return out;
 }
 
-// Rasterises page `page` (1-based) of a PDF at `dpi` in grey.
-inline QImage rasterizePdf(const std::string& pdf, int page, int dpi)
+// The first band of rows with ink in a picture (a 2D symbol above its value line, which lies
+// below the quiet zone), left to right from its first ink to its last.
+inline QRect firstInkBand(const QImage& image)
+{
+    QRect band;
+    for (int y = 0; y < image.height(); ++y) {
+        QRect row;
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                row |= QRect(x, y, 1, 1);
+        if (row.isEmpty() && !band.isEmpty())
+            break;
+        band |= row;
+    }
+    return band;
+}
+
+// The picture in `file` cut down to its first band of ink and `margin` pixels of paper around
+// it, in a file beside it: ZXingReader finds a Data Matrix symbol only about the middle of a
+// picture.
+inline std::string croppedToSymbol(const std::string& file, int margin)
+{
+    const QImage image(QString::fromStdString(file));
+    const QRect band = firstInkBand(image);
+    if (band.isEmpty())
+        return file;
+    const std::string cropped = file + "-symbol.png";
+    image.copy(band.adjusted(-margin, -margin, margin, margin)).save(QString::fromStdString(cropped));
+    return cropped;
+}
+
+// Rasterises page `page` (1-based) of a PDF at `dpi` in grey; `asPrinted` without smoothing
+// edges, as a printer puts each dot on or off.
+inline QImage rasterizePdf(const std::string& pdf, int page, int dpi, bool asPrinted = false)
 {
     testsupport::TempDir dir;
-    const auto raster = testsupport::runCommand("pdftoppm -r " + std::to_string(dpi) + " -gray -png -f " +
+    const auto raster = testsupport::runCommand("pdftoppm -r " + std::to_string(dpi) +
+                                                (asPrinted ? " -aa no -aaVector no" : "") + " -gray -png -f " +
                                                 std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" +
                                                 pdf + "' '" + dir.file("page") + "' 2>&1");
     EXPECT_EQ(raster.exitCode, 0) << raster.output;
@@ -229,9 +295,10 @@ inline QImage rasterizePdf(const std::string& pdf, int page, int dpi)
 }
 
 // Rasterises page `page` (1-based) of a PDF at 300 dpi and decodes its cells.
-inline std::vector<std::string> decodeCells(const std::string& pdf, int page, const SheetGeometry& g)
+inline std::vector<std::string> decodeCells(const std::string& pdf, int page, const SheetGeometry& g,
+                                            const CellReader& read = testsupport::zbarRead)
 {
-    return decodeCells(rasterizePdf(pdf, page, 300), 300 / 25.4, g);
+    return decodeCells(rasterizePdf(pdf, page, 300), 300 / 25.4, g, read);
 }
 
 // The widths in dots of the bars and of the spaces between them along one row of a picture,
@@ -281,6 +348,82 @@ inline testsupport::CommandResult runChildTest(const testsupport::PrivateCups& c
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     return testsupport::runCommand(cups.env() + environment + " QT_QPA_PLATFORM=offscreen '" + self +
                                    "' --gtest_also_run_disabled_tests --gtest_filter=" + test + " 2>&1");
+}
+
+// A private CUPS scheduler with the label printers the print tests print to: CUPS' own Zebra
+// ZPL driver at 203 and 300 dpi, whose devices are sockets of the test (as a network label
+// printer is reached), and the scheduler's PDF queue at 600 dpi.
+struct LabelPrinters {
+    testsupport::PrivateCups cups;
+    testsupport::SocketPrinter zebra203, zebra300;
+
+    // Sets the queues up and runs the printing side, the DISABLED_ test `childTest`, with
+    // TOLVANE_LABEL_QUEUES naming the three queues. Skips the test when no scheduler can be
+    // started; fails when a queue cannot be added or the child does not pass.
+    void print(const std::string& childTest)
+    {
+        if (!cups.ok())
+            GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+        ASSERT_TRUE(zebra203.ok() && zebra300.ok());
+        for (auto [queue, dpi, port] : {std::tuple{"ZPL203", 203, zebra203.port()}, std::tuple{"ZPL300", 300, zebra300.port()}})
+            ASSERT_EQ(cups.addQueue(queue, "-m drv:///sample.drv/zebra.ppd -o Resolution=" + std::to_string(dpi) +
+                                               "dpi -v socket://127.0.0.1:" + std::to_string(port)),
+                      "");
+        const auto pdf600 = testsupport::runCommand(cups.env() + "lpadmin -p " + cups.queue() + " -o Resolution=600dpi 2>&1");
+        ASSERT_EQ(pdf600.exitCode, 0) << pdf600.output;
+        const auto child = runChildTest(cups, childTest, "TOLVANE_LABEL_QUEUES='ZPL203 ZPL300 " + cups.queue() + "'");
+        ASSERT_EQ(child.exitCode, 0) << child.output;
+        ASSERT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+    }
+
+    // The sheets each queue printed, in job order, as its printer prints them: the ZPL jobs'
+    // graphics, the PDF jobs rasterised at 600 dpi without smoothing. Waits for `count` jobs
+    // on each queue (fewer come back when the time is up); `why` tells what could not be read.
+    struct Sheets {
+        std::vector<QImage> at203, at300, at600;
+        std::string why;
+    };
+    Sheets printed(std::size_t count203, std::size_t count300, std::size_t count600)
+    {
+        Sheets sheets;
+        auto graphics = [&](testsupport::SocketPrinter& printer, std::size_t count, std::vector<QImage>& out) {
+            for (const std::string& job : printer.waitForJobs(count, 180000)) {
+                std::string why;
+                out.push_back(testsupport::decodeZplGraphic(job, &why));
+                sheets.why += why;
+            }
+        };
+        graphics(zebra203, count203, sheets.at203);
+        graphics(zebra300, count300, sheets.at300);
+        for (const std::string& pdf : cups.waitForJobs(count600, 120000))
+            sheets.at600.push_back(rasterizePdf(pdf, 1, 600, true));
+        if (sheets.at203.size() != count203 || sheets.at300.size() != count300 || sheets.at600.size() != count600)
+            sheets.why += cups.errorLog();
+        return sheets;
+    }
+};
+
+// The centre (mm) of the cross of the calibration page near (x, y) mm on a picture of the
+// page at `dotsPerMm`: the middle of the rows and columns its arms darken, within `reach`.
+inline QPointF crossCentre(const QImage& image, double dotsPerMm, double x, double y, double reach = 6)
+{
+    const QRect box(int((x - reach) * dotsPerMm), int((y - reach) * dotsPerMm), int(2 * reach * dotsPerMm),
+                    int(2 * reach * dotsPerMm));
+    std::vector<int> rows(box.height()), cols(box.width());
+    for (int r = 0; r < box.height(); ++r)
+        for (int c = 0; c < box.width(); ++c)
+            if (image.valid(box.left() + c, box.top() + r) && qGray(image.pixel(box.left() + c, box.top() + r)) < 128)
+                ++rows[r], ++cols[c];
+    // An arm darkens the whole box across; the position labels only a little of it.
+    auto middle = [](const std::vector<int>& counts) {
+        const int most = *std::max_element(counts.begin(), counts.end());
+        double sum = 0, n = 0;
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            if (most > 0 && counts[i] >= most * 0.8)
+                sum += i + 0.5, ++n;
+        return n > 0 ? sum / n : -1.0;
+    };
+    return {(box.left() + middle(cols)) / dotsPerMm, (box.top() + middle(rows)) / dotsPerMm};
 }
 
 inline int pdfPageCount(const std::string& pdf)

@@ -1,12 +1,16 @@
 // Sheets rendered by the label window, written to PDF, rasterised by pdftoppm and read back
-// by zbarimg cell by cell: what we print must scan as what the labels hold, in label order.
+// cell by cell by zbarimg (and ZXingReader and dmtxread for the 2D symbols): what we print
+// must scan as what the labels hold, in label order.
 #include <gtest/gtest.h>
 
 #include "PrintTestSupport.h"
+#include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
+#include "support/SymbolSamples.h"
 
 using namespace printtest;
+using namespace samples;
 
 namespace {
 
@@ -118,6 +122,80 @@ TEST(RenderDecode, EverySymbologyOfTheListScansOnACustomPage)
         expected.resize(2);
         SheetGeometry g{3, 5, 72, 30, 1, 2};
         EXPECT_EQ(decodeCells(dir.file("sheet.pdf"), 1, g), expected) << "code " << c.code;
+    }
+}
+
+// The four 2D types, three labels a sheet 15 mm high on a custom page, written to PDF:
+// every label scans as its value with ZXingReader, QR Code also with zbarimg and Data Matrix
+// also with dmtxread. On a Big5 desktop the items' Chinese reaches the symbols as UTF-8.
+TEST(RenderDecode, TwoDimensionalSymbolsScanFromThePdfOfASheet)
+{
+    if (!haveOracles() || !testsupport::haveSymbolReaders())
+        GTEST_SKIP() << "a reader, pdftoppm or pdfinfo is missing";
+    useTestDatabase();
+    struct Case {
+        int code;
+        const char* format;
+        std::vector<std::string> typed; // UTF-8
+        std::vector<std::string> read;
+        const char* codePage = "";
+    };
+    const std::vector<std::string> three = {kAscii, kChinese, url300()};
+    const Case cases[] = {
+        {8, "QRCode", three, three},
+        {9, "DataMatrix", three, three},
+        {10, "DataMatrix", {kGs1, "(01)04012345678901(3103)001250(10)L0T-7"},
+         {kGs1Read, "0104012345678901310300125010L0T-7"}},
+        {11, "PDF417", three, three},
+        {8, "QRCode", {kChinese}, {kChinese}, "BIG5"},
+        {9, "DataMatrix", {kChinese}, {kChinese}, "BIG5"},
+    };
+    const SheetGeometry g{5, 2, 80, 40, 1, 3};
+    for (const Case& c : cases) {
+        codepage::pin(c.codePage);
+        std::vector<std::string> typed;
+        for (const std::string& value : c.typed)
+            typed.push_back(codepage::fromUtf8(value));
+        StringGrid grid = labelGrid(typed);
+        TBarcode5Form window;
+        obtainSetup(window);
+        useDefaultLayout(window);
+        window.ui.pageSize->setCurrentIndex(8);
+        window.ui.pageWidth->setText("250");
+        window.ui.pageHeight->setText("45");
+        window.ui.left->setText("5");
+        window.ui.top->setText("2");
+        window.ui.cellWidth->setText("80");
+        window.ui.cellHeight->setText("40");
+        window.ui.row->setText("1");
+        window.ui.col->setText("3");
+        window.ui.height->setText("15");
+        window.ui.horizontal->setText("4");
+        window.ui.vertical->setText("4");
+        window.ui.code->setCurrentIndex(c.code);
+        window.ui.printString->setChecked(false);
+        window.ui.display->setChecked(false);
+        window.sourceGrid = &grid;
+        window.refreshClick();
+
+        testsupport::TempDir dir;
+        const std::string pdf = dir.file("sheet.pdf");
+        writePagesPdf(window.ui.GmPreview1->Model(), pdf);
+        codepage::pin("");
+        const std::string what = std::string(c.format) + " " + c.codePage;
+        std::vector<std::string> expected = c.read;
+        expected.resize(3);
+        const QImage sheet = rasterizePdf(pdf, 1, 300);
+        const std::string format = c.format;
+        const CellReader zxing = [&](const std::string& f) {
+            return testsupport::zxingRead(format == "DataMatrix" ? croppedToSymbol(f, 60) : f, format);
+        };
+        EXPECT_EQ(decodeCells(sheet, 300 / 25.4, g, zxing), expected) << what;
+        if (c.code == 8) {
+            EXPECT_EQ(decodeCells(sheet, 300 / 25.4, g, testsupport::zbarRead), expected) << what;
+        } else if (c.code == 9) {
+            EXPECT_EQ(decodeCells(sheet, 300 / 25.4, g, testsupport::dmtxRead), expected) << what;
+        }
     }
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-// Records what the rendering draws: symbols' bars in 1/96-inch units, strings in mm.
+// Records what the rendering draws: symbols' bars and matrices in 1/96-inch units, strings in mm.
 struct Drawn {
-    std::string kind; // "bars", "value" (the barcode's own text), "string"
+    std::string kind; // "bars", "matrix", "value" (the barcode's own text), "string"
     double x, y, x2, y2;
     std::string text;
     bool opaque = false; // painted over a solid brush
@@ -26,6 +26,12 @@ public:
     {
         EXPECT_EQ(unit, gmPixels);
         drawn.push_back({"bars", bars.left, bars.top, bars.left + bars.width(), bars.top + bars.height, bars.value});
+    }
+    void Matrix(const TGmMatrix& matrix, TGmMeasurement unit) override
+    {
+        EXPECT_EQ(unit, gmPixels);
+        drawn.push_back({"matrix", matrix.left, matrix.top, matrix.left + matrix.width(), matrix.top + matrix.height(),
+                         matrix.value});
     }
     void TextOut(double x, double y, const std::string& text, TGmMeasurement) override
     {
@@ -158,6 +164,9 @@ TEST(SheetRender, UnitConversionTruncatesTowardZero)
     EXPECT_EQ(mmToBarcodeUnits(-37.8 * 25.4 / 96), -37);
     EXPECT_EQ(mmToBarcodeUnits(25.4), 96);
     EXPECT_EQ(mmToBarcodeUnits(-10), -37);
+    // Offsets no paper has stay far off the page instead of overflowing the int.
+    EXPECT_EQ(mmToBarcodeUnits(1e300), 1000000);
+    EXPECT_EQ(mmToBarcodeUnits(-1e300), -1000000);
 
     FakeForm form;
     form.boxes[SheetBox::left] = "-15"; // the barcode starts 10 mm left of the paper

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/DotBars.h"
+#include "platform/DotMatrix.h"
 #include "platform/qt/CanvasFont.h"
 #include "platform/qt/QtText.h"
 
@@ -44,6 +45,35 @@ public:
             painter_.drawRect(background_);
         }
         painter_.setBrush(canvasColor(bars.barColor));
+        painter_.drawRects(rects_.data(), static_cast<int>(rects_.size()));
+    }
+
+    // On a printer the modules on whole dots, each rectangle a little inside them (the row and
+    // column runs overlap, so touching modules keep no seam); elsewhere the runs as placed.
+    // Either way one call fills them all: a PDF gets one path of rectangles, which readers
+    // fill without seams where they meet, at a quarter of the bytes of a general path.
+    void operator()(const TGmMatrix& matrix)
+    {
+        painter_.setPen(Qt::NoPen);
+        rects_.clear();
+        if (printerDpi_ > 0) {
+            const TDotMatrix dots = snapToDots(matrix, printerDpi_);
+            const double perDot = k_ * 25.4 / printerDpi_;
+            background_ = onDots(dots.box, 0, perDot);
+            for (const TDotRect& dark : dots.dark)
+                rects_.push_back(onDots(dark, kDotInset, perDot));
+        } else {
+            const double m = matrix.module * k_;
+            const QPointF origin(matrix.left * k_, matrix.top * k_);
+            background_ = QRectF(origin, QSizeF(matrix.columns * m, matrix.rows * m));
+            for (const TModuleRun& run : matrix.runs)
+                rects_.emplace_back(origin + QPointF(run.col * m, run.row * m), QSizeF(run.width * m, run.height * m));
+        }
+        if (matrix.hasBackground) {
+            painter_.setBrush(canvasColor(matrix.background));
+            painter_.drawRect(background_);
+        }
+        painter_.setBrush(canvasColor(matrix.color));
         painter_.drawRects(rects_.data(), static_cast<int>(rects_.size()));
     }
 
@@ -98,13 +128,16 @@ private:
     {
         const TDotBars dots = snapToDots(bars, printerDpi_);
         const double perDot = k_ * 25.4 / printerDpi_;
-        auto device = [perDot](const TDotRect& r, double inset) {
-            return QRectF(QPointF((r.left + inset) * perDot, (r.top + inset) * perDot),
-                          QPointF((r.right - inset) * perDot, (r.bottom - inset) * perDot));
-        };
-        background_ = device(dots.box, 0);
+        background_ = onDots(dots.box, 0, perDot);
         for (const TDotRect& bar : dots.bars)
-            rects_.push_back(device(bar, kDotInset));
+            rects_.push_back(onDots(bar, kDotInset, perDot));
+    }
+
+    // Dots of the printer in device pixels, `inset` of a dot inside each edge.
+    static QRectF onDots(const TDotRect& r, double inset, double perDot)
+    {
+        return QRectF(QPointF((r.left + inset) * perDot, (r.top + inset) * perDot),
+                      QPointF((r.right - inset) * perDot, (r.bottom - inset) * perDot));
     }
 
     // Built once per pooled font: a sheet reuses a handful of fonts thousands of times.

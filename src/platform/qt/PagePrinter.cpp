@@ -6,6 +6,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
 
 #include "platform/CodePage.h"
 #include "platform/qt/PagePainter.h"
@@ -24,7 +28,8 @@ QPageLayout pageLayout(const TGmPageSize& size)
 }
 
 // Paints every page; the device already holds the first page's layout.
-void replay(QPagedPaintDevice& device, QPainter& painter, const TGmPageModel& model, int resolution, int printerDpi)
+void replay(QPagedPaintDevice& device, QPainter& painter, const TGmPageModel& model, int resolution, int printerDpi,
+            const PageCalibration& calibration)
 {
     const double pixelsPerMm = resolution / 25.4;
     for (int i = 0; i < model.PageCount(); ++i) {
@@ -32,7 +37,7 @@ void replay(QPagedPaintDevice& device, QPainter& painter, const TGmPageModel& mo
             device.setPageLayout(pageLayout(model.Page(i).size));
             device.newPage();
         }
-        paintPage(painter, model, i, pixelsPerMm, printerDpi);
+        paintCalibratedPage(painter, model, i, pixelsPerMm, printerDpi, calibration);
     }
 }
 
@@ -47,16 +52,47 @@ std::string describe(const std::string& printerName)
     return printerName.empty() ? codepage::msg("預設印表機") : printerName;
 }
 
-} // namespace
-
-void printPages(const TGmPageModel& model, const std::string& printerName, const std::string& jobName)
+// Qt quietly turns a printer it cannot find into PDF output, so it is looked up first.
+QPrinterInfo knownPrinter(const std::string& printerName)
 {
-    // Qt quietly turns a printer it cannot find into PDF output, so look it up first.
     const QPrinterInfo info =
         printerName.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(toQString(printerName));
     if (info.isNull())
         throw EPrinterError(codepage::msg("找不到印表機: ") + describe(printerName));
+    return info;
+}
 
+std::string writeError(const std::string& path)
+{
+    return codepage::msg("無法寫入檔案: ") + codepage::fromUtf8(path);
+}
+
+} // namespace
+
+void paintCalibratedPage(QPainter& painter, const TGmPageModel& model, int pageIndex, double pixelsPerMm,
+                         int printerDpi, const PageCalibration& calibration)
+{
+    // Scaling both the device's pixels and its dots per millimetre keeps the symbols' modules
+    // whole dots of the real printer; the offsets are rounded to whole dots for the same reason.
+    const double scale = 1.0 + calibration.scale / 1000.0;
+    auto offset = [&](double mm) {
+        return printerDpi > 0 ? std::round(mm * printerDpi / 25.4) * pixelsPerMm * 25.4 / printerDpi : mm * pixelsPerMm;
+    };
+    painter.save();
+    painter.translate(offset(calibration.horizontal), offset(calibration.vertical));
+    paintPage(painter, model, pageIndex, pixelsPerMm * scale, printerDpi * scale);
+    painter.restore();
+}
+
+std::string requirePrinter(const std::string& printerName)
+{
+    return fromQString(knownPrinter(printerName).printerName());
+}
+
+void printPages(const TGmPageModel& model, const std::string& printerName, const std::string& jobName,
+                const PageCalibration& calibration)
+{
+    const QPrinterInfo info = knownPrinter(printerName);
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
         throw EPrinterError(codepage::msg("無法開啟印表機: ") + describe(printerName));
@@ -74,7 +110,7 @@ void printPages(const TGmPageModel& model, const std::string& printerName, const
     QPainter painter;
     if (!painter.begin(&printer))
         throw EPrinterError(codepage::msg("無法開啟印表機: ") + describe(printerName));
-    replay(printer, painter, model, printer.resolution(), printerDpi);
+    replay(printer, painter, model, printer.resolution(), printerDpi, calibration);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw EPrinterError(codepage::msg("列印失敗: ") + describe(printerName));
 }
@@ -87,14 +123,19 @@ void writePagesPdf(const TGmPageModel& model, const std::string& path)
 }
 
 PdfPageFile::PdfPageFile(const std::string& path)
-    : path_(path), writer_(std::make_unique<QPdfWriter>(toQString(path))), painter_(std::make_unique<QPainter>())
+    : path_(path), file_(std::make_unique<QSaveFile>(QFile::decodeName(QByteArray::fromStdString(path)))),
+      painter_(std::make_unique<QPainter>())
 {
+    if (!file_->open(QIODevice::WriteOnly))
+        throw EPrinterError(writeError(path_));
+    writer_ = std::make_unique<QPdfWriter>(file_.get());
     writer_->setResolution(1200);
     writer_->setCreator(QStringLiteral("Tolvane"));
 }
 
 PdfPageFile::~PdfPageFile()
 {
+    file_->cancelWriting(); // not closed: the earlier file stays
     if (painter_->isActive())
         painter_->end();
 }
@@ -106,7 +147,7 @@ void PdfPageFile::begin(const TGmPageSize* firstPage)
     if (firstPage)
         writer_->setPageLayout(pageLayout(*firstPage));
     if (!painter_->begin(writer_.get()))
-        throw EPrinterError(codepage::msg("無法寫入檔案: ") + path_);
+        throw EPrinterError(writeError(path_));
 }
 
 void PdfPageFile::append(const TGmPageModel& model)
@@ -123,14 +164,16 @@ void PdfPageFile::append(const TGmPageModel& model)
         paintPage(*painter_, model, i, pixelsPerMm);
         pageOpen_ = true;
     }
+    if (file_->error() != QFileDevice::NoError)
+        throw EPrinterError(writeError(path_));
 }
 
 void PdfPageFile::close()
 {
     if (!painter_->isActive())
         begin(nullptr); // nothing appended: one blank page
-    if (!painter_->end())
-        throw EPrinterError(codepage::msg("無法寫入檔案: ") + path_);
+    if (!painter_->end() || !file_->commit())
+        throw EPrinterError(writeError(path_));
 }
 
 void setPrintJobSink(PrintJobSink sink)
@@ -138,10 +181,10 @@ void setPrintJobSink(PrintJobSink sink)
     jobSink() = std::move(sink);
 }
 
-void submitPrintJob(const TGmPageModel& model, const std::string& printerName)
+void submitPrintJob(const TGmPageModel& model, const std::string& printerName, const PageCalibration& calibration)
 {
     if (jobSink())
         jobSink()(model, printerName);
     else
-        printPages(model, printerName);
+        printPages(model, printerName, "Tolvane", calibration);
 }

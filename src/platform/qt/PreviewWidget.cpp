@@ -1,6 +1,7 @@
 #include "platform/qt/PreviewWidget.h"
 
 #include <QPainter>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
 
@@ -160,6 +161,38 @@ void TGmPreview::paintEvent(QPaintEvent* event)
         painter.setClipRect(page);
         painter.translate(page.topLeft());
         paintPage(painter, model_, i, k);
+        if (i == 0)
+            for (const QRectF& area : marked_)
+                painter.fillRect(QRectF(area.topLeft() * k, area.size() * k), QBrush(QColor(96, 96, 96, 160), Qt::BDiagPattern));
         painter.restore();
     }
+}
+
+void TGmPreview::SetMarkedAreas(std::vector<QRectF> areas)
+{
+    marked_ = std::move(areas);
+    viewport()->update();
+}
+
+std::optional<QPointF> TGmPreview::PagePointAt(const QPoint& viewportPos, int* index) const
+{
+    const QPoint contents = viewportPos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    for (int i = 0; i < model_.PageCount(); ++i) {
+        const QRect page = PageRect(i);
+        if (!page.contains(contents))
+            continue;
+        if (index)
+            *index = i;
+        return QPointF(contents - page.topLeft()) / PixelsPerMm();
+    }
+    return std::nullopt;
+}
+
+void TGmPreview::mousePressEvent(QMouseEvent* event)
+{
+    int index = 0;
+    const std::optional<QPointF> mm = PagePointAt(event->position().toPoint(), &index);
+    if (event->button() == Qt::LeftButton && mm)
+        emit pageClicked(index, *mm);
+    QAbstractScrollArea::mousePressEvent(event);
 }

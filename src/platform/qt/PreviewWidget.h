@@ -3,6 +3,9 @@
 // percentage, one under the other, scrollable.
 #include <QAbstractScrollArea>
 
+#include <optional>
+#include <vector>
+
 #include "platform/PageModel.h"
 
 class TGmPreview : public QAbstractScrollArea {
@@ -40,8 +43,19 @@ public:
     // Where page `index` lies in the scrolled contents, in screen pixels.
     QRect PageRect(int index) const;
 
+    // Areas of the first page shown hatched (mm): a mark for the eye, never printed.
+    void SetMarkedAreas(std::vector<QRectF> areas);
+    const std::vector<QRectF>& MarkedAreas() const { return marked_; }
+    // The point of page `index` under a point of the viewport, mm; none off the pages.
+    std::optional<QPointF> PagePointAt(const QPoint& viewportPos, int* index = nullptr) const;
+
+signals:
+    // A left click on a page, at that point of it (mm).
+    void pageClicked(int index, QPointF mm);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -56,4 +70,5 @@ private:
     int zoomIncrement_ = 10;
     int minZoom_ = 5;
     int maxZoom_ = 500;
+    std::vector<QRectF> marked_;
 };

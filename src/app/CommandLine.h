@@ -1,0 +1,42 @@
+#pragma once
+// The program's command line. Without a command it opens its windows (Qt's own options pass
+// through); `tolvane print` prints labels without them; --help tells all of it.
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// What `tolvane print` was asked. Texts are in the active code page, paths the file system's.
+struct PrintOptions {
+    std::string database;               // empty: Tolvane.mem in the folder worked in
+    std::string itemFile;               // empty: the database's items
+    std::array<std::string, 7> filters; // barcode, string1 ... string6, as the filter boxes
+    std::optional<int> count;           // labels per item instead of its print count
+    std::optional<std::string> printer; // none: the layout's printer
+    std::string pdf;                    // a PDF file instead of a printer
+    std::string start;                  // the first cell of the first sheet, checked against the layout
+    bool userDataFolder = false;
+};
+
+struct CommandLine {
+    enum class Kind { Window, Print, Help } kind = Kind::Window;
+    PrintOptions print;
+};
+
+// A command line that cannot be followed; the message is meant for the user (active code page).
+class ECommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `args` are the program's arguments after its name, as the shell passed them.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The --help text (active code page).
+std::string helpText();
+
+// Exit statuses of `tolvane print`.
+constexpr int kExitPrinted = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;

@@ -1,0 +1,6 @@
+#include "labels/PrintTarget.h"
+
+void PrinterTarget::printSheet(const TGmPageModel& sheet)
+{
+    submitPrintJob(sheet, name_, calibration_);
+}

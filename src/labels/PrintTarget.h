@@ -1,0 +1,56 @@
+#pragma once
+// Where printed sheets go: a printer of the system, with its calibration, or one PDF file
+// that takes every sheet of a run at real size.
+#include <memory>
+#include <string>
+
+#include "platform/qt/PagePrinter.h"
+
+class TGmPageModel;
+
+// The printer list's last entry, which prints into a PDF file (UTF-8).
+inline const char* const kPdfFileEntry = "PDF 檔案…";
+
+class PrintTarget {
+public:
+    virtual ~PrintTarget() = default;
+    // One copy of the sheet's pages.
+    virtual void printSheet(const TGmPageModel& sheet) = 0;
+    // Completes the output once every sheet is in; a target dropped without it leaves no
+    // half-written file behind.
+    virtual void finish() {}
+};
+
+// Every copy one job on the printer of that name (active code page; empty: the system's
+// default printer), mended by the calibration.
+class PrinterTarget : public PrintTarget {
+public:
+    PrinterTarget(std::string printerName, PageCalibration calibration)
+        : name_(std::move(printerName)), calibration_(calibration) {}
+    void printSheet(const TGmPageModel& sheet) override;
+    const std::string& printerName() const { return name_; }
+
+private:
+    std::string name_;
+    PageCalibration calibration_;
+};
+
+// Every copy's pages appended to one PDF file (the file system's path), which replaces an
+// earlier file of that name only when finished.
+class PdfFileTarget : public PrintTarget {
+public:
+    explicit PdfFileTarget(const std::string& path) : file_(path) {}
+    void printSheet(const TGmPageModel& sheet) override { file_.append(sheet); }
+    void finish() override { file_.close(); }
+
+private:
+    PdfPageFile file_;
+};
+
+// Prints the sheet `copies` times; copies reads the count anew before each pass (0 or less
+// prints nothing).
+template <class Copies> void printCopies(PrintTarget& target, const TGmPageModel& sheet, Copies copies)
+{
+    for (int copy = 0; copy < copies(); ++copy)
+        target.printSheet(sheet);
+}

@@ -1,0 +1,375 @@
+// `tolvane print` as a script runs it: the real program, no display (DISPLAY unset, no Qt
+// platform chosen), in a folder holding the database. What it printed is read back from the
+// PDF file with pdftoppm and zbarimg, cell by cell.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "ProgramProcess.h"
+#include "db/Record.h"
+#include "db/quarnBuffer.h"
+#include "labels/PrintTestSupport.h"
+#include "labels/PrinterCalibration.h"
+
+using namespace printtest;
+
+namespace {
+
+std::vector<std::string> repeated(std::initializer_list<std::pair<const char*, int>> runs)
+{
+    std::vector<std::string> out;
+    for (const auto& [value, n] : runs)
+        out.insert(out.end(), n, value);
+    return out;
+}
+
+// A sheet of 30 cells holding `labels` from cell `first` on.
+std::vector<std::string> sheet(std::vector<std::string> labels, int first = 0)
+{
+    labels.insert(labels.begin(), first, "");
+    labels.resize(30);
+    return labels;
+}
+
+// A folder with the program's database: the layout as a new window stores it (A4, 3 x 10,
+// Code 128) and the items added. The database is open only while it is being changed.
+class LabelFolder {
+public:
+    LabelFolder()
+    {
+        change([](quarnDatabase&) {
+            TBarcode5Form window;
+            obtainSetup(window);
+        });
+    }
+
+    const std::string& path() const { return dir_.path(); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+
+    void editLayout(const std::function<void(Barcode5Setup&)>& edit)
+    {
+        change([&](quarnDatabase& db) {
+            dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
+            ASSERT_GT(cursor.select(), 0);
+            Barcode5Setup row = *cursor;
+            edit(row);
+            *cursor = row;
+            cursor.update();
+            db.commit();
+        });
+    }
+
+    void addItem(const std::string& barcode, const std::string& string1, int count)
+    {
+        change([&](quarnDatabase& db) {
+            Record r;
+            r.barcode = barcode.c_str();
+            r.string1 = string1.c_str();
+            r.count = static_cast<std::int16_t>(count);
+            insert(r);
+            db.commit();
+        });
+    }
+
+    void storeCalibration(const std::string& printer, const PageCalibration& calibration)
+    {
+        change([&](quarnDatabase& db) {
+            ::storeCalibration(printer, calibration);
+            db.commit();
+        });
+    }
+
+    // `tolvane print ARGS` in the folder without a display; standard error joins the output.
+    testsupport::CommandResult print(const std::string& args, const std::string& environment = {}) const
+    {
+        return testsupport::runCommand("cd '" + path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                       environment + " " TOLVANE_EXE " print " + args + " 2>&1");
+    }
+
+private:
+    void change(const std::function<void(quarnDatabase&)>& work)
+    {
+        testsupport::ScopedCurrentDir cwd(dir_.path());
+        {
+            quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
+            ASSERT_TRUE(db.open("Tolvane"));
+            work(db);
+        }
+        // Tests of this program that use the program's own database find it again.
+        for (dbTableDescriptor* table : dbTableDescriptor::registry())
+            table->attach(database.isOpen() ? &database : nullptr);
+    }
+
+    testsupport::TempDir dir_;
+};
+
+bool haveReaders()
+{
+    return testsupport::haveTool("pdftoppm") && testsupport::haveTool("zbarimg") && testsupport::haveTool("pdfinfo");
+}
+
+TEST(PrintCommand, PrintsTheDatabasesItemsIntoAPdfFileWithoutADisplay)
+{
+    if (!haveReaders())
+        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    LabelFolder folder;
+    folder.addItem("TOLV-A", "紅茶", 20);
+    folder.addItem("TOLV-Z", "", 0);
+    folder.addItem("TOLV-B", "綠茶", 11);
+    testsupport::writeFile(folder.file("out.pdf"), "an earlier file");
+    const std::string before = testsupport::readFile(folder.file("Tolvane.mem"));
+
+    const auto printed = folder.print("--pdf out.pdf");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    EXPECT_EQ(printed.output, "第 1 頁 (共 2 頁): 30 張標籤\n第 2 頁 (共 2 頁): 1 張標籤\n");
+
+    const std::string pdf = folder.file("out.pdf");
+    ASSERT_EQ(pdfPageCount(pdf), 2);
+    for (int page : {1, 2}) {
+        const auto [w, h] = pdfPageSizeMm(pdf, page);
+        EXPECT_NEAR(w, 210, 0.2);
+        EXPECT_NEAR(h, 297, 0.2);
+    }
+    EXPECT_EQ(decodeCells(pdf, 1, SheetGeometry{}), repeated({{"TOLV-A", 20}, {"TOLV-B", 10}}));
+    EXPECT_EQ(decodeCells(pdf, 2, SheetGeometry{}), sheet({"TOLV-B"}));
+    // Text stays text, in fonts the file carries.
+    const auto text = testsupport::runCommand("pdftotext '" + pdf + "' - 2>&1");
+    EXPECT_NE(text.output.find("紅茶"), std::string::npos) << text.output;
+    const auto fonts = testsupport::runCommand("pdffonts '" + pdf + "' 2>&1 | tail -n +3 | awk '{print $(NF-4)}'");
+    EXPECT_EQ(fonts.output, "yes\nyes\n"); // the "emb" column of the Latin and the Chinese font
+    // Read, never written.
+    EXPECT_EQ(testsupport::readFile(folder.file("Tolvane.mem")), before);
+
+    // From anywhere, as the menu starts the program: the database of the user's data folder.
+    testsupport::TempDir dataHome;
+    std::filesystem::create_directory_symlink(folder.path(), dataHome.file("tolvane"));
+    const auto menu = testsupport::runCommand("cd / && env -u DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME='" +
+                                              dataHome.path() + "' " TOLVANE_EXE " print --user-data-folder --pdf menu.pdf 2>&1");
+    EXPECT_EQ(menu.exitCode, 0) << menu.output;
+    EXPECT_EQ(pdfPageCount(folder.file("menu.pdf")), 2);
+}
+
+TEST(PrintCommand, FiltersCountsAndAStartPositionChooseTheLabels)
+{
+    if (!haveReaders())
+        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    LabelFolder folder;
+    folder.addItem("TOLV-A1", "紅茶", 2);
+    folder.addItem("TOLV-B", "紅豆", 3);
+    folder.addItem("TOLV-A2", "綠茶", 1);
+    struct Case {
+        const char* args;
+        std::vector<std::string> firstSheet;
+    };
+    const Case cases[] = {
+        {"--barcode TOLV-A", sheet({"TOLV-A1", "TOLV-A1", "TOLV-A2"})},
+        {"--string1 紅 --count 2", sheet({"TOLV-A1", "TOLV-A1", "TOLV-B", "TOLV-B"})},
+        {"--string1 茶 --barcode TOLV-A2 --start 5", sheet({"TOLV-A2"}, 4)},
+        {"--start 29", sheet({"TOLV-A1", "TOLV-A1"}, 28)},
+    };
+    for (const Case& c : cases) {
+        const auto printed = folder.print(std::string(c.args) + " --pdf out.pdf");
+        ASSERT_EQ(printed.exitCode, 0) << c.args << "\n" << printed.output;
+        EXPECT_EQ(decodeCells(folder.file("out.pdf"), 1, SheetGeometry{}), c.firstSheet) << c.args;
+    }
+    // Later sheets are full: 6 labels from cell 29 on end in cell 4 of the second sheet.
+    ASSERT_EQ(pdfPageCount(folder.file("out.pdf")), 2);
+    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 2, SheetGeometry{}), sheet({"TOLV-B", "TOLV-B", "TOLV-B", "TOLV-A2"}));
+}
+
+TEST(PrintCommand, PrintsTheItemsOfACsvOrAnXlsFile)
+{
+    if (!haveReaders())
+        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    LabelFolder folder;
+    folder.addItem("IN-THE-DATABASE", "", 1);
+    // Import's rules: row 1 the headings, items up to the first row without a barcode.
+    testsupport::writeFile(folder.file("items.csv"), "條碼,字串一,字串二,字串三,字串四,字串五,字串六,列印數量\n"
+                                                     "CSV-1,甲,,,,,,2\nCSV-2,乙,,,,,,1\n,,,,,,,\nCSV-3,丙,,,,,,4\n");
+    auto printed = folder.print("--items items.csv --pdf out.pdf");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 1, SheetGeometry{}), sheet({"CSV-1", "CSV-1", "CSV-2"}));
+
+    // The workbook was written by xlwt; xlrd says what it holds.
+    const std::string xls = std::string(TOLVANE_TEST_DATA) + "/items/items10.xls";
+    const auto held = testsupport::runCommand(
+        "/usr/bin/python3 -c \"import xlrd;s=xlrd.open_workbook('" + xls +
+        "').sheet_by_index(0);print(' '.join(s.cell_value(r,0) for r in range(1,s.nrows) "
+        "if 's2-1' in s.cell_value(r,2) for n in range(int(s.cell_value(r,7)))))\" 2>&1");
+    ASSERT_EQ(held.exitCode, 0) << held.output;
+    std::vector<std::string> expected;
+    std::istringstream words(held.output);
+    for (std::string word; words >> word;)
+        expected.push_back(word);
+    ASSERT_EQ(expected.size(), 11u); // A001 once and A010 ten times
+    printed = folder.print("--items '" + xls + "' --string2 s2-1 --pdf out.pdf");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 1, SheetGeometry{}), sheet(expected));
+}
+
+TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
+{
+    LabelFolder folder;
+    folder.addItem("TOLV-A", "", 2);
+    testsupport::writeFile(folder.file("bad-count.csv"), "條碼,,,,,,,列印數量\nB1,,,,,,,1\nB2,,,,,,,x\n");
+    // No printer service answers here: every printer is unknown.
+    const std::string noService = "CUPS_SERVER='" + folder.file("no-cups.sock") + "'";
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--bogus", 2, "tolvane: 不認得的選項: --bogus\n用 tolvane --help 查看所有選項.\n"},
+        {"--pdf out.pdf --count", 2, "tolvane: 選項 --count 後面少了它的值."},
+        {"--count x --pdf out.pdf", 2, "tolvane: --count 必須是 1 到 32767 之間的整數, 不是 x."},
+        {"--printer P --pdf out.pdf", 2, "--printer 和 --pdf 只能用其中一個."},
+        {"--pdf out.pdf extra", 2, "tolvane: 多餘的參數: extra"},
+        {"--start 31 --pdf out.pdf", 1, "tolvane print: --start: 起始位置必須是 1 到 30 之間的整數 (每頁的標籤數).\n"},
+        {"--start 0 --pdf out.pdf", 1, "起始位置必須是 1 到 30 之間的整數"},
+        {"--db nowhere.mem --pdf out.pdf", 1, "tolvane print: 找不到資料庫: nowhere.mem\n"},
+        {"--items nowhere.csv --pdf out.pdf", 1, "nowhere.csv"},
+        {"--items bad-count.csv --pdf out.pdf", 1, "bad-count.csv: 2 行 H 列必須是數值."},
+        {"--barcode NOTHING --pdf out.pdf", 1, "沒有要列印的標籤"},
+        {"--pdf no-folder/out.pdf", 1, "tolvane print: 無法寫入檔案: no-folder/out.pdf\n"},
+        {"--printer Tolvane-No-Such-Printer", 1, "tolvane print: 找不到印表機: Tolvane-No-Such-Printer\n"},
+        {"", 1, "tolvane print: 找不到印表機: 預設印表機\n"},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeFile(folder.file("out.pdf"), "an earlier file");
+        const auto refused = folder.print(c.args, noService);
+        EXPECT_EQ(refused.exitCode, c.exitCode) << c.args << "\n" << refused.output;
+        EXPECT_NE(refused.output.find(c.message), std::string::npos) << c.args << "\n" << refused.output;
+        EXPECT_EQ(refused.output.find("第 1 頁"), std::string::npos) << c.args;
+        EXPECT_EQ(testsupport::readFile(folder.file("out.pdf")), "an earlier file") << c.args;
+    }
+
+    // A layout that prints no copy prints no empty file either.
+    folder.editLayout([](Barcode5Setup& row) { row.pageNo = 0; });
+    auto refused = folder.print("--pdf out.pdf");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "tolvane print: 版面的列印頁數是 0, 不會列印任何標籤.\n");
+
+    // Values the symbology refuses are listed by barcode before anything is printed.
+    folder.editLayout([](Barcode5Setup& row) {
+        row.pageNo = 1;
+        row.code = 5; // EAN13
+    });
+    folder.addItem("12A", "", 1);
+    folder.addItem("4710088123456", "", 1);
+    folder.addItem("9X", "", 0);
+    refused = folder.print("--pdf out.pdf");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "tolvane print: 這些標籤的條碼不能列印, 沒有列印任何標籤:\n"
+                              "  條碼 TOLV-A (EAN13): EAN13 條碼的首字串必須是數字.\n"
+                              "  條碼 12A (EAN13): EAN13 條碼的首字串必須是數字.\n");
+    EXPECT_EQ(testsupport::readFile(folder.file("out.pdf")), "an earlier file");
+    // Nor is a half-written file left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("out.pdf.", 0), std::string::npos) << entry.path();
+
+    const auto help = folder.print("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--user-data-folder", "--db FILE", "--items FILE", "--barcode TEXT", "--string6 TEXT",
+                               "--count N", "--printer NAME", "--pdf FILE", "--start N"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+// True once some process holds a lock on the file (a copy of the program counting itself as
+// a user of the database), as the kernel lists it; false after ten seconds.
+bool heldByAProgram(const std::string& usersFile)
+{
+    for (int i = 0; i < 200; ++i) {
+        struct stat st {};
+        if (::stat(usersFile.c_str(), &st) == 0) {
+            const std::string locks = testsupport::readFile("/proc/locks");
+            if (locks.find(":" + std::to_string(st.st_ino) + " ") != std::string::npos)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(PrintCommand, PrintsWhileAWindowHasTheDatabaseOpen)
+{
+    if (!haveReaders())
+        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    LabelFolder folder;
+    folder.addItem("TOLV-OPEN", "", 3);
+    struct Window {
+        pid_t pid;
+        ~Window() { programtest::stopProgram(pid); }
+    } window{programtest::startProgram(folder.path(), "no")};
+    ASSERT_TRUE(heldByAProgram(folder.file("Tolvane.mem-users"))) << "the window did not open the database";
+
+    const auto printed = folder.print("--pdf out.pdf");
+    EXPECT_EQ(printed.exitCode, 0) << printed.output;
+    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 1, SheetGeometry{}), sheet(repeated({{"TOLV-OPEN", 3}})));
+
+    // The window goes on, and said nothing.
+    EXPECT_EQ(programtest::waitForExit(window.pid, 1), -1);
+    EXPECT_EQ(testsupport::readFile(folder.file("program.err")).find("message:"), std::string::npos);
+}
+
+// The leftmost and topmost dark dot of cell (0, 0)'s bars, mm, on page 1 rasterised at 300 dpi.
+std::pair<double, double> firstBarCorner(const std::string& pdf)
+{
+    const QImage image = rasterizePdf(pdf, 1, 300);
+    const double dotsPerMm = 300 / 25.4;
+    auto dark = [&](double xMm, double yMm) {
+        return qGray(image.pixel(int(xMm * dotsPerMm), int(yMm * dotsPerMm))) < 128;
+    };
+    double left = -1, top = -1;
+    for (double x = 10; x < 40 && left < 0; x += 1 / dotsPerMm)
+        for (double y = 29; y < 35; y += 1 / dotsPerMm)
+            if (dark(x, y)) {
+                left = x;
+                break;
+            }
+    for (double y = 20; y < 32 && top < 0; y += 1 / dotsPerMm)
+        for (double x = 16; x < 40; x += 1 / dotsPerMm)
+            if (dark(x, y)) {
+                top = y;
+                break;
+            }
+    return {left, top};
+}
+
+TEST(PrintCommand, PrintsOnAPrinterWithItsCalibration)
+{
+    for (const char* tool : {"zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat"})
+        if (!testsupport::haveTool(tool))
+            GTEST_SKIP() << tool << " is missing";
+    testsupport::PrivateCups cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+    LabelFolder folder;
+    folder.addItem("TOLV-CUPS", "", 4);
+    folder.storeCalibration(cups.queue(), {1.5, -0.8, 0});
+    folder.storeCalibration("Tolvane-Another-Printer", {7, 7, 0});
+
+    auto printed = folder.print("--printer " + cups.queue(), cups.env());
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    // The queue is the default printer too: the stored layout names none.
+    printed = folder.print("", cups.env());
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    const auto files = cups.waitForJobs(2, 90000);
+    ASSERT_EQ(files.size(), 2u) << cups.errorLog();
+    EXPECT_EQ(decodeCells(files[0], 1, SheetGeometry{}), sheet(repeated({{"TOLV-CUPS", 4}})));
+
+    // The PDF file is not calibrated: the printed pages are off it by the calibration.
+    ASSERT_EQ(folder.print("--pdf out.pdf").exitCode, 0);
+    const auto [x, y] = firstBarCorner(folder.file("out.pdf"));
+    for (const std::string& job : files) {
+        const auto [cx, cy] = firstBarCorner(job);
+        EXPECT_NEAR(cx - x, 1.5, 0.1) << job;
+        EXPECT_NEAR(cy - y, -0.8, 0.1) << job;
+    }
+}
+
+} // namespace
