@@ -684,22 +684,34 @@ bool XmlPart::nextChild()
     }
 }
 
-void XmlPart::skipElement()
+namespace {
+
+// Reads to the end of the current element, handing each text inside it to onText.
+template <typename OnText>
+void readToEnd(XmlPart& xml, OnText onText)
 {
     for (int depth = 1; depth > 0;) {
-        switch (next()) {
-        case Token::StartElement:
+        switch (xml.next()) {
+        case XmlPart::Token::StartElement:
             ++depth;
             break;
-        case Token::EndElement:
+        case XmlPart::Token::EndElement:
             --depth;
             break;
-        case Token::EndDocument:
+        case XmlPart::Token::EndDocument:
             return;
-        case Token::Characters:
+        case XmlPart::Token::Characters:
+            onText(xml.characters());
             break;
         }
     }
+}
+
+} // namespace
+
+void XmlPart::skipElement()
+{
+    readToEnd(*this, [](std::string_view) {});
 }
 
 void XmlPart::appendText(std::string& out, std::size_t maxBytes)
@@ -728,21 +740,7 @@ void XmlPart::appendText(std::string& out, std::size_t maxBytes)
             return;
         }
     }
-    for (int depth = 1; depth > 0;) {
-        switch (next()) {
-        case Token::StartElement:
-            ++depth;
-            break;
-        case Token::EndElement:
-            --depth;
-            break;
-        case Token::EndDocument:
-            return;
-        case Token::Characters:
-            append(characters_);
-            break;
-        }
-    }
+    readToEnd(*this, append);
 }
 
 std::string_view XmlPart::attribute(std::string_view localName) const
