@@ -122,6 +122,17 @@ const char* findByte(const char* p, const char* e, char c)
     return p == e ? nullptr : static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(e - p)));
 }
 
+// Where the text at p ends (the next <), or nullptr when [p, e) holds no <. simple tells
+// that no byte before it needs a look: no reference, carriage return, ] or byte past ASCII.
+const char* textEnd(const char* p, const char* e, bool& simple)
+{
+    const char* end = p;
+    while (end < e && kPlainContent[static_cast<unsigned char>(*end)])
+        ++end;
+    simple = end < e && *end == '<';
+    return simple ? end : findByte(end, e, '<');
+}
+
 // Short names compare faster in a loop than through a call of memcmp.
 bool sameBytes(const char* a, const char* b, std::size_t n)
 {
@@ -549,12 +560,8 @@ const char* XmlPart::bang(const char* p, const char* e, Token& token)
 
 const char* XmlPart::characterData(const char* p, const char* e, Token& token)
 {
-    const char* end = p;
-    while (end < e && kPlainContent[static_cast<unsigned char>(*end)])
-        ++end;
-    const bool simple = end < e && *end == '<';
-    if (!simple)
-        end = findByte(end, e, '<');
+    bool simple = false;
+    const char* end = textEnd(p, e, simple);
     if (!end) {
         if (!sourceDone_)
             return nullptr;
@@ -566,11 +573,16 @@ const char* XmlPart::characterData(const char* p, const char* e, Token& token)
                 fail(rootClosed_ ? "根元素之後還有文字" : "根元素之前有文字", s);
         return end;
     }
-    text_.clear();
-    characters_ = !simple && decode(p, end, Context::Content, text_) ? std::string_view(text_)
-                                                                      : std::string_view(p, static_cast<std::size_t>(end - p));
+    characters_ = contentText(p, end, simple);
     token = Token::Characters;
     return end;
+}
+
+std::string_view XmlPart::contentText(const char* p, const char* end, bool simple)
+{
+    text_.clear();
+    return !simple && decode(p, end, Context::Content, text_) ? std::string_view(text_)
+                                                              : std::string_view(p, static_cast<std::size_t>(end - p));
 }
 
 bool XmlPart::decode(const char* begin, const char* end, Context context, std::string& out)
@@ -724,16 +736,10 @@ void XmlPart::appendText(std::string& out, std::size_t maxBytes)
     if (started_ && !closePending_) {
         const char* p = buffer_.get() + pos_;
         const char* e = buffer_.get() + end_;
-        const char* end = p;
-        while (end < e && kPlainContent[static_cast<unsigned char>(*end)])
-            ++end;
-        const bool simple = end < e && *end == '<';
-        if (!simple)
-            end = findByte(end, e, '<');
+        bool simple = false;
+        const char* end = textEnd(p, e, simple);
         if (const char* after = end ? matchingEndTag(end, e) : nullptr) {
-            text_.clear();
-            append(!simple && decode(p, end, Context::Content, text_) ? std::string_view(text_)
-                                                                      : std::string_view(p, static_cast<std::size_t>(end - p)));
+            append(contentText(p, end, simple));
             closeElement(end + 2);
             attributes_.clear();
             pos_ = static_cast<std::size_t>(after - buffer_.get());

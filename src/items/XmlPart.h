@@ -77,6 +77,8 @@ private:
     void checkDeclaration(const char* p, const char* e);
     const char* bang(const char* p, const char* e, Token& token);
     const char* characterData(const char* p, const char* e, Token& token);
+    // The text [p, end) with its references resolved; simple when no byte of it needs a look.
+    std::string_view contentText(const char* p, const char* end, bool simple);
 
     enum class Context { Content, Value, Raw };
     // Checks the characters of [p, e) and resolves what the context resolves. Returns
