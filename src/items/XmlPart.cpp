@@ -467,6 +467,8 @@ const char* XmlPart::instruction(const char* p, const char* e)
     const char* end = find(q, e, "?>");
     if (!end)
         return nullptr;
+    if (local != p + 2) // the name of an instruction has no prefix
+        fail("處理指令的名稱 " + shown(std::string_view(p + 2, static_cast<std::size_t>(q - p - 2))) + " 不正確", p + 2);
     if (q != end && !isSpace(*q))
         fail("處理指令的名稱之後須有空白", q);
     const std::string_view target(p + 2, static_cast<std::size_t>(q - p - 2));

@@ -85,6 +85,7 @@ TEST(XmlPart, RefusesWhatQtRefuses)
         {"bad name start", "<1a/>"},
         {"two colons in a name", "<a:b:c xmlns:a=\"u\"/>"},
         {"empty local name", "<a:/>"},
+        {"colon in an instruction's name", "<a><?p:q x?></a>"},
         {"control character", "<a>\x01</a>"},
         {"NUL", std::string("<a>\0</a>", 8)},
         {"U+FFFE", "<a>\xEF\xBF\xBE</a>"},
