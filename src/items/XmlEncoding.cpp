@@ -115,8 +115,12 @@ XmlEncoding xmlEncodingOf(std::string_view head)
         return {"UTF-16BE", 0};
     // Markup in single bytes is UTF-8 whatever a declaration claims of 16 bits.
     const std::string_view declared = declaredEncoding(head);
-    if (declared.empty() || sameLetters(declared, "UTF-8") || sameLetters(declared, "UTF8") ||
-        sameLetters(declared.substr(0, 6), "UTF-16") || sameLetters(declared, "UCS-2"))
+    if (declared.empty() || sameLetters(declared.substr(0, 6), "UTF-16") || sameLetters(declared, "UCS-2"))
+        return {"", 0};
+    // Every spelling Qt takes for UTF-8 ("utf8", "UTF--8") is read as UTF-8 itself, so that
+    // bytes that are no UTF-8 are refused there as everywhere, not replaced.
+    const auto known = QStringConverter::encodingForName(std::string(declared).c_str());
+    if (known && *known == QStringConverter::Utf8)
         return {"", 0};
     return {std::string(declared), 0};
 }

@@ -96,6 +96,7 @@ TEST(XmlPart, RefusesWhatQtRefuses)
         {"cut sequence", "<a>\xE5\x93</a>"},
         {"bad UTF-8 in a value", "<a x=\"\xFF\"/>"},
         {"bad UTF-8 in a name", "<a\xFF/>"},
+        {"bad UTF-8 under another spelling of UTF-8", "<?xml version=\"1.0\" encoding=\"UTF--8\"?><a>\xEC" "f</a>"},
     };
     for (const auto& [name, xml] : cases) {
         const xmltokens::QtReading expected = qt(xml);
