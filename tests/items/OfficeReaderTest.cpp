@@ -3,6 +3,7 @@
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
+#include "support/PinnedCodePage.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +52,7 @@ TEST(OfficeReader, FilesOfOtherPrograms)
 // On a Big5 desktop the Unicode of the files becomes Big5.
 TEST(OfficeReader, Big5Desktop)
 {
-    struct Big5 {
-        Big5() { codepage::pin("BIG5"); }
-        ~Big5() { codepage::pin(""); }
-    } big5;
+    testsupport::PinnedCodePage big5("BIG5");
     for (const char* file : {"numbers-chinese.xlsx", "items.ods"}) {
         StringGrid grid;
         readItemFile(kData + file, grid);
