@@ -1,5 +1,5 @@
 #include "ProgramProcess.h"
-#include "items/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "platform/Convert.h"
 #include "platform/qt/ErrorReport.h"
 

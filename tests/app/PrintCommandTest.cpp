@@ -12,8 +12,9 @@
 #include "ProgramProcess.h"
 #include "db/Record.h"
 #include "db/quarnBuffer.h"
-#include "labels/PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "labels/PrinterCalibration.h"
+#include "support/DatabaseInFolder.h"
 
 using namespace printtest;
 
@@ -93,10 +94,9 @@ public:
 private:
     void change(const std::function<void(quarnDatabase&)>& work)
     {
-        testsupport::ScopedCurrentDir cwd(dir_.path());
         {
             quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
-            ASSERT_TRUE(db.open("Tolvane"));
+            ASSERT_TRUE(testsupport::openDatabaseIn(db, dir_.path()));
             work(db);
         }
         // Tests of this program that use the program's own database find it again.

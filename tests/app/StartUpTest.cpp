@@ -1,5 +1,5 @@
 #include "ProgramProcess.h"
-#include "items/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "items/TRecordForm.h"
 #include "platform/qt/TYesNoForm.h"
 

@@ -1,4 +1,4 @@
-#include "items/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/TYesNoForm.h"
 

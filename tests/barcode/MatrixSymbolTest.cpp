@@ -16,16 +16,14 @@
 #include "platform/qt/PagePainter.h"
 #include "support/SymbolReaders.h"
 #include "support/SymbolSamples.h"
+#include "support/PinnedCodePage.h"
 #include "support/TestSupport.h"
 
 using namespace samples;
+using testsupport::PinnedCodePage;
 
 namespace {
 
-struct PinnedCodePage {
-    explicit PinnedCodePage(const char* name) { codepage::pin(name); }
-    ~PinnedCodePage() { codepage::pin(""); }
-};
 
 // The matrix as rows of '0' and '1'.
 std::vector<std::string> moduleRows(const MatrixSymbol& m)

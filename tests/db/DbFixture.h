@@ -1,8 +1,9 @@
 #pragma once
-// A fresh database "Tolvane" in its own temporary folder, current while the test runs.
+// A fresh database "Tolvane" in its own temporary folder.
 #include "db/Record.h"
 #include "db/quarnBuffer.h"
 #include "db/quarnDatabase.h"
+#include "support/DatabaseInFolder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,11 @@ class DbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        cwd_ = std::make_unique<testsupport::ScopedCurrentDir>(dir_.path());
         db_ = std::make_unique<quarnDatabase>(dbAllAccess, 1048576, 4194304, 65536, 1);
         db_->setConfirmDeleteColumns(true);
-        ASSERT_TRUE(db_->open("Tolvane"));
+        ASSERT_TRUE(testsupport::openDatabaseIn(*db_, dir_.path()));
     }
-    void TearDown() override
-    {
-        db_.reset();
-        cwd_.reset();
-    }
+    void TearDown() override { db_.reset(); }
 
     oid_t add(const char* barcode, const char* s1 = "", const char* s2 = "", std::int16_t count = 1)
     {
@@ -50,7 +46,6 @@ protected:
     }
 
     testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::ScopedCurrentDir> cwd_;
     std::unique_ptr<quarnDatabase> db_;
     quarnBuffer buf_;
 };

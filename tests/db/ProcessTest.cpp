@@ -4,6 +4,7 @@
 #include "db/Record.h"
 #include "db/quarnBuffer.h"
 #include "db/quarnDatabase.h"
+#include "support/DatabaseInFolder.h"
 #include "support/TestSupport.h"
 
 #include <cerrno>
@@ -22,7 +23,7 @@ extern char** environ;
 
 namespace {
 
-// Child: open the database in TOLVANE_DB_CHILD_DIR, report, make the changes asked for,
+// Child, started in the database's folder: open the database there, report, make the changes asked for,
 // report again, then hold everything until stdin closes (or the parent kills it).
 class ChildEnvironment : public ::testing::Environment {
 public:
@@ -31,8 +32,6 @@ public:
         const char* mode = std::getenv("TOLVANE_DB_CHILD");
         if (!mode)
             return;
-        if (chdir(std::getenv("TOLVANE_DB_CHILD_DIR")) != 0)
-            _exit(2);
         quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
         bool opened = db.open("Tolvane");
         std::printf("\nCHILD open %d users %d\n", opened ? 1 : 0, opened ? db.userCount() : 0);
@@ -84,11 +83,11 @@ public:
         posix_spawn_file_actions_adddup2(&fa, out[1], 1);
         posix_spawn_file_actions_addclose(&fa, in[1]);
         posix_spawn_file_actions_addclose(&fa, out[0]);
+        posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
             env.emplace_back(*e);
         env.push_back(std::string("TOLVANE_DB_CHILD=") + mode);
-        env.push_back("TOLVANE_DB_CHILD_DIR=" + dir);
         env.push_back("QT_QPA_PLATFORM=offscreen");
         std::vector<char*> envp;
         for (std::string& e : env)
@@ -184,9 +183,8 @@ TEST(DbProcesses, CopyKilledBeforeItsCommitLeavesTheLastCommittedState)
         writer.kill9();
     }
     EXPECT_TRUE(std::filesystem::exists(dir.file("Tolvane.mem-journal")));   // left for recovery
-    testsupport::ScopedCurrentDir cwd(dir.path());
     quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
-    ASSERT_TRUE(db.open("Tolvane"));
+    ASSERT_TRUE(testsupport::openDatabaseIn(db, dir.path()));
     EXPECT_EQ(db.userCount(), 1);
     dbCursor<Record> c;
     ASSERT_EQ(c.select(), 1);

@@ -4,6 +4,7 @@
 
 #include "db/dbEngineImpl.h"
 #include "platform/CodePage.h"
+#include "support/PinnedCodePage.h"
 
 using Barcodes = std::vector<std::string>;
 
@@ -67,7 +68,7 @@ TEST_F(DbTest, TextsThatDoNotCompileSelectNothingAndHarmNothing)
 
 TEST_F(DbTest, Big5TextsMatchAndSortByBytes)
 {
-    codepage::pin("BIG5");
+    testsupport::PinnedCodePage big5("BIG5");
     std::string ni = codepage::fromUtf8("你");     // A7 41: the second byte is 'A'
     std::string gong = codepage::fromUtf8("功");   // A5 5C: the second byte is a backslash
     ASSERT_EQ(ni, "\xa7\x41");
@@ -88,7 +89,6 @@ TEST_F(DbTest, Big5TextsMatchAndSortByBytes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(barcodes(c.query.c_str()), c.expected) << c.query;
-    codepage::pin("");
 }
 
 TEST_F(DbTest, DuplicateBarcodesAreKeptAndRemovedIndependently)
@@ -158,7 +158,7 @@ TEST_F(DbTest, DeeplyNestedTextsSelectWithinTheBoundAndNothingPastIt)
         EXPECT_LT(reported.size(), 400u) << "the report cuts long texts";
     }
     // Nothing was left open: another connection can write at once.
-    EXPECT_EQ(testsupport::runCommand("sqlite3 Tolvane.mem \"insert into Record (barcode) values ('C3')\" 2>&1").output, "");
+    EXPECT_EQ(testsupport::runCommand("sqlite3 '" + dir_.file("Tolvane.mem") + "' \"insert into Record (barcode) values ('C3')\" 2>&1").output, "");
     EXPECT_EQ(barcodes(""), (Barcodes{"A1", "B2", "C3"}));
 }
 

@@ -143,11 +143,10 @@ TEST_F(DbTest, ChangesReachTheFileOnlyAtCommit)
 TEST(DbLocking, WritersWaitForAnotherConnectionsLock)
 {
     testsupport::TempDir dir;
-    testsupport::ScopedCurrentDir cwd(dir.path());
     const std::string file = dir.file("Tolvane.mem");
     for (long timeout : {-1L, 100L}) {
         quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
-        ASSERT_TRUE(db.open("Tolvane", nullptr, timeout));
+        ASSERT_TRUE(testsupport::openDatabaseIn(db, dir.path(), timeout));
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO Record (barcode) VALUES ('other')", nullptr,

@@ -2,18 +2,16 @@
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
+#include "support/PinnedCodePage.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kData = std::string(TOLVANE_TEST_DATA) + "/items/";
+using testsupport::PinnedCodePage;
 
-struct PinnedCodePage {
-    explicit PinnedCodePage(const char* name) { codepage::pin(name); }
-    ~PinnedCodePage() { codepage::pin(""); }
-};
+const std::string kData = std::string(TOLVANE_TEST_DATA) + "/items/";
 
 struct CsvCase {
     const char* name;

@@ -3,6 +3,7 @@
 #include "db/quarnBuffer.h"
 #include "items/ItemFiles.h"
 #include "platform/CodePage.h"
+#include "support/PinnedCodePage.h"
 #include "platform/StringGrid.h"
 
 #include <filesystem>
@@ -119,16 +120,12 @@ TEST_F(ExportTest, XlsxKeepsControlCharactersAndEscapeLookalikes)
 // they come back as the same Big5 bytes.
 TEST_F(ExportTest, Big5DesktopBothWays)
 {
-    struct Big5 {
-        Big5() { codepage::pin("BIG5"); }
-        ~Big5() { codepage::pin(""); }
-    };
     const Rows list = {heading(), {"0012345678905", "許功蓋", "鋼筆, 藍", "第一行\n第二行", "", "", "", "3"}};
     for (const char* name : {"big5.xlsx", "big5.csv"}) {
         const std::string file = dir_.file(name);
         StringGrid back;
         {
-            Big5 big5;
+            testsupport::PinnedCodePage big5("BIG5");
             ScriptedDialogs dialogs;
             dialogs.exportFile = file;
             exportItems(dialogs, inCodePage(list));

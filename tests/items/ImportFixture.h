@@ -4,6 +4,7 @@
 #include "db/quarnDatabase.h"
 #include "items/ItemTransfer.h"
 #include "platform/CodePage.h"
+#include "support/DatabaseInFolder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,15 +44,10 @@ class ItemDbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        cwd_ = std::make_unique<testsupport::ScopedCurrentDir>(dir_.path());
         db_ = std::make_unique<quarnDatabase>(dbAllAccess, 1048576, 4194304, 65536, 1);
-        ASSERT_TRUE(db_->open("Tolvane"));
+        ASSERT_TRUE(testsupport::openDatabaseIn(*db_, dir_.path()));
     }
-    void TearDown() override
-    {
-        db_.reset();
-        cwd_.reset();
-    }
+    void TearDown() override { db_.reset(); }
 
     // Every item in the database's order.
     std::vector<ItemRow> items(const char* query = "")
@@ -82,6 +78,5 @@ protected:
     static std::string data(const std::string& name) { return std::string(TOLVANE_TEST_DATA) + "/items/" + name; }
 
     testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::ScopedCurrentDir> cwd_;
     std::unique_ptr<quarnDatabase> db_;
 };

@@ -1,6 +1,7 @@
 #include "ImportFixture.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
+#include "support/PinnedCodePage.h"
 #include "platform/StringGrid.h"
 
 #include <filesystem>
@@ -122,12 +123,8 @@ TEST_F(ImportTest, CancelledDialogChangesNothing)
 // Big5 and on a UTF-8 desktop: texts are stored in the active code page.
 TEST_F(ImportTest, Big5FileOnEveryDesktop)
 {
-    struct Pinned {
-        explicit Pinned(const char* name) { codepage::pin(name); }
-        ~Pinned() { codepage::pin(""); }
-    };
     for (const char* codePage : {"BIG5", "UTF-8"}) {
-        Pinned pinned(codePage);
+        testsupport::PinnedCodePage pinned(codePage);
         removeAllItems();
         ScriptedDialogs dialogs;
         dialogs.importFile = data("big5-lf.csv");

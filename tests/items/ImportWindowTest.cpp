@@ -1,5 +1,5 @@
 #include "ImportFixture.h"
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "XlsOracle.h"
 
 #include <QApplication>

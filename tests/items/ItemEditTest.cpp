@@ -1,4 +1,4 @@
-#include "items/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "items/TRecordForm.h"
 
 #include <QPlainTextEdit>

@@ -1,4 +1,5 @@
-#include "items/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
+#include "support/PinnedCodePage.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -77,10 +78,7 @@ TEST_F(ItemListTest, FiltersMatchPrefixSubstringWildcardsAndBytes)
 
 TEST_F(ItemListTest, Big5TextsMatchOnTheirBytes)
 {
-    struct Unpin {
-        ~Unpin() { codepage::pin(""); }
-    } unpin;
-    codepage::pin("BIG5");
+    testsupport::PinnedCodePage big5("BIG5");
     // 乙 is A4 41 in Big5: its second byte is the letter A.
     storeItem({"K1", "乙"});
     storeItem({"K2", "B"});

@@ -3,6 +3,7 @@
 #include "db/Record.h"
 #include "db/quarnBuffer.h"
 #include "db/quarnDatabase.h"
+#include "support/DatabaseInFolder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,8 @@ TEST(QueryText, FiltersAndOrderingGiveTheExactTexts)
 TEST(QueryText, FiltersOnItemsOutsideTheDatabaseMatchAsTheDatabaseDoes)
 {
     testsupport::TempDir dir;
-    testsupport::ScopedCurrentDir cwd(dir.path());
     quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
-    ASSERT_TRUE(db.open("Tolvane"));
+    ASSERT_TRUE(testsupport::openDatabaseIn(db, dir.path()));
     const std::vector<std::array<std::string, 7>> items = {
         {"A100", "紅茶 50%", "x", "", "", "", ""},  {"A1", "綠茶", "", "第一行\n第二行", "", "", ""},
         {"B100", "it's", "", "", "", "", "end"},    {"a100", "", "", "", "", "", ""},

@@ -3,6 +3,7 @@
 #include "items/XlsReader.h"
 #include "items/XlsWriter.h"
 #include "platform/CodePage.h"
+#include "support/PinnedCodePage.h"
 #include "platform/StringGrid.h"
 #include "support/TestSupport.h"
 #include "GridRows.h"
@@ -131,16 +132,12 @@ TEST(XlsWriter, RefusalKeepsTheOldFile)
 // On a Big5 system the texts are Big5 inside the program and Unicode in the file.
 TEST(XlsWriter, Big5TextsBothWays)
 {
-    struct Big5 {
-        Big5() { codepage::pin("BIG5"); }
-        ~Big5() { codepage::pin(""); }
-    };
     const std::vector<std::vector<std::string>> rows = {
         {"條碼", "字串一"}, {"0012345678905", "許功蓋 鋼筆"}, {"A2", "第一行\n第二行"}};
     testsupport::TempDir dir;
     const std::string file = dir.file("big5.xls");
     {
-        Big5 big5;
+        testsupport::PinnedCodePage big5("BIG5");
         writeXlsFile(file, gridOf(rows, 2));
         StringGrid back;
         readXlsFile(file, back);

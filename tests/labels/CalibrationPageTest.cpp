@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "labels/CalibrationPage.h"
 #include "platform/qt/PageTextMeasure.h"
 

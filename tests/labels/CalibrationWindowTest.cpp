@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LabelWindowDriving.h"
-#include "PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "labels/PrintJob.h"
 #include "labels/PrintTarget.h"
 #include "platform/qt/Printers.h"

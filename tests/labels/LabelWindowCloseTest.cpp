@@ -2,7 +2,7 @@
 // out a sheet is refused before rendering, closing never loses edits, and a stored layout
 // that cannot be rendered still opens the window that mends it.
 #include "LabelWindowDriving.h"
-#include "PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "WizardTestSupport.h"
 
 #include "labels/LabelLists.h"

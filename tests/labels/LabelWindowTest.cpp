@@ -13,6 +13,8 @@
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 #include "support/SymbolReaders.h"
+#include "support/DatabaseInFolder.h"
+#include "support/PinnedCodePage.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -25,15 +27,11 @@
 #include <memory>
 
 using testsupport::runCommand;
-using testsupport::ScopedCurrentDir;
+using testsupport::PinnedCodePage;
 using testsupport::TempDir;
 
 namespace {
 
-struct PinnedCodePage {
-    explicit PinnedCodePage(const char* name) { codepage::pin(name); }
-    ~PinnedCodePage() { codepage::pin(""); }
-};
 
 // A database in a fresh folder that can be closed and opened again like a restart.
 class LabelWindowTest : public ::testing::Test {
@@ -51,7 +49,7 @@ protected:
     void open()
     {
         db = std::make_unique<quarnDatabase>(dbAllAccess, 1048576, 4194304, 65536, 1);
-        ASSERT_TRUE(db->open("Tolvane"));
+        ASSERT_TRUE(testsupport::openDatabaseIn(*db, dir.path()));
     }
     void restart()
     {
@@ -66,7 +64,6 @@ protected:
     }
 
     TempDir dir;
-    ScopedCurrentDir cwd{dir.path()};
     std::unique_ptr<quarnDatabase> db;
     PrinterList printers{{"Office", "Labels", "PDF"}, 1};
 };
@@ -416,8 +413,9 @@ TEST_F(LabelWindowTest, DigitsOnlyTypesRefuseANonDigitSample)
             const bool refused = c.refused[entry];
             EXPECT_EQ(shown, refused ? QString::fromUtf8("條碼的首字串必須是數字.") : QString()) << c.sample << " " << entry;
             EXPECT_EQ(text(w.ui.barcode), refused ? "" : c.sample) << c.sample << " " << entry;
-            if (refused)
+            if (refused) {
                 EXPECT_TRUE(w.ui.barcode->hasFocus() || QApplication::focusWidget() == nullptr);
+            }
         }
     }
     TBarcode5Form w;

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "LabelWindowDriving.h"
-#include "PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "labels/CalibrationPage.h"
 #include "labels/PrintJob.h"
 #include "platform/StringGrid.h"
@@ -36,8 +36,7 @@ Items cupsRunItems()
 testsupport::CommandResult runChild(const testsupport::PrivateCups& cups, const std::string& test,
                                     const std::string& folder = {})
 {
-    const std::string shared = folder.empty() ? "" : "TOLVANE_TEST_FOLDER='" + folder + "' ";
-    return runChildTest(cups, "PrintCupsChild." + test, shared + "TOLVANE_CUPS_QUEUE=" + cups.queue());
+    return runChildTest(cups, "PrintCupsChild." + test, "TOLVANE_CUPS_QUEUE=" + cups.queue(), folder);
 }
 
 void expectChildPassed(const testsupport::CommandResult& child)

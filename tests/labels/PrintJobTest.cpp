@@ -2,7 +2,7 @@
 // real label window, with a recorder in place of the printer service.
 #include <gtest/gtest.h>
 
-#include "PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "labels/PrintJob.h"
 #include "labels/SheetRenderer.h"
 #include "platform/CodePage.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "labels/LabelLists.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
@@ -131,14 +131,18 @@ TEST(PrintLabelPrinterChild, DISABLED_PrintEveryType)
         for (const TypeCase& c : kTypes) {
             const std::string lines = printSheet(queue, c, 0);
             // What the window says of the printer, for Code 128B and for EAN-13.
-            if (c.code == 0 && queue == "ZPL203")
+            if (c.code == 0 && queue == "ZPL203") {
                 EXPECT_EQ(lines, "模組 0.250 mm = 2 點 (203 dpi)|");
-            if (c.code == 5 && queue == "ZPL203")
+            }
+            if (c.code == 5 && queue == "ZPL203") {
                 EXPECT_EQ(lines, "模組 0.250 mm = 2 點 (203 dpi)|放大率 76%"); // a thermal printer's limit is 75 %
-            if (c.code == 5 && queue == "ZPL300")
+            }
+            if (c.code == 5 && queue == "ZPL300") {
                 EXPECT_EQ(lines, "模組 0.254 mm = 3 點 (300 dpi)|放大率 77%");
-            if (c.code == 5 && queue != "ZPL203" && queue != "ZPL300")
+            }
+            if (c.code == 5 && queue != "ZPL203" && queue != "ZPL300") {
                 EXPECT_EQ(lines, "模組 0.254 mm = 6 點 (600 dpi)|放大率 77% (低於 80% 下限)");
+            }
         }
         if (queue == "ZPL300")
             printSheet(queue, kThinned, kReduction);

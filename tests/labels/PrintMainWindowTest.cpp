@@ -1,8 +1,8 @@
 // F11 and "條碼設定" in the real main window: the selected items of the list become labels.
-#include "items/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "LabelWindowDriving.h"
-#include "PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "labels/PrintTarget.h"
 #include "platform/qt/PreviewWidget.h"
 

@@ -10,7 +10,7 @@
 #include <numeric>
 #include <sstream>
 
-#include "PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "labels/LabelLists.h"
 #include "labels/PrintJob.h"
 #include "platform/CodePage.h"

@@ -2,7 +2,7 @@
 // run order, every barcode scannable.
 #include <gtest/gtest.h>
 
-#include "PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "labels/PrintJob.h"
 #include "platform/StringGrid.h"
 

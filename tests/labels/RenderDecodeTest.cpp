@@ -3,10 +3,13 @@
 // must scan as what the labels hold, in label order.
 #include <gtest/gtest.h>
 
-#include "PrintTestSupport.h"
+#include <optional>
+
+#include "support/PrintTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
+#include "support/PinnedCodePage.h"
 #include "support/SymbolSamples.h"
 
 using namespace printtest;
@@ -152,7 +155,7 @@ TEST(RenderDecode, TwoDimensionalSymbolsScanFromThePdfOfASheet)
     };
     const SheetGeometry g{5, 2, 80, 40, 1, 3};
     for (const Case& c : cases) {
-        codepage::pin(c.codePage);
+        std::optional<testsupport::PinnedCodePage> pinned(std::in_place, c.codePage);
         std::vector<std::string> typed;
         for (const std::string& value : c.typed)
             typed.push_back(codepage::fromUtf8(value));
@@ -181,7 +184,7 @@ TEST(RenderDecode, TwoDimensionalSymbolsScanFromThePdfOfASheet)
         testsupport::TempDir dir;
         const std::string pdf = dir.file("sheet.pdf");
         writePagesPdf(window.ui.GmPreview1->Model(), pdf);
-        codepage::pin("");
+        pinned.reset();
         const std::string what = std::string(c.format) + " " + c.codePage;
         std::vector<std::string> expected = c.read;
         expected.resize(3);

@@ -1,13 +1,9 @@
 #include "platform/CodePage.h"
+#include "support/PinnedCodePage.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-struct PinnedCodePage {
-    explicit PinnedCodePage(const char* name) { codepage::pin(name); }
-    ~PinnedCodePage() { codepage::pin(""); }
-};
-} // namespace
+using testsupport::PinnedCodePage;
 
 TEST(CodePage, Big5RoundTripsAndCountsTwoBytesPerCharacter)
 {

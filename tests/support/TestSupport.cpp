@@ -1,13 +1,18 @@
 #include "support/TestSupport.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -27,16 +32,53 @@ TempDir::~TempDir()
     fs::remove_all(path_, ec);
 }
 
-ScopedCurrentDir::ScopedCurrentDir(const std::string& dir)
-    : previous_(fs::current_path().string())
+std::string inChildProcess(const std::string& folder, const std::function<std::string()>& work)
 {
-    fs::current_path(dir);
+    int out[2];
+    if (pipe(out) != 0)
+        return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        const std::string result = ::chdir(folder.c_str()) == 0 ? work() : "cannot enter " + folder;
+        const bool written = write(out[1], result.data(), result.size()) == ssize_t(result.size());
+        _exit(written ? 0 : 1);
+    }
+    close(out[1]);
+    std::string result;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0)
+        result.append(buf, std::size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return "no child process";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result += " (the child process died)";
+    return result;
 }
 
-ScopedCurrentDir::~ScopedCurrentDir()
+int rerunInOwnFolder(char** argv)
 {
-    std::error_code ec;
-    fs::current_path(previous_, ec);
+    if (std::getenv("TOLVANE_TEST_FOLDER"))
+        return -1;
+    TempDir folder;
+    setenv("TOLVANE_TEST_FOLDER", folder.path().c_str(), 1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) {
+        std::fprintf(stderr, "cannot start the tests in %s: %s\n", folder.path().c_str(), std::strerror(failed));
+        return 1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 CommandResult runCommand(const std::string& commandLine)

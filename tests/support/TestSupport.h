@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers the test programs share.
+#include <functional>
 #include <string>
 
 namespace testsupport {
@@ -17,14 +18,16 @@ private:
     std::string path_;
 };
 
-// Makes a folder the current one for the life of the object.
-class ScopedCurrentDir {
-public:
-    explicit ScopedCurrentDir(const std::string& dir);
-    ~ScopedCurrentDir();
-private:
-    std::string previous_;
-};
+// Runs `work` in a child process of the test program started in `folder` and returns what it
+// returned, for code that works in the current folder: the test program's own stays as it is.
+// A child that dies says so in the text returned.
+std::string inChildProcess(const std::string& folder, const std::function<std::string()>& work);
+
+// Every test program works in an empty folder of its own, as the program works in the folder
+// it is started in: unless it already runs in one (TOLVANE_TEST_FOLDER names it), it starts
+// itself again in a fresh folder, waits, removes that folder however the copy ended and
+// returns the copy's exit code. -1 when this already is the copy.
+int rerunInOwnFolder(char** argv);
 
 struct CommandResult {
     int exitCode = -1;

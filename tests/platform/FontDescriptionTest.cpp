@@ -2,6 +2,7 @@
 #include "platform/LogFont.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/FontSubstitutions.h"
+#include "support/PinnedCodePage.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -9,14 +10,7 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct PinnedCodePage {
-    explicit PinnedCodePage(const char* name) { codepage::pin(name); }
-    ~PinnedCodePage() { codepage::pin(""); }
-};
-
-} // namespace
+using testsupport::PinnedCodePage;
 
 TEST(LogFont, KnownFontHasTheWindowsLayout)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// The real main window, started once per test program in its own empty folder (the
+// The real main window, started once per test program in the program's own folder (the
 // database opens once per process), and helpers that act as the user does.
 #include "app/TMainForm.h"
 #include "db/Record.h"
@@ -21,8 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mainwindowtest {
@@ -36,11 +38,11 @@ inline void processEventsFor(int ms)
     while (timer.elapsed() < ms);
 }
 
-// The folder the test program's database lives in.
+// The folder the test program's database lives in: the empty one the program started in.
 inline const std::string& databaseFolder()
 {
-    static testsupport::TempDir* dir = new testsupport::TempDir();
-    return dir->path();
+    static const std::string folder = std::filesystem::current_path().string();
+    return folder;
 }
 
 // The widget the start-up left the keyboard focus in, on the first start in this process.
@@ -53,7 +55,6 @@ inline QWidget*& focusAfterStart()
 inline TMainForm& startedMainForm()
 {
     static TMainForm* form = [] {
-        ::chdir(databaseFolder().c_str());
         auto* f = new TMainForm();
         MainForm = f;
         f->show();
@@ -129,9 +130,16 @@ void whenModal(std::function<void(T&)> drive)
     });
 }
 
+// An item as the user sees it; the fields left out of {barcode, s1, ...} are empty.
 struct Item {
+    Item(std::string barcode = {}, std::string s1 = {}, std::string s2 = {}, std::string s3 = {}, std::string s4 = {},
+         std::string s5 = {}, std::string s6 = {}, std::string remark = {}, int count = 1)
+        : barcode(std::move(barcode)), s1(std::move(s1)), s2(std::move(s2)), s3(std::move(s3)), s4(std::move(s4)),
+          s5(std::move(s5)), s6(std::move(s6)), remark(std::move(remark)), count(count)
+    {
+    }
     std::string barcode, s1, s2, s3, s4, s5, s6, remark; // UTF-8
-    int count = 1;
+    int count;
     bool operator==(const Item&) const = default;
 };
 

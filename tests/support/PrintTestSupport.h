@@ -32,17 +32,13 @@
 
 namespace printtest {
 
-// Opens "Tolvane" once per process in a folder that becomes the current one: an empty one,
-// or TOLVANE_TEST_FOLDER, where several copies of the test program start one after another.
+// Opens "Tolvane" once per process in the folder the test program works in (see
+// runChildTest for copies that share one).
 inline void useTestDatabase()
 {
-    static const bool entered = [] {
-        const char* shared = std::getenv("TOLVANE_TEST_FOLDER");
-        return ::chdir(shared ? shared : (new testsupport::TempDir())->path().c_str()) == 0;
-    }();
-    ASSERT_TRUE(entered);
-    if (!database.isOpen())
+    if (!database.isOpen()) {
         ASSERT_TRUE(database.open("Tolvane"));
+    }
     dbDescriptorOf<Barcode5Setup>().attach(&database);
     dbDescriptorOf<PrinterCalibration>().attach(&database);
 }
@@ -381,12 +377,16 @@ inline std::pair<double, double> pdfPageSizeMm(const std::string& pdf, int page 
 }
 
 // libcups reads CUPS_SERVER once per process, so printing through a private scheduler runs in
-// a child copy of the test program: the DISABLED_ test `test`, with `environment` added.
+// a child copy of the test program: the DISABLED_ test `test`, with `environment` added. The
+// copy works in a fresh folder of its own, or in `folder`, where several copies start one
+// after another.
 inline testsupport::CommandResult runChildTest(const testsupport::PrivateCups& cups, const std::string& test,
-                                               const std::string& environment = {})
+                                               const std::string& environment = {}, const std::string& folder = {})
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    return testsupport::runCommand(cups.env() + environment + " QT_QPA_PLATFORM=offscreen '" + self +
+    const std::string start = folder.empty() ? "env -u TOLVANE_TEST_FOLDER "
+                                             : "cd '" + folder + "' && TOLVANE_TEST_FOLDER='" + folder + "' ";
+    return testsupport::runCommand(start + cups.env() + environment + " QT_QPA_PLATFORM=offscreen '" + self +
                                    "' --gtest_also_run_disabled_tests --gtest_filter=" + test + " 2>&1");
 }
 
