@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "PrintTestSupport.h"
+#include "support/PrintTestSupport.h"
 #include "labels/Preflight.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"

@@ -2,9 +2,7 @@
 // items include an EAN value with a letter, and F11 in the label window on a sheet with a
 // string over the bars, each from the focus the program leaves; the list answered with the
 // keyboard. What reaches the printer is read back by zbarimg.
-#include "items/MainWindowFixture.h"
-
-#include "PrintTestSupport.h"
+#include "MainWindowSheet.h"
 
 #include <QPushButton>
 
@@ -49,14 +47,13 @@ std::vector<std::string> cells(std::initializer_list<std::pair<const char*, int>
     return out;
 }
 
-class PreflightWindowTest : public MainWindowTest {
+class PreflightWindowTest : public MainWindowSheetTest {
 protected:
     void SetUp() override
     {
-        if (database.isOpen() && !MainForm)
-            GTEST_SKIP() << "the database is already open in this process: run this test on its own";
-        MainWindowTest::SetUp();
-        storeInitialSheet();
+        MainWindowSheetTest::SetUp();
+        if (IsSkipped())
+            return;
         editStoredSetup([](Barcode5Setup& row) { row.code = 5; }); // EAN13
     }
 };

@@ -1,5 +1,5 @@
 // F11 and "條碼設定" in the real main window: the selected items of the list become labels.
-#include "support/MainWindowFixture.h"
+#include "MainWindowSheet.h"
 
 #include "LabelWindowDriving.h"
 #include "support/PrintTestSupport.h"
@@ -15,15 +15,13 @@ using namespace printtest;
 
 namespace {
 
-class PrintMainWindowTest : public MainWindowTest {
+class PrintMainWindowTest : public MainWindowSheetTest {
 protected:
     void SetUp() override
     {
-        // The main window opens the database itself, once per process.
-        if (database.isOpen() && !MainForm)
-            GTEST_SKIP() << "the database is already open in this process: run this test on its own";
-        MainWindowTest::SetUp();
-        storeInitialSheet();
+        MainWindowSheetTest::SetUp();
+        if (IsSkipped())
+            return;
         // Room for TOLV-B's two memo lines above the bars, where the check before printing
         // wants them.
         editStoredSetup([](Barcode5Setup& row) {
