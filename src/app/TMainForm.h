@@ -47,11 +47,6 @@ public:
     void settingButtonClick();
     void printActionExecute();
 
-    // Hand-over grid of the print run: one row per label, 9 columns.
-    StringGrid selectedGrid;
-    // The used cells of a half-used sheet, set in the label window for the next run.
-    UsedCells startCells;
-
 signals:
     // The window has closed for good; the application ends.
     void closed();
@@ -67,6 +62,10 @@ private:
     void writeSelectedPanel();
     std::array<QLineEdit*, 7> filterBoxes() const;
 
+    // Hand-over grid of the print run: one row per label, 9 columns.
+    StringGrid selectedGrid;
+    // The used cells of a half-used sheet, set in the label window for the next run.
+    UsedCells startCells;
     std::unique_ptr<Ui::MainForm> ui;
     QActionGroup* ActionList1; // every action, so that closing switches all shortcuts off
     ItemGridModel gridModel;
