@@ -3,7 +3,7 @@
 // same schema, on a file with the same durability settings. One .xls worksheet holds
 // 65,535 items, so the .xls runs use that many rows; the CSV and .xlsx runs 100,000.
 // Two .xlsx files are read: our export's (inline strings) and one with a shared string
-// table, as Excel saves.
+// table, as Excel saves; the .ods is written as LibreOffice Calc saves one.
 #include "db/Record.h"
 #include "db/quarnDatabase.h"
 #include "items/ItemFiles.h"
@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace {
 
@@ -47,6 +48,44 @@ void exec(sqlite3* db, const std::string& sql)
         std::abort();
 }
 
+// An .ods of the rows as LibreOffice Calc saves it: texts as strings, counts as numbers.
+void writeOds(const std::string& file, const Rows& rows)
+{
+    std::string xml =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+        R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+        R"(xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" office:version="1.3">)"
+        R"(<office:body><office:spreadsheet><table:table table:name="Sheet1">)";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        xml += "<table:table-row>";
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const std::string& cell = rows[r][c];
+            if (cell.empty())
+                xml += "<table:table-cell/>";
+            else if (r > 0 && c == 7)
+                xml += R"(<table:table-cell office:value-type="float" office:value=")" + cell +
+                       R"(" calcext:value-type="float"><text:p>)" + cell + "</text:p></table:table-cell>";
+            else
+                xml += R"(<table:table-cell office:value-type="string" calcext:value-type="string"><text:p>)" + cell +
+                       "</text:p></table:table-cell>";
+        }
+        xml += "</table:table-row>";
+    }
+    xml += "</table:table></office:spreadsheet></office:body></office:document-content>";
+
+    static constexpr char kMimeType[] = "application/vnd.oasis.opendocument.spreadsheet";
+    int error = 0;
+    zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip)
+        std::abort();
+    const zip_int64_t mimeType = zip_file_add(zip, "mimetype", zip_source_buffer(zip, kMimeType, sizeof kMimeType - 1, 0), 0);
+    if (mimeType < 0 || zip_set_file_compression(zip, static_cast<zip_uint64_t>(mimeType), ZIP_CM_STORE, 0) != 0 ||
+        zip_file_add(zip, "content.xml", zip_source_buffer(zip, xml.data(), xml.size(), 0), 0) < 0 || zip_close(zip) != 0)
+        std::abort();
+}
+
 struct Setup {
     std::string dir;
     quarnDatabase db{dbAllAccess, 1048576, 4194304, 65536, 1};
@@ -55,7 +94,7 @@ struct Setup {
     Rows csvRows = itemRows(kCsvItems);
     Rows xlsRows = itemRows(kXlsItems);
     Rows xlsxRows = itemRows(kXlsxItems);
-    std::string csvFile, xlsFile, xlsxFile, sharedStringsFile;
+    std::string csvFile, xlsFile, xlsxFile, sharedStringsFile, odsFile;
 
     Setup()
     {
@@ -101,6 +140,8 @@ struct Setup {
                     worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
                                            xlsxRows[r][c].c_str(), nullptr);
         workbook_close(book);
+        odsFile = dir + "/items.ods";
+        writeOds(odsFile, xlsxRows);
     }
     ~Setup()
     {
@@ -173,6 +214,7 @@ void BM_ImportXls(benchmark::State& state) { importFile(state, setup().xlsFile);
 void BM_BareInsertXlsxRows(benchmark::State& state) { bareInsert(state, setup().xlsxRows); }
 void BM_ImportXlsx(benchmark::State& state) { importFile(state, setup().xlsxFile); }
 void BM_ImportXlsxSharedStrings(benchmark::State& state) { importFile(state, setup().sharedStringsFile); }
+void BM_ImportOds(benchmark::State& state) { importFile(state, setup().odsFile); }
 
 // The parts of an import before the database: file to grid.
 void readToGrid(benchmark::State& state, const std::string& file)
@@ -186,6 +228,7 @@ void readToGrid(benchmark::State& state, const std::string& file)
 void BM_ReadCsvToGrid(benchmark::State& state) { readToGrid(state, setup().csvFile); }
 void BM_ReadXlsToGrid(benchmark::State& state) { readToGrid(state, setup().xlsFile); }
 void BM_ReadXlsxToGrid(benchmark::State& state) { readToGrid(state, setup().xlsxFile); }
+void BM_ReadOdsToGrid(benchmark::State& state) { readToGrid(state, setup().odsFile); }
 
 void exportFile(benchmark::State& state, const Rows& rows, ItemFileFormat format, const char* name)
 {
@@ -212,9 +255,11 @@ BENCHMARK(BM_ImportXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareInsertXlsxRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXlsxSharedStrings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportOds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCsvToGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXlsToGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXlsxToGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOdsToGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);

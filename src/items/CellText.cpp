@@ -67,10 +67,8 @@ std::string number(double value)
     if (value == 0)
         return "0";
     char buf[64];
-    if (std::fabs(value) < 9007199254740992.0) { // 2^53: every whole number is exact
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-        return buf;
-    }
+    if (std::fabs(value) < 9007199254740992.0) // 2^53: every whole number is exact
+        return std::to_string(static_cast<long long>(value));
     if (std::fabs(value) >= 1e21)
         return FloatToStr(value);
     // Beyond 2^53 only 15 digits mean anything (Excel keeps no more): write those

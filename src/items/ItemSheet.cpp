@@ -57,26 +57,31 @@ void ItemSheet::moveTo(StringGrid& grid)
             if (rows_[r][c].size > 0)
                 usedCols = std::max(usedCols, c + 1);
 
-    std::vector<std::string_view> texts;
-    std::vector<std::pair<std::size_t, std::uint32_t>> cells; // row, column
-    for (std::size_t r = 0; r < kept; ++r)
-        for (std::uint32_t c = 0; c < usedCols; ++c)
-            if (rows_[r][c].size > 0) {
-                texts.push_back(text(rows_[r][c]));
-                cells.emplace_back(r, c);
-            }
-    std::vector<std::string> converted =
-        codepage::activeIsUtf8() ? std::vector<std::string>(texts.begin(), texts.end()) : convertEach(texts, codepage::fromUtf8);
-    blocks_.clear();
-    blockUsed_ = kBlock;
-    rows_.clear();
-    rows_.shrink_to_fit();
+    // On a code page other than UTF-8 the texts are converted in one batch, before the grid
+    // is touched; in UTF-8 they go to the grid as they are.
+    std::vector<std::string> converted;
+    if (!codepage::activeIsUtf8()) {
+        std::vector<std::string_view> texts;
+        for (std::size_t r = 0; r < kept; ++r)
+            for (std::uint32_t c = 0; c < usedCols; ++c)
+                if (rows_[r][c].size > 0)
+                    texts.push_back(text(rows_[r][c]));
+        converted = convertEach(texts, codepage::fromUtf8);
+    }
 
     grid.setRowCount(0);
     grid.setColCount(static_cast<int>(usedCols) + 1);
     grid.setRowCount(static_cast<int>(kept));
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        grid.setCell(static_cast<int>(cells[i].second) + 1, static_cast<int>(cells[i].first), std::move(converted[i]));
+    auto next = converted.begin();
+    for (std::size_t r = 0; r < kept; ++r)
+        for (std::uint32_t c = 0; c < usedCols; ++c)
+            if (rows_[r][c].size > 0)
+                grid.setCell(static_cast<int>(c) + 1, static_cast<int>(r),
+                             converted.empty() ? std::string(text(rows_[r][c])) : std::move(*next++));
+    blocks_.clear();
+    blockUsed_ = kBlock;
+    rows_.clear();
+    rows_.shrink_to_fit();
 }
 
 void readIntoGrid(const std::string& path, StringGrid& grid, const std::function<void(ItemSheet&)>& read)

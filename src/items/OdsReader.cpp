@@ -7,6 +7,7 @@
 #include "items/ZipPackage.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 // content.xml is streamed: its limit only bounds the time a hostile file can take.
 constexpr std::uint64_t kMaxContentBytes = 1ull << 30;
 constexpr std::uint64_t kMaxSmallPartBytes = 1 << 20;
-constexpr qsizetype kMaxText = static_cast<qsizetype>(ItemSheet::kMaxCellChars);
+constexpr std::size_t kMaxText = ItemSheet::kMaxCellBytes;
 
 std::string smallPart(const Package& package, const std::string& name)
 {
@@ -28,79 +29,111 @@ std::string smallPart(const Package& package, const std::string& name)
     return bytes;
 }
 
-std::uint64_t repeatCount(QStringView text)
+// A repeat count: 1 when the attribute is missing, 0 or not a number.
+std::uint64_t repeatCount(std::string_view text)
 {
-    const std::uint64_t n = text.toULongLong();
-    return n == 0 ? 1 : n;
+    text = xmlTrimmed(text);
+    std::uint64_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return error != std::errc() || end != text.data() + text.size() || n == 0 ? 1 : n;
 }
 
 // A paragraph's text: <text:s text:c="n"/> stands for n spaces, <text:tab/> and
 // <text:line-break/> for themselves; spans and links give their text; notes give none.
-void paragraphText(XmlPart& xml, QString& out)
+void paragraphText(XmlPart& xml, std::string& out)
 {
+    auto add = [&](std::string_view text) {
+        if (out.size() <= kMaxText)
+            out.append(text.substr(0, kMaxText + 1 - out.size()));
+    };
     for (int depth = 1; depth > 0;) {
         switch (xml.next()) {
-        case QXmlStreamReader::Characters:
-            if (out.size() <= kMaxText)
-                out += xml.reader().text().left(kMaxText + 1 - out.size());
+        case XmlPart::Token::Characters:
+            add(xml.characters());
             break;
-        case QXmlStreamReader::StartElement:
-            if (xml.name() == u"s") {
-                const std::uint64_t room = static_cast<std::uint64_t>(std::max<qsizetype>(0, kMaxText + 1 - out.size()));
-                out += QString(static_cast<qsizetype>(std::min(repeatCount(xml.attribute(u"c")), room)), u' ');
-            } else if (xml.name() == u"tab") {
-                out += u'\t';
-            } else if (xml.name() == u"line-break") {
-                out += u'\n';
-            } else if (xml.name() == u"note" || xml.name() == u"annotation") {
+        case XmlPart::Token::StartElement:
+            if (xml.name() == "s") {
+                const std::uint64_t room = out.size() <= kMaxText ? kMaxText + 1 - out.size() : 0;
+                out.append(static_cast<std::size_t>(std::min(repeatCount(xml.attribute("c")), room)), ' ');
+            } else if (xml.name() == "tab") {
+                add("\t");
+            } else if (xml.name() == "line-break") {
+                add("\n");
+            } else if (xml.name() == "note" || xml.name() == "annotation") {
                 xml.skipElement();
                 break;
             }
             ++depth;
             break;
-        case QXmlStreamReader::EndElement:
+        case XmlPart::Token::EndElement:
             --depth;
             break;
-        default:
-            break;
+        case XmlPart::Token::EndDocument:
+            return;
         }
     }
 }
 
-// One cell (<table:table-cell>) as the item list shows it, in UTF-8.
-std::string cellValue(XmlPart& xml)
+enum class ValueType { Text, Number, Date, Time, Boolean };
+
+ValueType valueType(std::string_view type)
 {
-    const QString type = xml.attribute(u"value-type").toString();
-    const std::string value = xml.attribute(u"value").toString().toStdString();
-    const std::string date = xml.attribute(u"date-value").toString().toStdString();
-    const std::string time = xml.attribute(u"time-value").toString().toStdString();
-    const QString boolean = xml.attribute(u"boolean-value").toString();
-    const QString stringValue = xml.attribute(u"string-value").toString();
-    QString text;
+    if (type == "float" || type == "percentage" || type == "currency")
+        return ValueType::Number;
+    if (type == "date")
+        return ValueType::Date;
+    if (type == "time")
+        return ValueType::Time;
+    if (type == "boolean")
+        return ValueType::Boolean;
+    return ValueType::Text;
+}
+
+// One cell (<table:table-cell>) as the item list shows it, in UTF-8, into out.
+void cellValue(XmlPart& xml, std::string& out)
+{
+    // The attribute of the value the type names; the views last only until the next token.
+    const ValueType type = valueType(xml.attribute("value-type"));
+    const char* valueName = type == ValueType::Number  ? "value"
+                            : type == ValueType::Date  ? "date-value"
+                            : type == ValueType::Time  ? "time-value"
+                            : type == ValueType::Boolean ? "boolean-value"
+                                                         : "string-value";
+    const std::string value(xml.attribute(valueName));
+    out.clear();
     bool firstParagraph = true;
     while (xml.nextChild()) {
-        if (xml.name() == u"p" || xml.name() == u"h") {
-            if (!firstParagraph)
-                text += u'\n';
+        if (xml.name() == "p" || xml.name() == "h") {
+            if (!firstParagraph && out.size() <= kMaxText)
+                out += '\n';
             firstParagraph = false;
-            paragraphText(xml, text);
+            paragraphText(xml, out);
         } else {
             xml.skipElement();                      // comments, drawings
         }
     }
-    if (type == u"float" || type == u"percentage" || type == u"currency") {
+    switch (type) {
+    case ValueType::Number: {
         double v = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
         if (error == std::errc() && end == value.data() + value.size())
-            return celltext::number(v);
-    } else if (type == u"date") {
-        return celltext::isoDate(date);
-    } else if (type == u"time") {
-        return celltext::isoTime(time);
-    } else if (type == u"boolean") {
-        return boolean == u"true" ? "TRUE" : "FALSE";
+            out = celltext::number(v);
+        break;
     }
-    return (stringValue.isEmpty() ? text : stringValue).toStdString();
+    case ValueType::Date:
+        out = celltext::isoDate(value);
+        break;
+    case ValueType::Time:
+        out = celltext::isoTime(value);
+        break;
+    case ValueType::Boolean:
+        out = value == "true" ? "TRUE" : "FALSE";
+        break;
+    case ValueType::Text:
+        if (!value.empty())
+            out = value;
+        break;
+    }
 }
 
 class TableReader {
@@ -112,11 +145,11 @@ public:
     bool rows()
     {
         while (xml_.nextChild()) {
-            const QStringView name = xml_.name();
-            if (name == u"table-row") {
+            const std::string_view name = xml_.name();
+            if (name == "table-row") {
                 if (!row())
                     return false;
-            } else if (name == u"table-header-rows" || name == u"table-rows" || name == u"table-row-group") {
+            } else if (name == "table-header-rows" || name == "table-rows" || name == "table-row-group") {
                 if (!rows())
                     return false;
             } else {
@@ -129,19 +162,19 @@ public:
 private:
     bool row()
     {
-        const std::uint64_t repeat = repeatCount(xml_.attribute(u"number-rows-repeated"));
-        std::vector<std::pair<std::uint64_t, std::string>> cells; // columns A-H of this row
+        const std::uint64_t repeat = repeatCount(xml_.attribute("number-rows-repeated"));
+        std::array<std::string, ItemSheet::kColumns> cells; // columns A-H of this row
         std::uint64_t col = 0;
         while (xml_.nextChild()) {
-            if (xml_.name() != u"table-cell" && xml_.name() != u"covered-table-cell") {
+            if (xml_.name() != "table-cell" && xml_.name() != "covered-table-cell") {
                 xml_.skipElement();
                 continue;
             }
-            const std::uint64_t span = repeatCount(xml_.attribute(u"number-columns-repeated"));
+            const std::uint64_t span = repeatCount(xml_.attribute("number-columns-repeated"));
             if (col < ItemSheet::kColumns) {
-                const std::string value = cellValue(xml_);
+                cellValue(xml_, value_);
                 for (std::uint64_t k = 0; k < span && col + k < ItemSheet::kColumns; ++k)
-                    cells.emplace_back(col + k, value);
+                    cells[col + k] = value_;
             } else {
                 xml_.skipElement();
             }
@@ -152,14 +185,16 @@ private:
         for (std::uint64_t k = 0; k < repeat; ++k, ++next_) {
             if (sheet_.endedBefore(next_))
                 return false;
-            for (const auto& [c, text] : cells)
-                sheet_.set(next_, c, text);
+            for (std::uint64_t c = 0; c < cells.size(); ++c)
+                if (!cells[c].empty())
+                    sheet_.set(next_, c, cells[c]);
         }
         return true;
     }
 
     XmlPart& xml_;
     ItemSheet& sheet_;
+    std::string value_;
     std::uint64_t next_ = 0; // the sheet row the next table row is
 };
 
@@ -179,8 +214,7 @@ void readOdsPackage(const Package& package, ItemSheet& sheet)
     auto source = package.open("content.xml", kMaxContentBytes);
     XmlPart xml(*source, "content.xml");
     // document-content > body > spreadsheet > the first table
-    const QStringView path[] = {u"document-content", u"body", u"spreadsheet", u"table"};
-    for (QStringView wanted : path) {
+    for (std::string_view wanted : {"document-content", "body", "spreadsheet", "table"}) {
         bool found = false;
         while (!found && xml.nextChild()) {
             if (xml.name() == wanted)

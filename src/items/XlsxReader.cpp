@@ -3,6 +3,7 @@
 #include "items/CellText.h"
 #include "items/ItemSheet.h"
 #include "items/TextTable.h"
+#include "items/Utf8.h"
 #include "items/XlsFileError.h"
 #include "items/XmlPart.h"
 #include "items/ZipPackage.h"
@@ -19,47 +20,80 @@ namespace {
 constexpr std::uint64_t kMaxSheetBytes = 1ull << 30;
 constexpr std::uint64_t kMaxSharedStringsBytes = 512ull << 20;
 constexpr std::uint64_t kMaxOtherPartBytes = 64ull << 20;
-constexpr qsizetype kMaxText = static_cast<qsizetype>(ItemSheet::kMaxCellChars);
+// Characters XML cannot hold are written _xHHHH_, seven bytes for one: no text that
+// fits a cell is longer before it is unescaped.
+constexpr std::size_t kMaxText = 7 * ItemSheet::kMaxCellChars;
 
-const QString kOfficeDocument = QStringLiteral("/officeDocument");
-const QString kWorksheet = QStringLiteral("/worksheet");
-const QString kSharedStrings = QStringLiteral("/sharedStrings");
-const QString kStyles = QStringLiteral("/styles");
+constexpr std::string_view kOfficeDocument = "/officeDocument";
+constexpr std::string_view kWorksheet = "/worksheet";
+constexpr std::string_view kSharedStrings = "/sharedStrings";
+constexpr std::string_view kStyles = "/styles";
 
 [[noreturn]] void damaged(const std::string& what)
 {
     throw FileFormatError("活頁簿已損壞 (" + what + ")");
 }
 
-// Characters XML cannot hold are written _xHHHH_ (ECMA-376 Part 1, 22.9.2.19 ST_Xstring);
-// _x005F_ escapes the underscore of such a sequence.
-void unescape(QString& s)
+// A whole number of at most `digits` digits, white space around it allowed.
+std::optional<std::uint64_t> wholeNumber(std::string_view text, std::size_t digits = 12)
 {
-    if (!s.contains(QLatin1String("_x")))
+    text = xmlTrimmed(text);
+    std::uint64_t value = 0;
+    if (text.empty() || text.size() > digits)
+        return std::nullopt;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
+// The UTF-16 unit of "HHHH", or nothing.
+std::optional<char16_t> hexUnit(std::string_view hex)
+{
+    unsigned value = 0;
+    for (char c : hex) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return static_cast<char16_t>(value);
+}
+
+// Characters XML cannot hold are written _xHHHH_ (ECMA-376 Part 1, 22.9.2.19 ST_Xstring);
+// _x005F_ escapes the underscore of such a sequence. Escapes next to each other may
+// make a surrogate pair.
+void unescape(std::string& s)
+{
+    if (s.find("_x") == std::string::npos)
         return;
-    QString out;
+    std::string out;
     out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
-            bool ok = false;
-            const ushort unit = s.mid(i + 2, 4).toUShort(&ok, 16);
-            if (ok) {
-                out += QChar(unit);
+    std::u16string units; // of the escapes just read
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_') {
+            if (std::optional<char16_t> unit = hexUnit(std::string_view(s).substr(i + 2, 4))) {
+                units.push_back(*unit);
                 i += 6;
                 continue;
             }
         }
+        out += utf8Of(units);
+        units.clear();
         out += s[i];
     }
-    s = out;
+    out += utf8Of(units);
+    s = std::move(out);
 }
 
 // Where a relationship's target lies in the package: relative to the folder of the part
 // that names it, or absolute from the package root.
-std::string resolve(const std::string& sourcePart, const QString& target)
+std::string resolve(const std::string& sourcePart, std::string_view target)
 {
     std::vector<std::string> segments;
-    std::string path = target.toStdString();
+    std::string path(target);
     if (path.empty() || path[0] != '/') {
         const std::size_t slash = sourcePart.rfind('/');
         path = (slash == std::string::npos ? std::string() : sourcePart.substr(0, slash + 1)) + path;
@@ -92,14 +126,14 @@ std::string relsOf(const std::string& part)
 }
 
 struct Relationship {
-    QString type;
+    std::string type;
     std::string target; // resolved part name
 };
 
 // The relationships of a part, by id; none when it has no relationship part.
-std::map<QString, Relationship> relationships(const Package& package, const std::string& part)
+std::map<std::string, Relationship, std::less<>> relationships(const Package& package, const std::string& part)
 {
-    std::map<QString, Relationship> rels;
+    std::map<std::string, Relationship, std::less<>> rels;
     const std::string name = relsOf(part);
     if (!package.has(name))
         return rels;
@@ -108,40 +142,35 @@ std::map<QString, Relationship> relationships(const Package& package, const std:
     if (!xml.nextChild())
         return rels;
     while (xml.nextChild()) {
-        if (xml.name() == u"Relationship" && xml.attribute(u"TargetMode") != u"External")
-            rels[xml.attribute(u"Id").toString()] = {xml.attribute(u"Type").toString(),
-                                                      resolve(part, xml.attribute(u"Target").toString())};
+        if (xml.name() == "Relationship" && xml.attribute("TargetMode") != "External")
+            rels[std::string(xml.attribute("Id"))] = {std::string(xml.attribute("Type")),
+                                                      resolve(part, xml.attribute("Target"))};
         xml.skipElement();
     }
     xml.finish();
     return rels;
 }
 
-std::optional<std::string> targetOfType(const std::map<QString, Relationship>& rels, const QString& typeEnd)
+std::optional<std::string> targetOfType(const std::map<std::string, Relationship, std::less<>>& rels,
+                                        std::string_view typeEnd)
 {
     for (const auto& [id, rel] : rels)
-        if (rel.type.endsWith(typeEnd))
+        if (rel.type.ends_with(typeEnd))
             return rel.target;
     return std::nullopt;
 }
 
-// A string item (<si>, <is>): its text runs, without the phonetic guide (<rPh>).
-QString richText(XmlPart& xml)
+// A string item (<si>, <is>) into out: its text runs, without the phonetic guide (<rPh>).
+void richText(XmlPart& xml, std::string& out)
 {
-    QString out;
-    auto add = [&](XmlPart& x) {
-        if (out.size() <= kMaxText)
-            out += x.text(kMaxText - out.size());
-        else
-            x.skipElement();
-    };
+    out.clear();
     while (xml.nextChild()) {
-        if (xml.name() == u"t") {
-            add(xml);
-        } else if (xml.name() == u"r") {
+        if (xml.name() == "t") {
+            xml.appendText(out, kMaxText);
+        } else if (xml.name() == "r") {
             while (xml.nextChild()) {
-                if (xml.name() == u"t")
-                    add(xml);
+                if (xml.name() == "t")
+                    xml.appendText(out, kMaxText);
                 else
                     xml.skipElement();
             }
@@ -150,42 +179,44 @@ QString richText(XmlPart& xml)
         }
     }
     unescape(out);
-    return out;
 }
 
 void readSharedStrings(XmlPart& xml, TextTable& strings)
 {
     if (!xml.nextChild())
         return;
+    std::string text;
     while (xml.nextChild()) {
-        if (xml.name() == u"si")
-            strings.add(richText(xml).toStdString());
-        else
+        if (xml.name() == "si") {
+            richText(xml, text);
+            strings.add(text);
+        } else {
             xml.skipElement();
+        }
     }
 }
 
 // How each cell format (the s of a cell) shows numbers.
 std::vector<celltext::Shown> cellFormats(XmlPart& xml)
 {
-    std::map<unsigned, QString> codes;
+    std::map<std::uint64_t, std::string> codes;
     std::vector<celltext::Shown> formats;
     if (!xml.nextChild())
         return formats;
     while (xml.nextChild()) {
-        if (xml.name() == u"numFmts") {
+        if (xml.name() == "numFmts") {
             while (xml.nextChild()) {
-                if (xml.name() == u"numFmt")
-                    codes[xml.attribute(u"numFmtId").toUInt()] = xml.attribute(u"formatCode").toString();
+                if (xml.name() == "numFmt")
+                    codes[wholeNumber(xml.attribute("numFmtId")).value_or(0)] = xml.attribute("formatCode");
                 xml.skipElement();
             }
-        } else if (xml.name() == u"cellXfs") {
+        } else if (xml.name() == "cellXfs") {
             while (xml.nextChild()) {
-                if (xml.name() == u"xf") {
-                    const unsigned id = xml.attribute(u"numFmtId").toUInt();
+                if (xml.name() == "xf") {
+                    const std::uint64_t id = wholeNumber(xml.attribute("numFmtId")).value_or(0);
                     auto code = codes.find(id);
-                    formats.push_back(code != codes.end() ? celltext::shownBy(code->second.toStdString())
-                                                          : celltext::shownByBuiltIn(id));
+                    formats.push_back(code != codes.end() ? celltext::shownBy(code->second)
+                                                          : celltext::shownByBuiltIn(static_cast<unsigned>(std::min<std::uint64_t>(id, ~0u))));
                 }
                 xml.skipElement();
             }
@@ -216,14 +247,14 @@ Workbook findParts(const Package& package)
     if (!xml.nextChild())
         damaged(workbookPart);
     while (xml.nextChild()) {
-        if (xml.name() == u"workbookPr") {
-            book.from1904 = xml.attribute(u"date1904") == u"1" || xml.attribute(u"date1904") == u"true";
+        if (xml.name() == "workbookPr") {
+            book.from1904 = xml.attribute("date1904") == "1" || xml.attribute("date1904") == "true";
             xml.skipElement();
-        } else if (xml.name() == u"sheets") {
+        } else if (xml.name() == "sheets") {
             // The first sheet that is a worksheet, not a chart or dialog sheet.
             while (xml.nextChild()) {
-                auto rel = rels.find(xml.attribute(u"id").toString());
-                if (book.sheet.empty() && rel != rels.end() && rel->second.type.endsWith(kWorksheet))
+                auto rel = rels.find(xml.attribute("id"));
+                if (book.sheet.empty() && rel != rels.end() && rel->second.type.ends_with(kWorksheet))
                     book.sheet = rel->second.target;
                 xml.skipElement();
             }
@@ -246,31 +277,18 @@ Workbook findParts(const Package& package)
 }
 
 // "B12" -> column 1; the row digits are the row element's business.
-std::optional<std::uint32_t> columnOf(QStringView ref)
+std::optional<std::uint32_t> columnOf(std::string_view ref)
 {
     std::uint32_t col = 0;
-    qsizetype i = 0;
-    for (; i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z'; ++i) {
+    std::size_t i = 0;
+    for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) {
         if (i == 3)
             return std::nullopt;                    // XFD, the last column, has three letters
-        col = col * 26 + (ref[i].unicode() - u'A' + 1);
+        col = col * 26 + static_cast<std::uint32_t>(ref[i] - 'A' + 1);
     }
     if (i == 0)
         return std::nullopt;
     return col - 1;
-}
-
-std::optional<std::uint64_t> wholeNumber(QStringView text)
-{
-    std::uint64_t value = 0;
-    if (text.isEmpty() || text.size() > 12)
-        return std::nullopt;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
 }
 
 struct Tables {
@@ -279,19 +297,34 @@ struct Tables {
     bool from1904;
 };
 
-// One cell (<c>) as the item list shows it, in UTF-8.
-std::string cellValue(XmlPart& xml, const Tables& tables)
+enum class CellType { Number, SharedString, InlineString, FormulaString, Boolean, Error, Date };
+
+CellType cellType(std::string_view t)
 {
-    const QString type = xml.attribute(u"t").toString();
-    const std::uint64_t format = xml.attribute(u"s").toULongLong();
-    QString value;
+    static constexpr std::pair<std::string_view, CellType> kTypes[] = {
+        {"s", CellType::SharedString}, {"inlineStr", CellType::InlineString}, {"str", CellType::FormulaString},
+        {"b", CellType::Boolean},      {"e", CellType::Error},                {"d", CellType::Date},
+    };
+    for (const auto& [name, type] : kTypes)
+        if (t == name)
+            return type;
+    return CellType::Number;
+}
+
+// One cell (<c>) as the item list shows it, in UTF-8: a shared string, or text kept in
+// `text`.
+std::string_view cellValue(XmlPart& xml, const Tables& tables, std::string& text)
+{
+    const CellType type = cellType(xml.attribute("t"));
+    const std::uint64_t format = wholeNumber(xml.attribute("s")).value_or(0);
     bool haveValue = false;
     while (xml.nextChild()) {
-        if (xml.name() == u"v") {
-            value = xml.text(kMaxText);
+        if (xml.name() == "v") {
+            text.clear();
+            xml.appendText(text, kMaxText);
             haveValue = true;
-        } else if (xml.name() == u"is") {
-            value = richText(xml);
+        } else if (xml.name() == "is") {
+            richText(xml, text);                    // unescaped
             haveValue = true;
         } else {
             xml.skipElement();                      // the formula, extensions
@@ -299,54 +332,62 @@ std::string cellValue(XmlPart& xml, const Tables& tables)
     }
     if (!haveValue)
         return {};
-    if (type == u"s") {
-        std::optional<std::uint64_t> index = wholeNumber(value.trimmed());
+    switch (type) {
+    case CellType::SharedString: {
+        std::optional<std::uint64_t> index = wholeNumber(text);
         if (!index)
             damaged("共用字串索引");
-        return std::string(tables.strings.at(*index));
+        return tables.strings.at(*index);
     }
-    if (type == u"inlineStr")
-        return value.toStdString();                 // richText has unescaped it
-    if (type == u"str") {
-        unescape(value);
-        return value.toStdString();
+    case CellType::InlineString:
+    case CellType::Error:
+        return text;
+    case CellType::FormulaString:
+        unescape(text);
+        return text;
+    case CellType::Boolean:
+        return xmlTrimmed(text) == "1" ? "TRUE" : "FALSE";
+    case CellType::Date:
+        text = celltext::isoDate(xmlTrimmed(text));
+        return text;
+    case CellType::Number:
+        break;
     }
-    if (type == u"b")
-        return value.trimmed() == u"1" ? "TRUE" : "FALSE";
-    if (type == u"e")
-        return value.toStdString();
-    if (type == u"d")
-        return celltext::isoDate(value.trimmed().toStdString());
-    const std::string number = value.trimmed().toStdString();
+    const std::string_view number = xmlTrimmed(text);
     double v = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), v);
     if (error != std::errc() || end != number.data() + number.size())
-        return value.toStdString();
+        return text;
     const celltext::Shown shown = format < tables.formats.size() ? tables.formats[format] : celltext::Shown::Number;
-    return celltext::serial(v, shown, tables.from1904);
+    text = celltext::serial(v, shown, tables.from1904);
+    return text;
 }
+
+// A reference or row number from the file, short enough for a message.
+std::string shownRef(std::string_view ref) { return std::string(ref.substr(0, 20)); }
 
 void readSheet(XmlPart& xml, const Tables& tables, ItemSheet& sheet)
 {
     if (!xml.nextChild())
         damaged("工作表");
+    std::string text;
     while (xml.nextChild()) {
-        if (xml.name() != u"sheetData") {
+        if (xml.name() != "sheetData") {
             xml.skipElement();
             continue;
         }
         std::optional<std::uint64_t> previous;
         while (xml.nextChild()) {
-            if (xml.name() != u"row") {
+            if (xml.name() != "row") {
                 xml.skipElement();
                 continue;
             }
-            const QStringView r = xml.attribute(u"r");
+            const std::string_view r = xml.attribute("r");
             std::uint64_t row = previous ? *previous + 1 : 0;
-            if (!r.isEmpty()) {
+            if (!r.empty()) {
                 std::optional<std::uint64_t> number = wholeNumber(r);
                 if (!number || *number == 0)
-                    damaged("列號 " + r.toString().toStdString());
+                    damaged("列號 " + shownRef(r));
                 row = *number - 1;
             }
             if (previous && row <= *previous)
@@ -356,20 +397,20 @@ void readSheet(XmlPart& xml, const Tables& tables, ItemSheet& sheet)
             previous = row;
             std::int64_t col = -1;
             while (xml.nextChild()) {
-                if (xml.name() != u"c") {
+                if (xml.name() != "c") {
                     xml.skipElement();
                     continue;
                 }
-                const QStringView ref = xml.attribute(u"r");
-                if (ref.isEmpty()) {
+                const std::string_view ref = xml.attribute("r");
+                if (ref.empty()) {
                     ++col;
                 } else if (std::optional<std::uint32_t> c = columnOf(ref)) {
                     col = *c;
                 } else {
-                    damaged("儲存格位置 " + ref.toString().toStdString());
+                    damaged("儲存格位置 " + shownRef(ref));
                 }
                 if (col < static_cast<std::int64_t>(ItemSheet::kColumns))
-                    sheet.set(row, static_cast<std::uint64_t>(col), cellValue(xml, tables));
+                    sheet.set(row, static_cast<std::uint64_t>(col), cellValue(xml, tables, text));
                 else
                     xml.skipElement();
             }

@@ -1,5 +1,6 @@
 #include "items/ZipPackage.h"
 
+#include "items/ReadAhead.h"
 #include "items/XlsFileError.h"
 
 #include <zip.h>
@@ -7,6 +8,9 @@
 #include <filesystem>
 
 namespace {
+
+// Parts of this size and more are read ahead on a second thread.
+constexpr zip_uint64_t kReadAheadBytes = 1 << 20;
 
 std::string zipErrorText(int code)
 {
@@ -81,5 +85,9 @@ std::unique_ptr<PartReader> ZipPackage::open(const std::string& name, std::uint6
             throw FileFormatError("檔案有密碼保護");
         throw FileFormatError("壓縮檔內的 " + name + " 無法讀取 (" + zipErrorText(code) + ")");
     }
-    return std::make_unique<ZipPartReader>(file, name, maxBytes);
+    auto reader = std::make_unique<ZipPartReader>(file, name, maxBytes);
+    // A large part is unpacked while the one before is scanned.
+    if ((st.valid & ZIP_STAT_SIZE) && st.size >= kReadAheadBytes)
+        return readAhead(std::move(reader));
+    return reader;
 }

@@ -115,6 +115,32 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
                     {"a_x0041_b", "inline 字", "2024-01-31", "2024-01-31 08:30:00", "FALSE", "", "", "7"}}));
 }
 
+// A cell written with _xHHHH_ escapes, seven bytes a character, is as long as what it
+// stands for: a full cell reads whole, a longer one is refused, not cut short.
+TEST(OfficeReader, EscapedCellsKeepTheirLength)
+{
+    const std::string script = R"PY(
+import sys, zipfile
+NS = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+for name, n in (('full.xlsx', 32767), ('long.xlsx', 32768)):
+    with zipfile.ZipFile(sys.argv[1] + '/' + name, 'w', zipfile.ZIP_DEFLATED) as z:
+        z.writestr('xl/workbook.xml', '<workbook %s><sheets><sheet name="S" sheetId="1"/></sheets></workbook>' % NS)
+        z.writestr('xl/worksheets/sheet1.xml', '<worksheet %s><sheetData><row><c t="inlineStr"><is><t>A</t></is></c></row>'
+                   '<row><c t="inlineStr"><is><t>B</t></is></c><c t="inlineStr"><is><t>%s</t></is></c></row>'
+                   '</sheetData></worksheet>' % (NS, '_x0041_' * n))
+)PY";
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("make.py"), script);
+    ASSERT_EQ(testsupport::runCommand("/usr/bin/python3 " + dir.file("make.py") + " " + dir.path()).exitCode, 0);
+    EXPECT_EQ(read(dir.file("full.xlsx")), (Rows{{"A", ""}, {"B", std::string(32767, 'A')}}));
+    try {
+        read(dir.file("long.xlsx"));
+        ADD_FAILURE() << "a cell of 32,768 characters read";
+    } catch (const XlsFileError& e) {
+        EXPECT_EQ(codepage::toUtf8(e.what()), "無法讀取檔案 " + dir.file("long.xlsx") + ": 第 2 列有儲存格超過 32767 個字元");
+    }
+}
+
 // What a file holds decides over its name: a workbook saved under the other extension
 // still reads, and the messages say what a file is not.
 TEST(OfficeReader, ContentDecidesOverTheName)

@@ -1,0 +1,85 @@
+// The scanner of the office documents' XML parts against Qt's stream reader, on any
+// bytes: it must never read or write out of bounds; read in pieces or whole it reads the
+// same; what Qt reads, it reads the same; what Qt refuses, it refuses too, but for
+// namespace declarations, which the readers never look at, and what Qt misreads.
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "../support/XmlTokens.h"
+
+namespace {
+
+bool contains(std::string_view text, std::string_view what)
+{
+    return text.find(what) != std::string_view::npos;
+}
+
+// Refusals of Qt's reader that the scanner need not share.
+bool mayRead(std::string_view xml, const std::string& qtError)
+{
+    // Prefixes are not resolved: the readers match local names.
+    if (contains(qtError, "Namespace prefix") || qtError == "Illegal namespace declaration." ||
+        (contains(qtError, "redefined") && contains(qtError, ":")))
+        return true;
+    // Names of instructions, which the readers skip, are held to XML 1.0's old tables
+    // of letters by Qt only.
+    if (contains(qtError, "is an invalid processing instruction name"))
+        return true;
+    // UTF-16 without a byte order mark, which Qt misreads, and a declaration of 16 bits
+    // over markup in single bytes, which the scanner reads as UTF-8.
+    const std::string_view head = xml.substr(0, 256);
+    return contains(head.substr(0, 2), std::string_view("\0", 1)) || contains(head, "UTF-16") ||
+           contains(head, "utf-16") || contains(head, "UCS-2") || contains(head, "ucs-2");
+}
+
+// Qt's reader takes some control characters XML does not allow, dropping them from names.
+bool hasControlCharacter(std::string_view xml)
+{
+    return std::any_of(xml.begin(), xml.end(), [](char c) { return c >= 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r'; });
+}
+
+// Qt's reader does not hold attribute names to the characters of names.
+bool qtTookBadName(const xmltokens::QtReading& qt)
+{
+    for (const auto& names : qt.attributeNames)
+        for (const std::string& name : names)
+            if (std::any_of(name.begin(), name.end(), [](char c) {
+                    return c >= 0 && !std::isalnum(static_cast<unsigned char>(c)) && !std::strchr("._-:", c);
+                }))
+                return true;
+    return false;
+}
+
+[[noreturn]] void differ(const char* what, const std::string& a, const std::string& b)
+{
+    std::fprintf(stderr, "%s\n--- first\n%s\n--- second\n%s\n", what, a.c_str(), b.c_str());
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view xml(reinterpret_cast<const char*>(data), size);
+    const xmltokens::QtReading qt = xmltokens::qt(xml);
+    const std::string whole = xmltokens::ours(xml, size, qt.attributeNames);
+    const std::string pieces = xmltokens::ours(xml, size % 7 + 1, qt.attributeNames);
+    if (pieces != whole)
+        differ("read in pieces and whole", pieces, whole);
+    const bool refused = whole.find("error: ") != std::string::npos;
+    // Limits of our own: no spreadsheet nests this deep or carries a DTD.
+    if (whole.find("的元素層次過深") != std::string::npos || whole.find("(DTD)") != std::string::npos)
+        return 0;
+    if (!qt.refused && whole != qt.lines && !(refused && (hasControlCharacter(xml) || qtTookBadName(qt))))
+        differ("Qt reads otherwise", whole, qt.lines);
+    if (qt.refused && !refused && !mayRead(xml, qt.error))
+        differ("Qt refuses", whole, qt.lines);
+    return 0;
+}
