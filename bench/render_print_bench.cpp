@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/StringGrid.h"
+#include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PagePrinter.h"
 
 namespace {
@@ -74,13 +76,24 @@ void openDatabase()
         std::abort();
 }
 
+// Print jobs go to the sink while it lives, not to the printer service.
+class JobSink : public RealOutsideWorld {
+public:
+    explicit JobSink(std::function<void(const TGmPageModel&)> sink) : sink_(std::move(sink)), use_(*this) {}
+    void printJob(const TGmPageModel& model, const std::string&, const PageCalibration&) override { sink_(model); }
+
+private:
+    std::function<void(const TGmPageModel&)> sink_;
+    UseOutsideWorld use_;
+};
+
 void BM_TolvanePrintRunToPdf(benchmark::State& state)
 {
     openDatabase();
     const int labels = static_cast<int>(state.range(0));
     const fs::path out = scratch() / "jobs";
     int jobs = 0;
-    setPrintJobSink([&](const TGmPageModel& model, const std::string&) {
+    JobSink sink([&](const TGmPageModel& model) {
         writePagesPdf(model, (out / ("job-" + std::to_string(jobs++) + ".pdf")).string());
     });
     const double before = peakRssMb();
@@ -91,7 +104,6 @@ void BM_TolvanePrintRunToPdf(benchmark::State& state)
         StringGrid handOver(9, 1);
         runPrintJob(BenchItems(labels), handOver, nullptr);
     }
-    setPrintJobSink({});
     state.counters["labels"] = labels;
     state.counters["sheets"] = jobs;
     state.counters["peak_rss_MB"] = peakRssMb();
@@ -112,7 +124,7 @@ void runToOnePdf(benchmark::State& state, const std::string& barcodePrefix)
     for (auto _ : state) {
         jobs = 0;
         PdfPageFile file(out.string());
-        setPrintJobSink([&](const TGmPageModel& model, const std::string&) {
+        JobSink sink([&](const TGmPageModel& model) {
             file.append(model);
             ++jobs;
         });
@@ -120,7 +132,6 @@ void runToOnePdf(benchmark::State& state, const std::string& barcodePrefix)
         runPrintJob(BenchItems(labels, barcodePrefix), handOver, nullptr);
         file.close();
     }
-    setPrintJobSink({});
     state.counters["labels"] = labels;
     state.counters["sheets"] = jobs;
     state.counters["peak_rss_MB"] = peakRssMb();
@@ -140,13 +151,12 @@ void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
     openDatabase();
     const int labels = static_cast<int>(state.range(0));
     int jobs = 0;
-    setPrintJobSink([&](const TGmPageModel&, const std::string&) { ++jobs; });
+    JobSink sink([&](const TGmPageModel&) { ++jobs; });
     for (auto _ : state) {
         jobs = 0;
         StringGrid handOver(9, 1);
         runPrintJob(BenchItems(labels), handOver, nullptr);
     }
-    setPrintJobSink({});
     state.counters["labels"] = labels;
     state.counters["sheets"] = jobs;
 }

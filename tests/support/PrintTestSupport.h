@@ -21,6 +21,7 @@
 #include "labels/PrintRun.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
+#include "support/StagedWorld.h"
 #include "db/quarnDatabase.h"
 #include "platform/qt/PagePrinter.h"
 #include "support/CupsServer.h"
@@ -140,7 +141,7 @@ class JobRecorder {
 public:
     explicit JobRecorder(std::string valuePrefix = "TOLV-") : prefix_(std::move(valuePrefix))
     {
-        setPrintJobSink([this](const TGmPageModel& model, const std::string& printer) {
+        world_.printJobs = [this](const TGmPageModel& model, const std::string& printer) {
             Job job{printer, {}, {}, {}};
             for (int p = 0; p < model.PageCount(); ++p) {
                 job.pages.push_back(model.Page(p).size);
@@ -153,13 +154,13 @@ public:
                 }
             }
             jobs.push_back(std::move(job));
-        });
+        };
     }
-    ~JobRecorder() { setPrintJobSink({}); }
     std::vector<Job> jobs;
 
 private:
     std::string prefix_;
+    labeltest::StagedWorld world_;
 };
 
 // Watches for the label window shown modally; runs `onShown` on it, then closes it.
