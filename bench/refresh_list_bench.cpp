@@ -48,7 +48,7 @@ void fillDatabase()
 
 void RefreshList(benchmark::State& state, const char* filter)
 {
-    form->string1->setText(QString::fromUtf8(filter));
+    form->findChild<QLineEdit*>("string1")->setText(QString::fromUtf8(filter));
     for (auto _ : state) {
         form->refreshList();
         benchmark::DoNotOptimize(form->items().rows());

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -29,8 +30,8 @@
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/StringGrid.h"
+#include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PagePrinter.h"
-#include "platform/qt/PreviewWidget.h"
 
 namespace {
 
@@ -75,39 +76,52 @@ void openDatabase()
             return false;
         // The initial layout puts string 6 beside the bars, where this run's long texts
         // reach into the next cell's symbol; above the bars they pass the check before printing.
-        TBarcode5Form window;
-        obtainSetup(window);
-        window.ui.string6V->setText("0");
-        writeSetupBack(window);
+        {
+            TBarcode5Form window; // creates the row when there is none
+            obtainSetup(window);
+        }
+        dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
+        if (cursor.select() > 0) {
+            Barcode5Setup row = *cursor;
+            row.string6V = 0;
+            *cursor = row;
+            cursor.update();
+        }
+        database.commit();
         return true;
     }();
     if (!opened)
         std::abort();
 }
 
-// Every job of the run into a PDF file of its own in `out`, as a PDF printer queue lands them.
-void printJobsToPdf(const fs::path& out, int& jobs)
-{
-    fs::remove_all(out);
-    fs::create_directories(out);
-    jobs = 0;
-    setPrintJobSink([out, &jobs](const TGmPageModel& model, const std::string&) {
-        writePagesPdf(model, (out / ("job-" + std::to_string(jobs++) + ".pdf")).string());
-    });
-}
+// Print jobs go to the sink while it lives, not to the printer service.
+class JobSink : public RealOutsideWorld {
+public:
+    explicit JobSink(std::function<void(const TGmPageModel&)> sink) : sink_(std::move(sink)), use_(*this) {}
+    void printJob(const TGmPageModel& model, const std::string&, const PageCalibration&) override { sink_(model); }
+
+private:
+    std::function<void(const TGmPageModel&)> sink_;
+    UseOutsideWorld use_;
+};
 
 void BM_TolvanePrintRunToPdf(benchmark::State& state)
 {
     openDatabase();
     const int labels = static_cast<int>(state.range(0));
+    const fs::path out = scratch() / "jobs";
     int jobs = 0;
+    JobSink sink([&](const TGmPageModel& model) {
+        writePagesPdf(model, (out / ("job-" + std::to_string(jobs++) + ".pdf")).string());
+    });
     const double before = peakRssMb();
     for (auto _ : state) {
-        printJobsToPdf(scratch() / "jobs", jobs);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        jobs = 0;
         StringGrid handOver(9, 1);
         runPrintJob(BenchItems(labels), handOver, nullptr);
     }
-    setPrintJobSink({});
     state.counters["labels"] = labels;
     state.counters["sheets"] = jobs;
     state.counters["peak_rss_MB"] = peakRssMb();
@@ -128,7 +142,7 @@ void runToOnePdf(benchmark::State& state, const std::string& barcodePrefix)
     for (auto _ : state) {
         jobs = 0;
         PdfPageFile file(out.string());
-        setPrintJobSink([&](const TGmPageModel& model, const std::string&) {
+        JobSink sink([&](const TGmPageModel& model) {
             file.append(model);
             ++jobs;
         });
@@ -136,7 +150,6 @@ void runToOnePdf(benchmark::State& state, const std::string& barcodePrefix)
         runPrintJob(BenchItems(labels, barcodePrefix), handOver, nullptr);
         file.close();
     }
-    setPrintJobSink({});
     state.counters["labels"] = labels;
     state.counters["sheets"] = jobs;
     state.counters["peak_rss_MB"] = peakRssMb();
@@ -156,13 +169,12 @@ void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
     openDatabase();
     const int labels = static_cast<int>(state.range(0));
     int jobs = 0;
-    setPrintJobSink([&](const TGmPageModel&, const std::string&) { ++jobs; });
+    JobSink sink([&](const TGmPageModel&) { ++jobs; });
     for (auto _ : state) {
         jobs = 0;
         StringGrid handOver(9, 1);
         runPrintJob(BenchItems(labels), handOver, nullptr);
     }
-    setPrintJobSink({});
     state.counters["labels"] = labels;
     state.counters["sheets"] = jobs;
 }
@@ -189,17 +201,22 @@ void BM_RunWithoutCheck(benchmark::State& state)
 {
     openDatabase();
     const int labels = static_cast<int>(state.range(0));
+    const fs::path out = scratch() / "unchecked";
     int jobs = 0;
+    JobSink sink([&](const TGmPageModel& model) {
+        writePagesPdf(model, (out / ("job-" + std::to_string(jobs++) + ".pdf")).string());
+    });
     for (auto _ : state) {
-        printJobsToPdf(scratch() / "unchecked", jobs);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        jobs = 0;
         TBarcode5Form window;
         obtainSetup(window);
         StringGrid handOver(9, 1);
-        window.sourceGrid = &handOver;
+        window.setSourceGrid(&handOver);
         UncheckedRun actions(window);
         pageLabels(BenchItems(labels), 30, handOver, actions);
     }
-    setPrintJobSink({});
     state.counters["labels"] = labels;
     state.counters["sheets"] = jobs;
 }
@@ -215,14 +232,14 @@ void BM_PreflightOfTheRun(benchmark::State& state)
         TBarcode5Form window;
         obtainSetup(window);
         StringGrid handOver(9, 1);
-        window.sourceGrid = &handOver;
+        window.setSourceGrid(&handOver);
         const PreflightRunResult result = preflightPrintRun(
             BenchItems(labels), 30, 30, handOver,
             [&](int) {
                 window.refreshClick();
                 return window.renderedSheet();
             },
-            window.ui.GmPreview1->Model(), dpi);
+            window.previewModel(), dpi);
         problems = result.problems.size();
     }
     state.counters["labels"] = labels;

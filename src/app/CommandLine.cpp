@@ -99,8 +99,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         command.kind = CommandLine::Kind::Help;
         return command;
     }
-    if (args.empty() || args.front() != "print")
-        return command; // the windows, with whatever Qt makes of the rest
+    if (args.empty() || args.front() != "print") {
+        // The windows, with whatever Qt makes of the rest.
+        for (const std::string& a : args)
+            if (a.rfind(scriptedDialogsOption, 0) == 0) {
+                const std::string answer = a.substr(std::string(scriptedDialogsOption).size());
+                if (answer != "yes" && answer != "no")
+                    refuse("選項 --dialogs 的值必須是 yes 或 no, 不是 " + answer + ".");
+                command.scriptedAnswer = answer == "yes";
+            }
+        return command;
+    }
     QStringList arguments{QStringLiteral("tolvane")};
     for (const std::string& a : args)
         arguments << QString::fromLocal8Bit(a);

@@ -22,7 +22,13 @@ struct PrintOptions {
 struct CommandLine {
     enum class Kind { Window, Print, Help } kind = Kind::Window;
     PrintOptions print;
+    // The windows' --dialogs=yes or --dialogs=no, for scripted runs (tests of the real
+    // program, kiosk scripts): no dialog waits for a person, their texts go to stderr and
+    // every question gets this answer.
+    std::optional<bool> scriptedAnswer;
 };
+
+inline const char* const scriptedDialogsOption = "--dialogs=";
 
 // A command line that cannot be followed; the message is meant for the user (active code page).
 class ECommandLineError : public std::runtime_error {

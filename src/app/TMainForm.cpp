@@ -40,43 +40,11 @@ TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), selectedGrid(9, 1), ui(std::make_unique<Ui::MainForm>())
 {
     ui->setupUi(this);
-    actionPanel = ui->actionPanel;
-    insertButton = ui->insertButton;
-    updateButton = ui->updateButton;
-    deleteButton = ui->deleteButton;
-    mailButton = ui->mailButton;
-    exportButton = ui->exportButton;
-    settingButton = ui->settingButton;
-    printButton = ui->printButton;
-    helpButton = ui->helpButton;
-    closeButton = ui->closeButton;
-    insertAction = ui->insertAction;
-    updateAction = ui->updateAction;
-    deleteAction = ui->deleteAction;
-    importAction = ui->importAction;
-    exportAction = ui->exportAction;
-    printAction = ui->printAction;
-    helpAction = ui->helpAction;
-    closeAction = ui->closeAction;
-    selectAllAction = ui->selectAllAction;
-    Panel2 = ui->Panel2;
-    barcode = ui->barcode;
-    string1 = ui->string1;
-    string2 = ui->string2;
-    string3 = ui->string3;
-    string4 = ui->string4;
-    string5 = ui->string5;
-    string6 = ui->string6;
-    sortBy = ui->sortBy;
-    searchButton = ui->searchButton;
-    clearButton = ui->clearButton;
-    grid = ui->grid;
-    StatusBar1 = ui->StatusBar1;
 
     QFont formFont(QString::fromUtf8("細明體"));
     formFont.setPixelSize(16);
     setFont(formFont);
-    grid->setFont([] {
+    ui->grid->setFont([] {
         QFont cellFont(QStringLiteral("Tahoma"));
         cellFont.setPixelSize(11);
         return cellFont;
@@ -84,51 +52,52 @@ TMainForm::TMainForm(QWidget* parent)
 
     // Every action lives in ActionList1, so closing can switch all shortcuts off at once.
     ActionList1 = new QActionGroup(this);
+    ActionList1->setObjectName(QStringLiteral("ActionList1"));
     ActionList1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (QAction* action : {insertAction, updateAction, deleteAction, importAction, exportAction,
-                            printAction, helpAction, closeAction, selectAllAction}) {
+    for (QAction* action : {ui->insertAction, ui->updateAction, ui->deleteAction, ui->importAction, ui->exportAction,
+                            ui->printAction, ui->helpAction, ui->closeAction, ui->selectAllAction}) {
         ActionList1->addAction(action);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    insertButton->setDefaultAction(insertAction);
-    updateButton->setDefaultAction(updateAction);
-    deleteButton->setDefaultAction(deleteAction);
-    mailButton->setDefaultAction(importAction);
-    exportButton->setDefaultAction(exportAction);
-    printButton->setDefaultAction(printAction);
-    helpButton->setDefaultAction(helpAction);
-    closeButton->setDefaultAction(closeAction);
+    ui->insertButton->setDefaultAction(ui->insertAction);
+    ui->updateButton->setDefaultAction(ui->updateAction);
+    ui->deleteButton->setDefaultAction(ui->deleteAction);
+    ui->mailButton->setDefaultAction(ui->importAction);
+    ui->exportButton->setDefaultAction(ui->exportAction);
+    ui->printButton->setDefaultAction(ui->printAction);
+    ui->helpButton->setDefaultAction(ui->helpAction);
+    ui->closeButton->setDefaultAction(ui->closeAction);
 
-    connect(insertAction, &QAction::triggered, this, &TMainForm::insertActionExecute);
-    connect(updateAction, &QAction::triggered, this, &TMainForm::updateActionExecute);
-    connect(deleteAction, &QAction::triggered, this, &TMainForm::deleteActionExecute);
-    connect(importAction, &QAction::triggered, this, &TMainForm::importActionExecute);
-    connect(exportAction, &QAction::triggered, this, &TMainForm::exportActionExecute);
-    connect(printAction, &QAction::triggered, this, &TMainForm::printActionExecute);
-    connect(helpAction, &QAction::triggered, this, &TMainForm::helpActionExecute);
-    connect(closeAction, &QAction::triggered, this, &TMainForm::closeActionExecute);
-    connect(selectAllAction, &QAction::triggered, this, &TMainForm::selectAllActionExecute);
-    connect(settingButton, &QToolButton::clicked, this, &TMainForm::settingButtonClick);
+    connect(ui->insertAction, &QAction::triggered, this, &TMainForm::insertActionExecute);
+    connect(ui->updateAction, &QAction::triggered, this, &TMainForm::updateActionExecute);
+    connect(ui->deleteAction, &QAction::triggered, this, &TMainForm::deleteActionExecute);
+    connect(ui->importAction, &QAction::triggered, this, &TMainForm::importActionExecute);
+    connect(ui->exportAction, &QAction::triggered, this, &TMainForm::exportActionExecute);
+    connect(ui->printAction, &QAction::triggered, this, &TMainForm::printActionExecute);
+    connect(ui->helpAction, &QAction::triggered, this, &TMainForm::helpActionExecute);
+    connect(ui->closeAction, &QAction::triggered, this, &TMainForm::closeActionExecute);
+    connect(ui->selectAllAction, &QAction::triggered, this, &TMainForm::selectAllActionExecute);
+    connect(ui->settingButton, &QToolButton::clicked, this, &TMainForm::settingButtonClick);
 
     // Item list: heading row only until the start-up fills it.
-    grid->setItemModel(&gridModel);
+    ui->grid->setItemModel(&gridModel);
     for (int col = 0; col < ItemGridModel::colCount; ++col)
-        grid->setColumnWidth(col, columnWidths[col]);
-    grid->setColumnHidden(0, true);
-    connect(grid, &ItemGridView::gridMouseUp, this, &TMainForm::gridMouseUp);
-    connect(grid, &ItemGridView::gridDblClick, this, &TMainForm::gridDblClick);
+        ui->grid->setColumnWidth(col, columnWidths[col]);
+    ui->grid->setColumnHidden(0, true);
+    connect(ui->grid, &ItemGridView::gridMouseUp, this, &TMainForm::gridMouseUp);
+    connect(ui->grid, &ItemGridView::gridDblClick, this, &TMainForm::gridDblClick);
 
-    barcode->setValidator(new UpperCaseValidator(barcode));
+    ui->barcode->setValidator(new UpperCaseValidator(ui->barcode));
     for (QLineEdit* box : filterBoxes())
         box->installEventFilter(this);
-    connect(searchButton, &QPushButton::clicked, this, &TMainForm::searchButtonClick);
-    connect(clearButton, &QPushButton::clicked, this, &TMainForm::clearButtonClick);
-    sortBy->setCurrentIndex(0);
-    connect(sortBy, &QComboBox::currentIndexChanged, this, &TMainForm::searchButtonClick);
+    connect(ui->searchButton, &QPushButton::clicked, this, &TMainForm::searchButtonClick);
+    connect(ui->clearButton, &QPushButton::clicked, this, &TMainForm::clearButtonClick);
+    ui->sortBy->setCurrentIndex(0);
+    connect(ui->sortBy, &QComboBox::currentIndexChanged, this, &TMainForm::searchButtonClick);
 
     for (int i = 0; i < 3; ++i) {
-        statusPanels[i] = new QLabel(StatusBar1);
+        statusPanels[i] = new QLabel(ui->StatusBar1);
         statusPanels[i]->setFrameShape(QFrame::Panel);
         statusPanels[i]->setFrameShadow(QFrame::Sunken);
     }
@@ -137,9 +106,9 @@ TMainForm::TMainForm(QWidget* parent)
     statusPanels[2]->setAlignment(Qt::AlignCenter);
     statusPanels[2]->setText(toQString(codepage::msg(
         "請選擇資料, 按住 [Ctrl] 鍵可選擇多個資料, 按 [Ctrl+A] 鍵可以全選.")));
-    StatusBar1->addWidget(statusPanels[0]);
-    StatusBar1->addWidget(statusPanels[1]);
-    StatusBar1->addWidget(statusPanels[2], 1);
+    ui->StatusBar1->addWidget(statusPanels[0]);
+    ui->StatusBar1->addWidget(statusPanels[1]);
+    ui->StatusBar1->addWidget(statusPanels[2], 1);
 }
 
 TMainForm::~TMainForm()
@@ -150,7 +119,7 @@ TMainForm::~TMainForm()
 
 std::array<QLineEdit*, 7> TMainForm::filterBoxes() const
 {
-    return {barcode, string1, string2, string3, string4, string5, string6};
+    return {ui->barcode, ui->string1, ui->string2, ui->string3, ui->string4, ui->string5, ui->string6};
 }
 
 QString TMainForm::statusText(int panel) const
@@ -219,7 +188,7 @@ void TMainForm::refreshList()
     const auto boxes = filterBoxes();
     for (size_t i = 0; i < boxes.size(); ++i)
         filters[i] = fromQString(boxes[i]->text());
-    loadItemList(gridModel, buildQueryText(filters, sortBy->currentIndex()));
+    loadItemList(gridModel, buildQueryText(filters, ui->sortBy->currentIndex()));
     statusPanels[0]->setText(toQString(codepage::msg("共資料: ") + IntToStr(gridModel.rows() - 1)));
     writeSelectedPanel();
 }
@@ -240,7 +209,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     // A line edit claims Ctrl+A for its own text; in this window it selects every item.
     if (event->type() == QEvent::ShortcutOverride
-        && static_cast<QKeyEvent*>(event)->keyCombination() == selectAllAction->shortcut()[0]) {
+        && static_cast<QKeyEvent*>(event)->keyCombination() == ui->selectAllAction->shortcut()[0]) {
         event->ignore();
         return true;
     }
@@ -276,7 +245,7 @@ void TMainForm::gridMouseUp()
 
 void TMainForm::gridDblClick(const QPoint& viewportPos)
 {
-    const QPoint cell = grid->cellAt(viewportPos);
+    const QPoint cell = ui->grid->cellAt(viewportPos);
     if (cell.x() >= 0 && cell.x() <= 8 && cell.y() >= 1 && cell.y() < gridModel.rows())
         updateActionExecute();
 }

@@ -9,15 +9,9 @@
 #include <memory>
 
 namespace Ui { class MainForm; }
-class ItemGridView;
-class QAction;
 class QActionGroup;
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QStatusBar;
-class QToolButton;
+class QLabel;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -53,45 +47,6 @@ public:
     void settingButtonClick();
     void printActionExecute();
 
-    // Controls, by the names the commands use.
-    QWidget* actionPanel;
-    QToolButton* insertButton;
-    QToolButton* updateButton;
-    QToolButton* deleteButton;
-    QToolButton* mailButton;
-    QToolButton* exportButton;
-    QToolButton* settingButton;
-    QToolButton* printButton;
-    QToolButton* helpButton;
-    QToolButton* closeButton;
-    QActionGroup* ActionList1;
-    QAction* insertAction;
-    QAction* updateAction;
-    QAction* deleteAction;
-    QAction* importAction;
-    QAction* exportAction;
-    QAction* printAction;
-    QAction* helpAction;
-    QAction* closeAction;
-    QAction* selectAllAction;
-    QWidget* Panel2;
-    QLineEdit* barcode;
-    QLineEdit* string1;
-    QLineEdit* string2;
-    QLineEdit* string3;
-    QLineEdit* string4;
-    QLineEdit* string5;
-    QLineEdit* string6;
-    QComboBox* sortBy;
-    QPushButton* searchButton;
-    QPushButton* clearButton;
-    ItemGridView* grid;
-    QStatusBar* StatusBar1;
-    // Hand-over grid of the print run: one row per label, 9 columns.
-    StringGrid selectedGrid;
-    // The used cells of a half-used sheet, set in the label window for the next run.
-    UsedCells startCells;
-
 signals:
     // The window has closed for good; the application ends.
     void closed();
@@ -107,7 +62,12 @@ private:
     void writeSelectedPanel();
     std::array<QLineEdit*, 7> filterBoxes() const;
 
+    // Hand-over grid of the print run: one row per label, 9 columns.
+    StringGrid selectedGrid;
+    // The used cells of a half-used sheet, set in the label window for the next run.
+    UsedCells startCells;
     std::unique_ptr<Ui::MainForm> ui;
+    QActionGroup* ActionList1; // every action, so that closing switches all shortcuts off
     ItemGridModel gridModel;
     std::array<QLabel*, 3> statusPanels{};
     bool closeWithoutAsking = false;

@@ -8,6 +8,7 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/FontSubstitutions.h"
+#include "platform/qt/OutsideWorld.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,9 @@ int main(int argc, char** argv)
         icon.addFile(QString(":/icons/tolvane-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
     registerFontSubstitutions();
+    std::optional<InstalledWorld<ScriptedOutsideWorld>> scripted;
+    if (command.scriptedAnswer)
+        scripted.emplace(*command.scriptedAnswer);
     // The windows speak Traditional Chinese; so should Qt's own dialogs (font, file, colour).
     QTranslator qtTexts;
     if (qtTexts.load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -101,6 +106,8 @@ int main(int argc, char** argv)
     try {
         TMainForm mainForm;
         MainForm = &mainForm;
+        // Made at start-up and kept, hidden, until the program ends, as the program has always
+        // done; the commands open label windows of their own and nothing else reads this one.
         TBarcode5Form labelWindow;
         Barcode5Form = &labelWindow;
         QObject::connect(&mainForm, &TMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);

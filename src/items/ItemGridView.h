@@ -12,7 +12,6 @@ public:
     explicit ItemGridView(QWidget* parent = nullptr);
 
     void setItemModel(ItemGridModel* model);
-    ItemGridModel* itemModel() const { return model_; }
 
     // Grid cell (col, row) under a viewport position; row 0 is the heading row, -1 when
     // the position lies outside every cell.

@@ -43,41 +43,26 @@ TRecordForm::TRecordForm(QWidget* owner)
     : QDialog(owner), ui(std::make_unique<Ui::RecordForm>())
 {
     ui->setupUi(this);
-    barcode = ui->barcode;
-    string1 = ui->string1;
-    string2 = ui->string2;
-    string3 = ui->string3;
-    string4 = ui->string4;
-    string5 = ui->string5;
-    string6 = ui->string6;
-    count = ui->count;
-    remark = ui->remark;
-    uSave = ui->uSave;
-    uCancel = ui->uCancel;
-    helpButton = ui->helpButton;
-    saveAction = ui->saveAction;
-    cancelAction = ui->cancelAction;
-    helpAction = ui->helpAction;
 
     setFixedSize(800, 600);
     QFont formFont(QString::fromUtf8("細明體"));
     formFont.setPixelSize(16);
     setFont(formFont);
 
-    for (QAction* action : {saveAction, cancelAction, helpAction}) {
+    for (QAction* action : {ui->saveAction, ui->cancelAction, ui->helpAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    connect(saveAction, &QAction::triggered, this, &TRecordForm::saveActionExecute);
-    connect(cancelAction, &QAction::triggered, this, &TRecordForm::cancelActionExecute);
-    connect(helpAction, &QAction::triggered, this, &TRecordForm::helpActionExecute);
-    bindButton(uSave, saveAction);
-    bindButton(uCancel, cancelAction);
-    bindButton(helpButton, helpAction);
+    connect(ui->saveAction, &QAction::triggered, this, &TRecordForm::saveActionExecute);
+    connect(ui->cancelAction, &QAction::triggered, this, &TRecordForm::cancelActionExecute);
+    connect(ui->helpAction, &QAction::triggered, this, &TRecordForm::helpActionExecute);
+    bindButton(ui->uSave, ui->saveAction);
+    bindButton(ui->uCancel, ui->cancelAction);
+    bindButton(ui->helpButton, ui->helpAction);
 
-    for (QLineEdit* box : {barcode, string1, string2, string4, string5, string6, count})
+    for (QLineEdit* box : {ui->barcode, ui->string1, ui->string2, ui->string4, ui->string5, ui->string6, ui->count})
         box->installEventFilter(this);
-    barcode->setFocus();
+    ui->barcode->setFocus();
 }
 
 TRecordForm::~TRecordForm() = default;
@@ -85,46 +70,46 @@ TRecordForm::~TRecordForm() = default;
 void TRecordForm::showRecord(const Record& record)
 {
     auto text = [](const char* field) { return toQString(field ? field : ""); };
-    barcode->setText(text(record.barcode));
-    string1->setText(text(record.string1));
-    string2->setText(text(record.string2));
-    string3->setPlainText(text(record.string3));
-    string4->setText(text(record.string4));
-    string5->setText(text(record.string5));
-    string6->setText(text(record.string6));
-    count->setText(toQString(IntToStr(record.count)));
-    remark->setPlainText(text(record.remark));
+    ui->barcode->setText(text(record.barcode));
+    ui->string1->setText(text(record.string1));
+    ui->string2->setText(text(record.string2));
+    ui->string3->setPlainText(text(record.string3));
+    ui->string4->setText(text(record.string4));
+    ui->string5->setText(text(record.string5));
+    ui->string6->setText(text(record.string6));
+    ui->count->setText(toQString(IntToStr(record.count)));
+    ui->remark->setPlainText(text(record.remark));
 }
 
 void TRecordForm::storeRecord(Record& record)
 {
     auto put = [this](const QString& text) { return buffer.put(fromQString(text).c_str()); };
-    record.barcode = put(barcode->text());
-    record.string1 = put(string1->text());
-    record.string2 = put(string2->text());
-    record.string3 = put(string3->toPlainText());
-    record.string4 = put(string4->text());
-    record.string5 = put(string5->text());
-    record.string6 = put(string6->text());
-    record.remark = put(remark->toPlainText());
-    record.count = static_cast<std::int16_t>(StrToInt(fromQString(count->text())));
+    record.barcode = put(ui->barcode->text());
+    record.string1 = put(ui->string1->text());
+    record.string2 = put(ui->string2->text());
+    record.string3 = put(ui->string3->toPlainText());
+    record.string4 = put(ui->string4->text());
+    record.string5 = put(ui->string5->text());
+    record.string6 = put(ui->string6->text());
+    record.remark = put(ui->remark->toPlainText());
+    record.count = static_cast<std::int16_t>(StrToInt(fromQString(ui->count->text())));
 }
 
 void TRecordForm::saveActionExecute()
 {
-    const std::string code = fromQString(barcode->text());
+    const std::string code = fromQString(ui->barcode->text());
     const bool blank = std::all_of(code.begin(), code.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
     if (blank) {
         showMessageBox(codepage::msg("條碼錯誤"), this);
-        barcode->setFocus();
+        ui->barcode->setFocus();
         return;
     }
-    // A count that cannot be stored keeps the dialog open with everything typed.
-    const std::string countProblem = checkPrintCount(fromQString(count->text()));
+    // A ui->count that cannot be stored keeps the dialog open with everything typed.
+    const std::string countProblem = checkPrintCount(fromQString(ui->count->text()));
     if (!countProblem.empty()) {
         showMessageBox(countProblem, this);
-        count->setFocus();
-        count->selectAll();
+        ui->count->setFocus();
+        ui->count->selectAll();
         return;
     }
     done(mrOk);

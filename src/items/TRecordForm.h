@@ -8,10 +8,6 @@
 
 namespace Ui { class RecordForm; }
 struct Record;
-class QAction;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 class TRecordForm : public QDialog {
     Q_OBJECT
@@ -30,24 +26,6 @@ public:
     void cancelActionExecute();
     void helpActionExecute();
 
-    QLineEdit* barcode;
-    QLineEdit* string1;
-    QLineEdit* string2;
-    QPlainTextEdit* string3;
-    QLineEdit* string4;
-    QLineEdit* string5;
-    QLineEdit* string6;
-    QLineEdit* count;
-    QPlainTextEdit* remark;
-    QPushButton* uSave;
-    QPushButton* uCancel;
-    QPushButton* helpButton;
-    QAction* saveAction;
-    QAction* cancelAction;
-    QAction* helpAction;
-
-    quarnBuffer buffer;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -56,6 +34,7 @@ private:
     bool idKeyPress(QObject* box, QEvent* event);
 
     std::unique_ptr<Ui::RecordForm> ui;
+    quarnBuffer buffer; // texts of records built by storeRecord live here
 };
 
 // Checks a print count text: empty when it is a whole number in the field's range,

@@ -24,7 +24,7 @@ public:
     // The sheets printed directly go to one target: a PDF file is asked for once, at the first.
     void printSheet() override
     {
-        if (StrToInt(fromQString(window_.ui.pageNo->text())) > 0) {
+        if (window_.copyCount() > 0) {
             if (!target_ && !(target_ = window_.chooseTarget()))
                 throw PrintCancelled{};
             window_.printPreviewTo(*target_);
@@ -59,7 +59,7 @@ PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGr
     // A value a 2D symbol cannot carry stops the run before its first sheet.
     if (layout.printBarcode && layout.code >= 0 && layout.code < kBarcodeTypeCount)
         requireMatrixValues(items, kBarcodeTypes[layout.code].type);
-    window->sourceGrid = &selectedGrid;
+    window->setSourceGrid(&selectedGrid);
     if (start)
         window->setUsedCells(*start);
     const int firstSheetLabels = labelsPerSheet - window->usedCells().countWithin(labelsPerSheet);
@@ -74,10 +74,10 @@ PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGr
             window->refreshClick();
             return window->renderedSheet();
         },
-        window->ui.GmPreview1->Model(), window->chosenPrinterDots().dpi);
+        window->previewModel(), window->chosenPrinterDots().dpi);
     window->setUsedCells(start ? *start : UsedCells{});
     if (preflight.outcome == PrintRunOutcome::Printed && !confirmPrintDespite(preflight.problems, owner)) {
-        window->sourceGrid = nullptr;
+        window->setSourceGrid(nullptr);
         return PrintRunOutcome::Cancelled;
     }
 
@@ -89,7 +89,7 @@ PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGr
         return PrintRunOutcome::NothingToDo;
     }
     actions.finish();
-    window->sourceGrid = nullptr;
+    window->setSourceGrid(nullptr);
     if (outcome != PrintRunOutcome::NothingToDo) {
         writeSetupBack(*window);
         if (start)
@@ -104,16 +104,8 @@ void runSettingsCommand(const std::optional<SampleValues>& sample, QWidget* owne
     obtainSetup(*window);
     if (start)
         window->setUsedCells(*start);
-    if (sample) {
-        const auto& v = *sample;
-        window->ui.barcode->setText(toQString(v[0]));
-        window->ui.string1->setText(toQString(v[1]));
-        window->ui.string2->setText(toQString(v[2]));
-        window->ui.string3->setPlainText(toQString(v[3]));
-        window->ui.string4->setText(toQString(v[4]));
-        window->ui.string5->setText(toQString(v[5]));
-        window->ui.string6->setText(toQString(v[6]));
-    }
+    if (sample)
+        window->showSample(*sample);
     // A stored layout that cannot be rendered must not lock the user out of the window
     // that mends it: the message first, then the window.
     try {

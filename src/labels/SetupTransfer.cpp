@@ -4,6 +4,7 @@
 #include "labels/PrintQuality.h"
 #include "labels/PrintTarget.h"
 #include "labels/TBarcode5Form.h"
+#include "ui_Barcode5Form.h"
 #include "platform/Convert.h"
 #include "platform/qt/QtText.h"
 
@@ -71,13 +72,13 @@ constexpr StringFields kStrings[6] = {
     {&Barcode5Setup::string6H, &Barcode5Setup::string6V, &Barcode5Setup::string6Color, &Barcode5Setup::string6Font},
 };
 
-std::array<QLineEdit*, 6> offsetsH(const TBarcode5Form& w)
+std::array<QLineEdit*, 6> offsetsH(const Ui::TBarcode5Form& ui)
 {
-    return {w.ui.string1H, w.ui.string2H, w.ui.string3H, w.ui.string4H, w.ui.string5H, w.ui.string6H};
+    return {ui.string1H, ui.string2H, ui.string3H, ui.string4H, ui.string5H, ui.string6H};
 }
-std::array<QLineEdit*, 6> offsetsV(const TBarcode5Form& w)
+std::array<QLineEdit*, 6> offsetsV(const Ui::TBarcode5Form& ui)
 {
-    return {w.ui.string1V, w.ui.string2V, w.ui.string3V, w.ui.string4V, w.ui.string5V, w.ui.string6V};
+    return {ui.string1V, ui.string2V, ui.string3V, ui.string4V, ui.string5V, ui.string6V};
 }
 
 // The database the table was attached to by the last open: the program's `database`.
@@ -91,107 +92,107 @@ void commitSetup()
 
 } // namespace
 
-void setupToForm(TBarcode5Form& w, const Barcode5Setup& row)
+void TBarcode5Form::showSetup(const Barcode5Setup& row)
 {
-    w.ui.barcode->setText(toQString(row.barcode ? row.barcode : ""));
-    showFont(w, 0, row.barcodeFont, row.barcodeColor);
+    ui->barcode->setText(toQString(row.barcode ? row.barcode : ""));
+    showFont(*this, 0, row.barcodeFont, row.barcodeColor);
 
-    w.ui.heightUpDown->setPosition(row.height);
-    w.ui.height->setText(intText(row.height));
+    ui->heightUpDown->setPosition(row.height);
+    ui->height->setText(intText(row.height));
 
-    selectEntry(w.ui.code, row.code);
-    w.ui.display->setChecked(row.display);
-    w.Barcode1.SetShowText(row.display ? bcoCode : bcoNone);
+    selectEntry(ui->code, row.code);
+    ui->display->setChecked(row.display);
+    Barcode1.SetShowText(row.display ? bcoCode : bcoNone);
 
-    w.ui.horizontal->setText(floatText(row.horizontal));
-    w.ui.vertical->setText(floatText(row.vertical));
-    const auto hs = offsetsH(w);
-    const auto vs = offsetsV(w);
+    ui->horizontal->setText(floatText(row.horizontal));
+    ui->vertical->setText(floatText(row.vertical));
+    const auto hs = offsetsH(*ui);
+    const auto vs = offsetsV(*ui);
     for (int i = 0; i < 6; ++i) {
         hs[i]->setText(floatText(row.*kStrings[i].h));
         vs[i]->setText(floatText(row.*kStrings[i].v));
-        showFont(w, i + 1, row.*kStrings[i].font, row.*kStrings[i].color);
+        showFont(*this, i + 1, row.*kStrings[i].font, row.*kStrings[i].color);
     }
 
     // Selecting the paper sets the page fields' editability but keeps the stored size.
-    selectEntry(w.ui.pageSize, row.pageSize);
-    w.applyPaperEditability();
-    w.ui.pageHeight->setText(floatText(row.pageHeight));
-    w.ui.pageWidth->setText(floatText(row.pageWidth));
-    w.ui.pageNo->setText(intText(row.pageNo));
-    w.ui.top->setText(floatText(row.top));
-    w.ui.left->setText(floatText(row.left));
-    w.ui.right->setText(floatText(row.right));
-    w.ui.bottom->setText(floatText(row.bottom));
-    w.ui.space3->setText(floatText(row.space3));
-    w.ui.cellHeight->setText(floatText(row.cellHeight));
-    w.ui.cellWidth->setText(floatText(row.cellWidth));
-    w.ui.col->setText(intText(row.col));
-    w.ui.row->setText(intText(row.row));
+    selectEntry(ui->pageSize, row.pageSize);
+    applyPaperEditability();
+    ui->pageHeight->setText(floatText(row.pageHeight));
+    ui->pageWidth->setText(floatText(row.pageWidth));
+    ui->pageNo->setText(intText(row.pageNo));
+    ui->top->setText(floatText(row.top));
+    ui->left->setText(floatText(row.left));
+    ui->right->setText(floatText(row.right));
+    ui->bottom->setText(floatText(row.bottom));
+    ui->space3->setText(floatText(row.space3));
+    ui->cellHeight->setText(floatText(row.cellHeight));
+    ui->cellWidth->setText(floatText(row.cellWidth));
+    ui->col->setText(intText(row.col));
+    ui->row->setText(intText(row.row));
 
-    w.ui.printBarcode->setChecked(row.printBarcode);
-    w.ui.printString->setChecked(row.printString);
-    w.ui.barWidthReduction->setText(intText(row.barWidthReduction));
+    ui->printBarcode->setChecked(row.printBarcode);
+    ui->printString->setChecked(row.printString);
+    ui->barWidthReduction->setText(intText(row.barWidthReduction));
 
     // The printer is found by its name, since the system's list may have changed order.
     // A named printer that is gone falls back to the system's default, not to whatever
     // printer now sits at its old place in the list.
-    selectEntry(w.ui.printer, row.printer);
+    selectEntry(ui->printer, row.printer);
     const QString name = toQString(row.printerName ? row.printerName : "");
     if (!name.isEmpty()) {
         // No printer listed at all means the printer service cannot be asked (CUPS is
         // down), not that the printer is gone: it stays chosen by name, so that the
         // write-back keeps it and printing names it in its error.
-        if (!w.printersListed() && name != QString::fromUtf8(kPdfFileEntry))
-            w.ui.printer->insertItem(0, name);
-        const int found = w.ui.printer->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        selectEntry(w.ui.printer, found >= 0 ? found : w.defaultPrinterIndex());
+        if (!printersListed() && name != QString::fromUtf8(kPdfFileEntry))
+            ui->printer->insertItem(0, name);
+        const int found = ui->printer->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        selectEntry(ui->printer, found >= 0 ? found : defaultPrinterIndex());
     }
 }
 
-void formToSetup(TBarcode5Form& w, Barcode5Setup& row)
+void TBarcode5Form::readSetup(Barcode5Setup& row)
 {
-    row.barcode = w.buffer.put(fromQString(w.ui.barcode->text()).c_str());
-    row.barcodeFont = encodeLogFontBytes(w.textFont(0).font);
-    row.barcodeColor = w.textFont(0).color;
+    row.barcode = buffer_.put(fromQString(ui->barcode->text()).c_str());
+    row.barcodeFont = encodeLogFontBytes(textFont(0).font);
+    row.barcodeColor = textFont(0).color;
 
-    row.height = intOf<std::int16_t>(w.ui.height);
+    row.height = intOf<std::int16_t>(ui->height);
 
-    row.code = static_cast<std::int8_t>(w.ui.code->currentIndex());
-    row.display = w.ui.display->isChecked();
+    row.code = static_cast<std::int8_t>(ui->code->currentIndex());
+    row.display = ui->display->isChecked();
 
-    row.horizontal = floatOf(w.ui.horizontal);
-    row.vertical = floatOf(w.ui.vertical);
-    const auto hs = offsetsH(w);
-    const auto vs = offsetsV(w);
+    row.horizontal = floatOf(ui->horizontal);
+    row.vertical = floatOf(ui->vertical);
+    const auto hs = offsetsH(*ui);
+    const auto vs = offsetsV(*ui);
     for (int i = 0; i < 6; ++i) {
         row.*kStrings[i].h = floatOf(hs[i]);
         row.*kStrings[i].v = floatOf(vs[i]);
-        row.*kStrings[i].font = encodeLogFontBytes(w.textFont(i + 1).font);
-        row.*kStrings[i].color = w.textFont(i + 1).color;
+        row.*kStrings[i].font = encodeLogFontBytes(textFont(i + 1).font);
+        row.*kStrings[i].color = textFont(i + 1).color;
     }
 
-    row.pageSize = static_cast<std::int8_t>(w.ui.pageSize->currentIndex());
-    row.pageHeight = floatOf(w.ui.pageHeight);
-    row.pageWidth = floatOf(w.ui.pageWidth);
-    row.pageNo = intOf<std::int16_t>(w.ui.pageNo);
-    row.top = floatOf(w.ui.top);
-    row.left = floatOf(w.ui.left);
-    row.right = floatOf(w.ui.right);
-    row.bottom = floatOf(w.ui.bottom);
-    row.space3 = floatOf(w.ui.space3);
-    row.cellHeight = floatOf(w.ui.cellHeight);
-    row.cellWidth = floatOf(w.ui.cellWidth);
-    row.col = intOf<std::int16_t>(w.ui.col);
-    row.row = intOf<std::int16_t>(w.ui.row);
+    row.pageSize = static_cast<std::int8_t>(ui->pageSize->currentIndex());
+    row.pageHeight = floatOf(ui->pageHeight);
+    row.pageWidth = floatOf(ui->pageWidth);
+    row.pageNo = intOf<std::int16_t>(ui->pageNo);
+    row.top = floatOf(ui->top);
+    row.left = floatOf(ui->left);
+    row.right = floatOf(ui->right);
+    row.bottom = floatOf(ui->bottom);
+    row.space3 = floatOf(ui->space3);
+    row.cellHeight = floatOf(ui->cellHeight);
+    row.cellWidth = floatOf(ui->cellWidth);
+    row.col = intOf<std::int16_t>(ui->col);
+    row.row = intOf<std::int16_t>(ui->row);
 
-    row.printBarcode = w.ui.printBarcode->isChecked();
-    row.printString = w.ui.printString->isChecked();
-    row.barWidthReduction = static_cast<std::int16_t>(barWidthReductionOf(fromQString(w.ui.barWidthReduction->text())));
+    row.printBarcode = ui->printBarcode->isChecked();
+    row.printString = ui->printString->isChecked();
+    row.barWidthReduction = static_cast<std::int16_t>(barWidthReductionOf(fromQString(ui->barWidthReduction->text())));
 
-    const int printer = w.ui.printer->currentIndex();
+    const int printer = ui->printer->currentIndex();
     row.printer = static_cast<std::int8_t>(printer <= 127 ? printer : -1);
-    row.printerName = w.buffer.put(printer >= 0 ? fromQString(w.ui.printer->currentText()).c_str() : "");
+    row.printerName = buffer_.put(printer >= 0 ? fromQString(ui->printer->currentText()).c_str() : "");
 }
 
 SheetLayout sheetLayoutOf(const Barcode5Setup& row)
@@ -213,7 +214,7 @@ SheetLayout sheetLayoutOf(const Barcode5Setup& row)
 
 void formToStorableSetup(TBarcode5Form& w, Barcode5Setup& row)
 {
-    formToSetup(w, row);
+    w.readSetup(row);
     requireSheetLayout(sheetLayoutOf(row));
 }
 
@@ -221,10 +222,10 @@ void obtainSetup(TBarcode5Form& w)
 {
     dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
     if (cursor.select() > 0) {
-        setupToForm(w, *cursor);
+        w.showSetup(*cursor);
     } else {
         Barcode5Setup fresh;
-        formToSetup(w, fresh);
+        w.readSetup(fresh);
         insert(fresh);
     }
     w.setStoredCalibrations(storedCalibrations());

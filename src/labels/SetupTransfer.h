@@ -1,5 +1,6 @@
 #pragma once
-// Moving the stored layout between its table row and the label window's controls.
+// The stored layout between its table row and the label window (whose showSetup and
+// readSetup move it into and out of the controls).
 #include "labels/Barcode5Setup.h"
 #include "labels/SheetRenderer.h"
 #include "platform/Convert.h"
@@ -16,20 +17,10 @@ private:
     QWidget* control_;
 };
 
-// Shows a stored row in the window's controls.
-void setupToForm(TBarcode5Form& window, const Barcode5Setup& row);
-
-// Reads the controls into a record; texts point into the window's buffer. Fails with the
-// conversion error (EControlConvertError) of the first numeric field that is not a number
-// (or does not fit its stored width), and with EBarWidthReductionError for a bar width
-// reduction out of range; the record is then only partly filled, so callers fill a scratch
-// record.
-void formToSetup(TBarcode5Form& window, Barcode5Setup& row);
-
 // The sheet a stored layout lays out.
 SheetLayout sheetLayoutOf(const Barcode5Setup& row);
 
-// formToSetup, then requireSheetLayout: what may be stored. Fails with the conversion error
+// The window's readSetup, then requireSheetLayout: what may be stored. Fails with the conversion error
 // or ESheetLayoutError.
 void formToStorableSetup(TBarcode5Form& window, Barcode5Setup& row);
 

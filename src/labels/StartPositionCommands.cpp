@@ -2,6 +2,7 @@
 // it used, and a click on a cell of the preview marks it used or free again. The first sheet
 // of the next run leaves those cells empty; the preview shows them hatched.
 #include "labels/TBarcode5Form.h"
+#include "ui_Barcode5Form.h"
 
 #include <QSignalBlocker>
 
@@ -38,8 +39,8 @@ std::optional<CellGrid> cellGridOf(const Ui::TBarcode5Form& ui)
 
 void TBarcode5Form::connectStartPosition()
 {
-    connect(ui.startPosition, &QSpinBox::valueChanged, this, [this] { startPositionChange(); });
-    connect(ui.GmPreview1, &TGmPreview::pageClicked, this, [this](int page, QPointF mm) {
+    connect(ui->startPosition, &QSpinBox::valueChanged, this, [this] { startPositionChange(); });
+    connect(ui->GmPreview1, &TGmPreview::pageClicked, this, [this](int page, QPointF mm) {
         if (page == 0)
             previewCellClick(mm);
     });
@@ -53,13 +54,13 @@ void TBarcode5Form::setUsedCells(const UsedCells& used)
 
 void TBarcode5Form::startPositionChange()
 {
-    usedCells_ = UsedCells::before(ui.startPosition->value());
+    usedCells_ = UsedCells::before(ui->startPosition->value());
     refreshClick();
 }
 
 void TBarcode5Form::previewCellClick(const QPointF& mm)
 {
-    const std::optional<CellGrid> g = cellGridOf(ui);
+    const std::optional<CellGrid> g = cellGridOf(*ui);
     if (!g)
         return;
     const int i = static_cast<int>(std::floor((mm.y() - g->top) / g->cellHeight));
@@ -79,16 +80,16 @@ void TBarcode5Form::previewCellClick(const QPointF& mm)
 void TBarcode5Form::markUsedCells()
 {
     std::vector<QRectF> areas;
-    const std::optional<CellGrid> g = cellGridOf(ui);
-    const QSignalBlocker quiet(ui.startPosition);
+    const std::optional<CellGrid> g = cellGridOf(*ui);
+    const QSignalBlocker quiet(ui->startPosition);
     if (g) {
         const int cells = g->rows * g->cols;
-        ui.startPosition->setMaximum(cells);
+        ui->startPosition->setMaximum(cells);
         for (int cell = 0; cell < cells; ++cell)
             if (usedCells_.contains(cell))
                 areas.emplace_back(g->left + (cell % g->cols) * g->cellWidth, g->top + (cell / g->cols) * g->cellHeight,
                                    g->cellWidth, g->cellHeight);
     }
-    ui.startPosition->setValue(usedCells_.startPosition());
-    ui.GmPreview1->SetMarkedAreas(std::move(areas));
+    ui->startPosition->setValue(usedCells_.startPosition());
+    ui->GmPreview1->SetMarkedAreas(std::move(areas));
 }

@@ -8,28 +8,23 @@
 #include "platform/LogFont.h"
 #include "platform/StringGrid.h"
 
-#include "ui_Barcode5Form.h"
-
 #include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 class PrintTarget;
+struct Barcode5Setup;
 struct PrinterDots;
+class TGmPageModel;
+namespace Ui { class TBarcode5Form; }
 
-// A text control's font as the layout stores it: the description and its colour.
-struct ControlFont {
-    LogFont font;
-    std::int32_t color = wincolor::kWindowText;
-    bool operator==(const ControlFont&) const = default;
-};
-
+// Its controls are its own: commands go through the members below, the sheet rendering
+// through the window's SheetForm, and tests find the controls by their object names.
 class TBarcode5Form : public QDialog {
     Q_OBJECT
 public:
@@ -39,10 +34,23 @@ public:
     explicit TBarcode5Form(QWidget* parent = nullptr);
     ~TBarcode5Form() override;
 
-    Ui::TBarcode5Form ui;        // every control, named as the layout names it
-    quarnBuffer buffer;          // texts of records built by formToSetup live here
     TBarcodeSymbol Barcode1;     // draws the barcodes of the sheet and the saved picture
-    StringGrid* sourceGrid = nullptr; // the labels of a print run; none in settings mode
+
+    // The stored layout in the controls (SetupTransfer.cpp). A printer named by the row is
+    // found by its name.
+    void showSetup(const Barcode5Setup& row);
+    // The controls into a record whose texts point into the window's own buffer. Fails with
+    // the conversion error (EControlConvertError) of the first numeric field that is not a
+    // number (or does not fit its stored width), and with EBarWidthReductionError for a bar
+    // width reduction out of range; the record is then only partly filled.
+    void readSetup(Barcode5Setup& row);
+
+    // The labels of a print run, one row per label; none in settings mode.
+    void setSourceGrid(const StringGrid* grid) { sourceGrid_ = grid; }
+    // A sample item's cell values (barcode and string1..string6) in the boxes.
+    void showSample(const std::array<std::string, kTextControls>& values);
+    // The copies of each sheet "列印 F11" prints; EConvertError when the box holds no number.
+    int copyCount() const;
 
     // Fonts of the text controls.
     QWidget* textControl(int n) const;
@@ -80,6 +88,8 @@ public:
     void printActionExecute();
     // How the last rendering laid the preview's sheet out.
     const RenderedSheet& renderedSheet() const { return renderedSheet_; }
+    // The sheet the preview shows, as it prints.
+    const TGmPageModel& previewModel() const;
     // What the chosen printer's queue says of its dots; nothing for the PDF file.
     PrinterDots chosenPrinterDots() const;
     // The setting wizard over the sheet fields (WizardCommand.cpp).
@@ -95,7 +105,7 @@ public:
     // Whether the printer list's last entry, "PDF 檔案…", is chosen.
     bool pdfFileChosen() const;
     // Whether the list holds a printer besides the PDF entry.
-    bool printersListed() const { return ui.printer->count() > 1; }
+    bool printersListed() const;
 
     // The used cells of a half-used first sheet, for one run (StartPositionCommands.cpp).
     const UsedCells& usedCells() const { return usedCells_; }
@@ -121,13 +131,9 @@ public:
     // be stored keep it open: the message shows and the focus goes into the box to correct.
     void done(int result) override;
 
-    // The dialogs the commands ask; tests put scripted answers in their place.
-    std::function<std::optional<ControlFont>(const ControlFont& current, QWidget* parent)> askFont;
-    std::function<QString(QWidget* parent)> askPictureFile; // empty: cancelled
-    std::function<QString(QWidget* parent)> askPdfFile;     // empty: cancelled
-    std::function<bool(const std::string& path)> openDocument;
-
 private:
+    class WindowSheetForm; // the controls as the rendering reads them (SheetCommands.cpp)
+
     void chooseTextFont(int n);
     bool settingsCanBeStored();
     void focusBox(QWidget* control);
@@ -139,6 +145,9 @@ private:
     PageCalibration chosenCalibration();
     void markUsedCells();
 
+    std::unique_ptr<Ui::TBarcode5Form> ui;
+    quarnBuffer buffer_; // texts of records built by readSetup live here
+    const StringGrid* sourceGrid_ = nullptr;
     std::array<ControlFont, kTextControls> fonts_;
     int defaultPrinter_ = -1;
     UsedCells usedCells_;

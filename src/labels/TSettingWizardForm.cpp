@@ -75,6 +75,25 @@ QLineEdit* TSettingWizardForm::field(const char* name) const
     return findChild<QLineEdit*>(QString::fromLatin1(name));
 }
 
+void TSettingWizardForm::showSheet(const Sheet& sheet)
+{
+    ui_->pageSize->setCurrentIndex(sheet.paper);
+    for (std::size_t i = 0; i < sheet.texts.size(); ++i)
+        field(kCopiedFields[i])->setText(sheet.texts[i]);
+    setPageFieldsEditable(ui_->pageSize->currentIndex() == kCustomPaper);
+    colChange();
+    rowChange();
+    previousButtonClick();
+}
+
+TSettingWizardForm::Sheet TSettingWizardForm::sheet() const
+{
+    Sheet sheet{ui_->pageSize->currentIndex(), {}};
+    for (std::size_t i = 0; i < sheet.texts.size(); ++i)
+        sheet.texts[i] = field(kCopiedFields[i])->text();
+    return sheet;
+}
+
 bool TSettingWizardForm::onCellStep() const
 {
     return !ui_->previousButton->isHidden();

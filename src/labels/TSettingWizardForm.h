@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <QString>
+
+#include <array>
 #include <memory>
 
 class QLineEdit;
@@ -17,11 +20,18 @@ public:
     explicit TSettingWizardForm(QWidget* owner = nullptr);
     ~TSettingWizardForm() override;
 
-    // The controls, named as on the label window where they mirror it.
-    Ui::SettingWizardForm& controls() { return *ui_; }
-    // The twelve texts that travel between the label window and the wizard, in copy order.
+    // The twelve texts that travel between the label window and the wizard, in copy order;
+    // the controls holding them have these names here and on the label window.
     static const char* const kCopiedFields[12];
-    QLineEdit* field(const char* name) const;
+    // The paper list's entry and the twelve texts.
+    struct Sheet {
+        int paper = -1;
+        std::array<QString, 12> texts;
+    };
+    // Opens on the paper step with the window's sheet. The texts travel unchecked; choosing
+    // the paper by program keeps the wizard's remembered page size and the copied texts.
+    void showSheet(const Sheet& sheet);
+    Sheet sheet() const;
 
     bool onCellStep() const;
     // Page fields editable (white) for "自定", read-only (silver) for a listed paper.
@@ -39,6 +49,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QLineEdit* field(const char* name) const;
+
     std::unique_ptr<Ui::SettingWizardForm> ui_;
     WizardPageMemory pageMemory_;
 };

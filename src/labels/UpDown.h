@@ -7,20 +7,17 @@ class QLineEdit;
 class QToolButton;
 
 class TUpDown : public QWidget {
+    Q_OBJECT
 public:
     explicit TUpDown(QWidget* parent = nullptr);
 
     void setAssociate(QLineEdit* edit) { associate_ = edit; }
     void setRange(int min, int max);
-    int min() const { return min_; }
-    int max() const { return max_; }
-    int position() const { return position_; }
     // Clamped into the range; the associated field shows the result.
     void setPosition(int value);
     // One arrow click: starts from the field's number when it holds one.
     void step(int delta);
 
-    QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
 
 protected:

@@ -1,57 +1,30 @@
 // The label window's "設定精靈": the wizard works on copies of the window's sheet texts
 // and hands them back only when it is finished.
 #include "labels/TBarcode5Form.h"
+#include "ui_Barcode5Form.h"
 #include "labels/TSettingWizardForm.h"
-#include "labels/LabelLists.h"
-#include "ui_SettingWizardForm.h"
 
-#include <array>
-#include <utility>
-
-namespace {
-
-using FieldPairs = std::array<std::pair<QLineEdit*, QLineEdit*>, 12>;
-
-// Label window field and wizard field, in the order the texts travel.
-FieldPairs sheetFields(Ui::TBarcode5Form& window, Ui::SettingWizardForm& wizard)
-{
-    return {{{window.pageHeight, wizard.pageHeight},
-             {window.pageWidth, wizard.pageWidth},
-             {window.top, wizard.top},
-             {window.left, wizard.left},
-             {window.right, wizard.right},
-             {window.bottom, wizard.bottom},
-             {window.col, wizard.col},
-             {window.row, wizard.row},
-             {window.cellHeight, wizard.cellHeight},
-             {window.cellWidth, wizard.cellWidth},
-             {window.horizontal, wizard.horizontal},
-             {window.vertical, wizard.vertical}}};
-}
-
-} // namespace
+#include <QLineEdit>
 
 void TBarcode5Form::settingButtonClick()
 {
-    TSettingWizardForm wizard(this);
-    Ui::SettingWizardForm& w = wizard.controls();
-    const FieldPairs fields = sheetFields(ui, w);
+    // The window's fields of the wizard's names, in the order the texts travel.
+    const std::array<QLineEdit*, 12> fields = {ui->pageHeight, ui->pageWidth, ui->top,       ui->left,
+                                               ui->right,      ui->bottom,    ui->col,       ui->row,
+                                               ui->cellHeight, ui->cellWidth, ui->horizontal, ui->vertical};
 
-    // Texts travel unchecked; selecting the paper by program keeps the wizard's own
-    // remembered page size and the copied page texts.
-    w.pageSize->setCurrentIndex(ui.pageSize->currentIndex());
-    for (const auto& [mine, its] : fields)
-        its->setText(mine->text());
-    wizard.setPageFieldsEditable(w.pageSize->currentIndex() == kCustomPaper);
-    wizard.colChange();
-    wizard.rowChange();
-    wizard.previousButtonClick();
+    TSettingWizardForm wizard(this);
+    TSettingWizardForm::Sheet mine{ui->pageSize->currentIndex(), {}};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        mine.texts[i] = fields[i]->text();
+    wizard.showSheet(mine);
 
     if (wizard.exec() != QDialog::Accepted)
         return;
-    ui.pageSize->setCurrentIndex(w.pageSize->currentIndex());
+    const TSettingWizardForm::Sheet edited = wizard.sheet();
+    ui->pageSize->setCurrentIndex(edited.paper);
     applyPaperEditability();
-    for (const auto& [mine, its] : fields)
-        mine->setText(its->text());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->setText(edited.texts[i]);
     refreshClick();
 }

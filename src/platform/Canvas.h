@@ -151,8 +151,6 @@ public:
     TGmValue(double value, TGmMeasurement unit) : inches_(ConvertValue(value, unit, gmInches)) {}
 
     double AsUnit(TGmMeasurement unit) const { return ConvertValue(inches_, gmInches, unit); }
-    double AsInches() const { return inches_; }
-    double AsMillimeters() const { return AsUnit(gmMillimeters); }
     double AsPixels() const { return AsUnit(gmPixels); }
     // Whole gmUnits (1/100 mm), rounded to the nearest.
     int GetAsGmUnits() const;

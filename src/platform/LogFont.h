@@ -54,3 +54,10 @@ inline int red(std::int32_t c) { return static_cast<int>(static_cast<std::uint32
 inline int green(std::int32_t c) { return static_cast<int>((static_cast<std::uint32_t>(c) >> 8) & 0xFF); }
 inline int blue(std::int32_t c) { return static_cast<int>((static_cast<std::uint32_t>(c) >> 16) & 0xFF); }
 } // namespace wincolor
+
+// A text control's font as a stored layout keeps it: the description and its colour.
+struct ControlFont {
+    LogFont font;
+    std::int32_t color = wincolor::kWindowText;
+    bool operator==(const ControlFont&) const = default;
+};

@@ -2,6 +2,7 @@
 #include "support/MainWindowFixture.h"
 #include "platform/Convert.h"
 #include "platform/qt/ErrorReport.h"
+#include "platform/qt/OutsideWorld.h"
 
 #include "db/dbEngine.h"
 
@@ -15,13 +16,13 @@ namespace {
 
 TEST(ErrorReport, ExceptionLeavingAHandlerIsReportedAndTheProgramGoesOn)
 {
-    setenv("TOLVANE_DIALOGS", "yes", 1);
+    std::optional<InstalledWorld<ScriptedOutsideWorld>> scripted(std::in_place, true);
     testing::internal::CaptureStderr();
     const bool handled = deliverReported([]() -> bool { return StrToInt("abc") == 0; });
     deliverReported([]() -> bool { throw dbException(); });
     const bool normal = deliverReported([] { return true; });
     const std::string echoed = testing::internal::GetCapturedStderr();
-    unsetenv("TOLVANE_DIALOGS");
+    scripted.reset();
 
     EXPECT_FALSE(handled);
     EXPECT_TRUE(normal);
@@ -39,7 +40,7 @@ TEST_F(FailedActionTest, IsRolledBackBeforeTheReport)
 {
     mainwindowtest::storeItem({"KEPT"});
     const std::string folder = mainwindowtest::databaseFolder();
-    setenv("TOLVANE_DIALOGS", "yes", 1);
+    scriptDialogs("yes");
     QTimer::singleShot(0, [] {
         Record half{};
         half.barcode = "HALF";
@@ -52,7 +53,7 @@ TEST_F(FailedActionTest, IsRolledBackBeforeTheReport)
     EXPECT_NE(echoed.find("error: 'abc' is not a valid integer value"), std::string::npos) << echoed;
     EXPECT_EQ(programtest::sqlite(folder, "insert into Record (barcode) values ('OTHER')"), "");
 
-    form->searchButton->click();
+    testsupport::control<QPushButton>(*form, "searchButton")->click();
     EXPECT_EQ(programtest::sqlite(folder, "select barcode from Record order by rowid"), "KEPT\nOTHER\n");
     EXPECT_EQ(column(1), (std::vector<std::string>{"KEPT", "OTHER"}));
     // The window as the start-up left it, for the start-up test in this process.

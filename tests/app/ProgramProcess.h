@@ -23,18 +23,19 @@ inline std::string sqlite(const std::string& folder, const std::string& sql)
 // launcher, when given, runs the program (for example setpriv with its options).
 inline pid_t startProgram(const std::string& folder, const char* answer, const std::vector<std::string>& launcher = {})
 {
+    const std::string dialogs = std::string("--dialogs=") + answer;
     pid_t pid = fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0)
             _exit(127);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("TOLVANE_DIALOGS", answer, 1);
         FILE* err = std::freopen("program.err", "w", stderr);
         (void)err;
         std::vector<char*> argv;
         for (const std::string& word : launcher)
             argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(const_cast<char*>(TOLVANE_EXE));
+        argv.push_back(const_cast<char*>(dialogs.c_str()));
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);

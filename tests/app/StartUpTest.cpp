@@ -9,6 +9,8 @@
 #include <QLabel>
 
 #include <filesystem>
+#include "items/ItemGridView.h"
+#include <QLineEdit>
 
 using namespace mainwindowtest;
 using namespace programtest;
@@ -42,7 +44,7 @@ TEST(StartUp, SecondCopyIsRefusedAndTheFirstGoesOn)
     ASSERT_TRUE(waitUntilStarted(dir.path()));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-    const auto second = testsupport::runCommand("cd '" + dir.path() + "' && QT_QPA_PLATFORM=offscreen TOLVANE_DIALOGS=no timeout 30 " TOLVANE_EXE " 2>&1");
+    const auto second = testsupport::runCommand("cd '" + dir.path() + "' && QT_QPA_PLATFORM=offscreen timeout 30 " TOLVANE_EXE " --dialogs=no 2>&1");
     EXPECT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("message: 資料庫不能同時開啟."), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("question:"), std::string::npos) << second.output;
@@ -74,10 +76,10 @@ TEST_F(MainWindowLifeTest, CloseAnsweredNoKeepsTheWindowAndEveryAction)
 {
     std::string asked;
     whenModal<TYesNoForm>([&](TYesNoForm& d) {
-        asked = d.msg->text().toStdString();
+        asked = control<QLabel>(d, "msg")->text().toStdString();
         pressKey(d.focusWidget(), Qt::Key_Return, Qt::NoModifier, "\r"); // focus is on "no"
     });
-    pressKey(form->grid, Qt::Key_F12);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F12);
     EXPECT_EQ(asked, "關閉系統?");
     EXPECT_TRUE(form->isVisible());
 
@@ -86,19 +88,19 @@ TEST_F(MainWindowLifeTest, CloseAnsweredNoKeepsTheWindowAndEveryAction)
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
 
-    for (QAction* action : form->ActionList1->actions())
+    for (QAction* action : control<QActionGroup>(*form, "ActionList1")->actions())
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     bool dialogOpened = false;
     whenModal<TRecordForm>([&](TRecordForm& d) {
         dialogOpened = true;
-        pressKey(d.barcode, Qt::Key_Escape);
+        pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_Escape);
     });
-    pressKey(form->grid, Qt::Key_F2);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F2);
     EXPECT_TRUE(dialogOpened);
     storeItem({"K1"});
     storeItem({"K2"});
     form->refreshList();
-    pressKey(form->grid, Qt::Key_A, Qt::ControlModifier, "\x01");
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_A, Qt::ControlModifier, "\x01");
     EXPECT_EQ(form->statusText(1).toStdString(), "已選擇: 2");
 }
 
@@ -114,7 +116,7 @@ TEST_F(MainWindowLifeTest, CloseAnsweredYesHidesTheWindowAndSwitchesEveryActionO
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "question: 關閉系統?\n");
     EXPECT_TRUE(closed);
     EXPECT_FALSE(other.isVisible());
-    for (QAction* action : other.ActionList1->actions())
+    for (QAction* action : control<QActionGroup>(other, "ActionList1")->actions())
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
 }
 
@@ -124,13 +126,13 @@ TEST_F(MainWindowLifeTest, HelpOpensThePageBesideTheDatabaseElseTheShippedOne)
     const std::string beside = databaseFolder() + "/TolvaneStd.htm";
     testsupport::writeFile(beside, "<html></html>");
     testing::internal::CaptureStderr();
-    pressKey(form->grid, Qt::Key_F1);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F1);
     std::string echoed = testing::internal::GetCapturedStderr();
     std::remove(beside.c_str());
     EXPECT_EQ(echoed, "open: " + fs::canonical(databaseFolder()).string() + "/TolvaneStd.htm\n");
 
     testing::internal::CaptureStderr();
-    pressKey(form->grid, Qt::Key_F1);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F1);
     echoed = testing::internal::GetCapturedStderr();
     // The build puts the shipped pages beside every program that opens help.
     const std::string shipped = QCoreApplication::applicationDirPath().toStdString() + "/TolvaneStd.htm";

@@ -24,7 +24,6 @@ bool answerWithKey(const std::string& question, int key, Qt::KeyboardModifiers m
 
 TEST(YesNoForm, KeysAnswerTheQuestion)
 {
-    unsetenv("TOLVANE_DIALOGS");
     struct Case {
         const char* name;
         int key;
@@ -46,7 +45,6 @@ TEST(YesNoForm, KeysAnswerTheQuestion)
 
 TEST(YesNoForm, QuestionLayoutFocusAndShortTextPlacement)
 {
-    unsetenv("TOLVANE_DIALOGS");
     // 48 and 60 bytes in the active code page.
     const std::string shortText(48, 'x');
     const std::string longText(60, 'x');
@@ -55,12 +53,12 @@ TEST(YesNoForm, QuestionLayoutFocusAndShortTextPlacement)
         bool noHasFocus = false;
         QString yesCaption, noCaption, title;
         whenModal<TYesNoForm>([&](TYesNoForm& d) {
-            seenTop = d.msg->y();
-            noHasFocus = d.NoButton->hasFocus() || d.focusWidget() == d.NoButton;
-            yesCaption = d.YesButton->text();
-            noCaption = d.NoButton->text();
+            seenTop = control<QLabel>(d, "msg")->y();
+            noHasFocus = control<QPushButton>(d, "NoButton")->hasFocus() || d.focusWidget() == control<QPushButton>(d, "NoButton");
+            yesCaption = control<QPushButton>(d, "YesButton")->text();
+            noCaption = control<QPushButton>(d, "NoButton")->text();
             title = d.windowTitle();
-            d.NoButton->click();
+            control<QPushButton>(d, "NoButton")->click();
         });
         EXPECT_FALSE(askYesNo(text, nullptr));
         EXPECT_EQ(seenTop, top) << text.size() << " bytes";
@@ -76,15 +74,14 @@ TEST(YesNoForm, QuestionLayoutFocusAndShortTextPlacement)
 
 TEST(YesNoForm, MessageHasOneOkButtonAndAnyKeyClosesIt)
 {
-    unsetenv("TOLVANE_DIALOGS");
     for (int key : {Qt::Key_Escape, Qt::Key_F4, Qt::Key_N, Qt::Key_Return}) {
         bool shown = false;
         whenModal<TYesNoForm>([&](TYesNoForm& d) {
             shown = true;
-            EXPECT_FALSE(d.NoButton->isVisible());
-            EXPECT_EQ(d.YesButton->text().toStdString(), "確定");
-            EXPECT_EQ(d.YesButton->x(), 220);
-            EXPECT_EQ(d.msg->text().toStdString(), "資料庫開啟錯誤.");
+            EXPECT_FALSE(control<QPushButton>(d, "NoButton")->isVisible());
+            EXPECT_EQ(control<QPushButton>(d, "YesButton")->text().toStdString(), "確定");
+            EXPECT_EQ(control<QPushButton>(d, "YesButton")->x(), 220);
+            EXPECT_EQ(control<QLabel>(d, "msg")->text().toStdString(), "資料庫開啟錯誤.");
             pressKey(d.focusWidget() ? d.focusWidget() : &d, key);
             EXPECT_FALSE(d.isVisible()) << key;
         });

@@ -111,12 +111,10 @@ void start(Started& program, const std::string& folder, const std::string& comma
     }
 }
 
-// The environment of a program on the private display, with scripted dialogs (or real ones
-// when dialogs is empty).
-std::vector<std::pair<std::string, std::string>> onDisplay(const testsupport::PrivateDisplay& display,
-                                                           const std::string& dialogs)
+// The environment of a program on the private display.
+std::vector<std::pair<std::string, std::string>> onDisplay(const testsupport::PrivateDisplay& display)
 {
-    return {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display.name()}, {"TOLVANE_DIALOGS", dialogs}};
+    return {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display.name()}};
 }
 
 TEST_F(InstalledProgram, TreeHoldsTheProgramItsPagesItsMenuEntryAndNoBuildPath)
@@ -168,7 +166,7 @@ TEST_F(InstalledProgram, F1OpensTheHelpPageFoundFromTheExecutable)
         SCOPED_TRACE(c.executable);
         testsupport::TempDir work;
         Started program;
-        start(program, work.path(), c.executable, onDisplay(display, "yes"));
+        start(program, work.path(), c.executable + " --dialogs=yes", onDisplay(display));
         const std::string window = display.waitForWindow("條碼列印系統");
         ASSERT_FALSE(window.empty()) << program.errors();
         EXPECT_TRUE(fs::exists(work.file("Tolvane.mem"))) << "the database lives where the program started";
@@ -187,7 +185,7 @@ TEST_F(InstalledProgram, ItsMessagesCarryTheProgramsName)
     testsupport::TempDir work;
     fs::create_directory(work.file("Tolvane.mem")); // cannot be opened: the start-up says so
     Started program;
-    start(program, work.path(), usr("bin/tolvane"), onDisplay(display, ""));
+    start(program, work.path(), usr("bin/tolvane"), onDisplay(display));
     const std::string box = display.waitForWindow("信息.*");
     ASSERT_FALSE(box.empty()) << program.errors();
     EXPECT_EQ(display.windowTitle(box), "信息 — 條碼列印系統");
@@ -215,9 +213,9 @@ TEST_F(InstalledProgram, MenuEntryWorksInTheUsersDataFolder)
         SCOPED_TRACE("XDG_DATA_HOME=" + c.dataHome);
         fs::remove_all(home.file("home/.local"));
         Started program;
-        start(program, home.file("home"), exec,
+        start(program, home.file("home"), exec + " --dialogs=no",
               {{"PATH", usr("bin") + ":/usr/bin:/bin"}, {"HOME", home.file("home")}, {"XDG_DATA_HOME", c.dataHome},
-               {"QT_QPA_PLATFORM", "offscreen"}, {"TOLVANE_DIALOGS", "no"}});
+               {"QT_QPA_PLATFORM", "offscreen"}});
         bool started = false;
         for (int i = 0; i < 400 && !started; ++i, usleep(50000))
             started = fs::exists(c.folder + "/Tolvane.mem");
@@ -229,9 +227,9 @@ TEST_F(InstalledProgram, MenuEntryWorksInTheUsersDataFolder)
 
     // A data folder that cannot be made is said, and nothing starts.
     Started program;
-    start(program, home.file("home"), exec,
+    start(program, home.file("home"), exec + " --dialogs=no",
           {{"PATH", usr("bin") + ":/usr/bin:/bin"}, {"XDG_DATA_HOME", home.file("plain-file")},
-           {"QT_QPA_PLATFORM", "offscreen"}, {"TOLVANE_DIALOGS", "no"}});
+           {"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_EQ(program.waitForExit(20), 1);
     EXPECT_NE(program.errors().find("message: 無法使用資料夾: " + home.file("plain-file/tolvane") + "\n"),
               std::string::npos) << program.errors();

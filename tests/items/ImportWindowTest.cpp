@@ -57,8 +57,7 @@ private:
 
 // Message boxes and questions answer themselves (the dialogs' scripted mode).
 struct ScriptedAnswers {
-    ScriptedAnswers() { setenv("TOLVANE_DIALOGS", "yes", 1); }
-    ~ScriptedAnswers() { unsetenv("TOLVANE_DIALOGS"); }
+    InstalledWorld<ScriptedOutsideWorld> world{true};
 };
 
 using ImportWindowTest = ItemDbTest;
@@ -119,7 +118,7 @@ TEST_F(ItemFileKeysTest, F5ImportsAndF6ExportsTheShownList)
     EXPECT_EQ(column(2)[9], "品名10");
     EXPECT_EQ(column(8)[9], "10");
 
-    form->string1->setText(toQString(codepage::fromUtf8("品名1")));
+    testsupport::control<QLineEdit>(*form, "string1")->setText(toQString(codepage::fromUtf8("品名1")));
     form->refreshList();
     ASSERT_EQ(column(1), (std::vector<std::string>{"A001", "A010"}));
 

@@ -3,6 +3,9 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "items/ItemGridView.h"
+#include <QHeaderView>
+#include <QLineEdit>
 
 using namespace mainwindowtest;
 
@@ -17,7 +20,7 @@ protected:
     void addWith(std::function<void(TRecordForm&)> drive)
     {
         whenModal<TRecordForm>(std::move(drive));
-        pressKey(form->grid, Qt::Key_F2);
+        pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F2);
     }
     std::vector<Item> items() const
     {
@@ -34,10 +37,10 @@ TEST_F(ItemEditTest, AddWithOnlyABarcodeStoresDefaults)
     addWith([&](TRecordForm& d) {
         saw = true;
         EXPECT_EQ(d.windowTitle().toStdString(), "列印資料");
-        EXPECT_EQ(text(d.count), "1");
-        EXPECT_TRUE(d.barcode->hasFocus());
-        fill(d.barcode, "  ab-1");
-        pressKey(d.barcode, Qt::Key_F4);
+        EXPECT_EQ(text(control<QLineEdit>(d, "count")), "1");
+        EXPECT_TRUE(control<QLineEdit>(d, "barcode")->hasFocus());
+        fill(control<QLineEdit>(d, "barcode"), "  ab-1");
+        pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_F4);
     });
     ASSERT_TRUE(saw);
     EXPECT_EQ(items(), (std::vector<Item>{{"  ab-1", "", "", "", "", "", "", "", 1}}));
@@ -46,8 +49,8 @@ TEST_F(ItemEditTest, AddWithOnlyABarcodeStoresDefaults)
 
     // The same barcode again makes a second item.
     addWith([&](TRecordForm& d) {
-        fill(d.barcode, "  ab-1");
-        d.uSave->click();
+        fill(control<QLineEdit>(d, "barcode"), "  ab-1");
+        control<QPushButton>(d, "uSave")->click();
     });
     EXPECT_EQ(items().size(), 2u);
     EXPECT_EQ(column(1), (std::vector<std::string>{"  ab-1", "  ab-1"}));
@@ -59,11 +62,11 @@ TEST_F(ItemEditTest, BlankBarcodeIsRefusedAndTheDialogStays)
     testing::internal::CaptureStderr();
     bool stayed = false;
     addWith([&](TRecordForm& d) {
-        fill(d.barcode, " \t ");
-        fill(d.string1, "kept");
-        pressKey(d.barcode, Qt::Key_F4);
-        stayed = d.isVisible() && d.barcode->hasFocus() && text(d.string1) == "kept";
-        pressKey(d.barcode, Qt::Key_Escape);
+        fill(control<QLineEdit>(d, "barcode"), " \t ");
+        fill(control<QLineEdit>(d, "string1"), "kept");
+        pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_F4);
+        stayed = d.isVisible() && control<QLineEdit>(d, "barcode")->hasFocus() && text(control<QLineEdit>(d, "string1")) == "kept";
+        pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_Escape);
     });
     const std::string echoed = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(stayed);
@@ -87,15 +90,15 @@ TEST_F(ItemEditTest, BadCountsKeepTheDialogOpenWithWhatWasTyped)
         testing::internal::CaptureStderr();
         bool stayed = false;
         addWith([&](TRecordForm& d) {
-            fill(d.barcode, "C1");
-            fill(d.string2, "typed");
-            fill(d.count, c.count);
-            pressKey(d.count, Qt::Key_F4);
-            stayed = d.isVisible() && d.count->hasFocus() && text(d.barcode) == "C1" &&
-                     text(d.string2) == "typed" && text(d.count) == c.count;
+            fill(control<QLineEdit>(d, "barcode"), "C1");
+            fill(control<QLineEdit>(d, "string2"), "typed");
+            fill(control<QLineEdit>(d, "count"), c.count);
+            pressKey(control<QLineEdit>(d, "count"), Qt::Key_F4);
+            stayed = d.isVisible() && control<QLineEdit>(d, "count")->hasFocus() && text(control<QLineEdit>(d, "barcode")) == "C1" &&
+                     text(control<QLineEdit>(d, "string2")) == "typed" && text(control<QLineEdit>(d, "count")) == c.count;
             // Mended in place, the same dialog saves.
-            fill(d.count, "-32768");
-            pressKey(d.count, Qt::Key_F4);
+            fill(control<QLineEdit>(d, "count"), "-32768");
+            pressKey(control<QLineEdit>(d, "count"), Qt::Key_F4);
         });
         const std::string echoed = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(stayed) << c.count;
@@ -110,22 +113,22 @@ TEST_F(ItemEditTest, BadCountsKeepTheDialogOpenWithWhatWasTyped)
 TEST_F(ItemEditTest, EnterMovesOnInLineBoxesAndBreaksLinesInTheMultiLineOnes)
 {
     addWith([&](TRecordForm& d) {
-        d.barcode->setFocus();
-        pressKey(d.barcode, Qt::Key_Return, Qt::NoModifier, "\r");
-        EXPECT_TRUE(d.string1->hasFocus());
-        d.string2->setFocus();
-        pressKey(d.string2, Qt::Key_Return, Qt::NoModifier, "\r");
-        EXPECT_TRUE(d.string3->hasFocus());
-        d.string3->insertPlainText("a");
-        pressKey(d.string3, Qt::Key_Return, Qt::NoModifier, "\r");
-        d.string3->insertPlainText("b");
-        EXPECT_TRUE(d.string3->hasFocus());
-        EXPECT_EQ(d.string3->toPlainText().toStdString(), "a\nb");
-        d.count->setFocus();
-        pressKey(d.count, Qt::Key_Return, Qt::NoModifier, "\r");
-        EXPECT_TRUE(d.remark->hasFocus());
-        fill(d.barcode, "M");
-        pressKey(d.remark, Qt::Key_F4);
+        control<QLineEdit>(d, "barcode")->setFocus();
+        pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_Return, Qt::NoModifier, "\r");
+        EXPECT_TRUE(control<QLineEdit>(d, "string1")->hasFocus());
+        control<QLineEdit>(d, "string2")->setFocus();
+        pressKey(control<QLineEdit>(d, "string2"), Qt::Key_Return, Qt::NoModifier, "\r");
+        EXPECT_TRUE(control<QPlainTextEdit>(d, "string3")->hasFocus());
+        control<QPlainTextEdit>(d, "string3")->insertPlainText("a");
+        pressKey(control<QPlainTextEdit>(d, "string3"), Qt::Key_Return, Qt::NoModifier, "\r");
+        control<QPlainTextEdit>(d, "string3")->insertPlainText("b");
+        EXPECT_TRUE(control<QPlainTextEdit>(d, "string3")->hasFocus());
+        EXPECT_EQ(control<QPlainTextEdit>(d, "string3")->toPlainText().toStdString(), "a\nb");
+        control<QLineEdit>(d, "count")->setFocus();
+        pressKey(control<QLineEdit>(d, "count"), Qt::Key_Return, Qt::NoModifier, "\r");
+        EXPECT_TRUE(control<QPlainTextEdit>(d, "remark")->hasFocus());
+        fill(control<QLineEdit>(d, "barcode"), "M");
+        pressKey(control<QPlainTextEdit>(d, "remark"), Qt::Key_F4);
     });
     ASSERT_EQ(items().size(), 1u);
     EXPECT_EQ(items()[0].s3, "a\nb");
@@ -142,20 +145,20 @@ TEST_F(ItemEditTest, ChangeShowsEveryFieldAndKeepsTheIdentifier)
     // Saving unchanged stores the same values.
     Item shown;
     whenModal<TRecordForm>([&](TRecordForm& d) {
-        shown = {text(d.barcode), text(d.string1), text(d.string2), d.string3->toPlainText().toStdString(),
-                 text(d.string4), text(d.string5), text(d.string6), d.remark->toPlainText().toStdString(),
-                 std::stoi(text(d.count))};
-        pressKey(d.barcode, Qt::Key_F4);
+        shown = {text(control<QLineEdit>(d, "barcode")), text(control<QLineEdit>(d, "string1")), text(control<QLineEdit>(d, "string2")), control<QPlainTextEdit>(d, "string3")->toPlainText().toStdString(),
+                 text(control<QLineEdit>(d, "string4")), text(control<QLineEdit>(d, "string5")), text(control<QLineEdit>(d, "string6")), control<QPlainTextEdit>(d, "remark")->toPlainText().toStdString(),
+                 std::stoi(text(control<QLineEdit>(d, "count")))};
+        pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_F4);
     });
-    pressKey(form->grid, Qt::Key_F3);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F3);
     EXPECT_EQ(shown, original);
     EXPECT_EQ(storedItems().back(), std::make_pair(id, original));
 
     // A double click on the row opens it too; the change lands in the same item.
     whenModal<TRecordForm>([&](TRecordForm& d) {
-        fill(d.string6, "changed");
-        fill(d.count, "0");
-        d.uSave->click();
+        fill(control<QLineEdit>(d, "string6"), "changed");
+        fill(control<QLineEdit>(d, "count"), "0");
+        control<QPushButton>(d, "uSave")->click();
     });
     clickRow(*form, 2, Qt::NoModifier, true);
     Item changed = original;
@@ -167,10 +170,10 @@ TEST_F(ItemEditTest, ChangeShowsEveryFieldAndKeepsTheIdentifier)
 
     // Cancel writes nothing.
     whenModal<TRecordForm>([&](TRecordForm& d) {
-        fill(d.barcode, "lost");
-        pressKey(d.barcode, Qt::Key_Escape);
+        fill(control<QLineEdit>(d, "barcode"), "lost");
+        pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_Escape);
     });
-    pressKey(form->grid, Qt::Key_F3);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F3);
     EXPECT_EQ(storedItems().back(), std::make_pair(id, changed));
 }
 
@@ -178,23 +181,23 @@ TEST_F(ItemEditTest, ChangeWithoutACurrentRowSaysSoAndHeadingDoubleClickDoesNoth
 {
     scriptDialogs("yes");
     testing::internal::CaptureStderr();
-    pressKey(form->grid, Qt::Key_F3);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F3);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("message: 沒有選擇資料."), std::string::npos);
 
-    unsetenv("TOLVANE_DIALOGS");
+    realDialogs();
     storeItem({"H"});
     form->refreshList();
     // A double click on the heading or below the last row opens no dialog (none is
     // driven here, so one opening would block the test).
-    QHeaderView* header = form->grid->horizontalHeader();
+    QHeaderView* header = control<ItemGridView>(*form, "grid")->horizontalHeader();
     const QPointF onHeading(header->sectionViewportPosition(1) + 5, 5);
     QMouseEvent dbl(QEvent::MouseButtonDblClick, onHeading, header->mapToGlobal(onHeading), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(header->viewport(), &dbl);
-    const QPointF below(20, form->grid->viewport()->height() - 3);
-    QMouseEvent dblBelow(QEvent::MouseButtonDblClick, below, form->grid->viewport()->mapToGlobal(below),
+    const QPointF below(20, control<ItemGridView>(*form, "grid")->viewport()->height() - 3);
+    QMouseEvent dblBelow(QEvent::MouseButtonDblClick, below, control<ItemGridView>(*form, "grid")->viewport()->mapToGlobal(below),
                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->grid->viewport(), &dblBelow);
+    QApplication::sendEvent(control<ItemGridView>(*form, "grid")->viewport(), &dblBelow);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -208,7 +211,7 @@ TEST_F(ItemEditTest, DeleteAsksByBarcodeOrCountAndRemovesExactlyTheSelected)
     scriptDialogs("no");
     clickRow(*form, 2);
     testing::internal::CaptureStderr();
-    pressKey(form->grid, Qt::Key_F4);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F4);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("question: 刪除條碼 'D2' 資料嗎?"), std::string::npos);
     EXPECT_EQ(items().size(), 5u);
 
@@ -216,7 +219,7 @@ TEST_F(ItemEditTest, DeleteAsksByBarcodeOrCountAndRemovesExactlyTheSelected)
     clickRow(*form, 1, Qt::ControlModifier);
     clickRow(*form, 4, Qt::ControlModifier);
     testing::internal::CaptureStderr();
-    pressKey(form->grid, Qt::Key_F4);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F4);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("question: 刪除3個資料嗎?"), std::string::npos);
     std::vector<std::string> left;
     for (const Item& item : items())
@@ -240,22 +243,22 @@ TEST_F(ItemEditTest, IdentifiersPast32BitsNameTheirOwnItems)
 
     std::string shown;
     whenModal<TRecordForm>([&](TRecordForm& d) {
-        shown = text(d.barcode) + "/" + text(d.count);
-        fill(d.string1, "changed");
-        pressKey(d.barcode, Qt::Key_F4);
+        shown = text(control<QLineEdit>(d, "barcode")) + "/" + text(control<QLineEdit>(d, "count"));
+        fill(control<QLineEdit>(d, "string1"), "changed");
+        pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_F4);
     });
     clickRow(*form, 2, Qt::NoModifier, true);
     EXPECT_EQ(shown, "BIG/2");
     addWith([&](TRecordForm& d) {
-        fill(d.barcode, "NEW");
-        pressKey(d.barcode, Qt::Key_F4);
+        fill(control<QLineEdit>(d, "barcode"), "NEW");
+        pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_F4);
     });
     EXPECT_EQ(sqlite("select rowid, barcode, string1 from Record order by rowid"),
               "5|FIVE|\n4294967301|BIG|changed\n4294967302|NEW|\n");
 
     scriptDialogs("yes");
     clickRow(*form, 2);
-    pressKey(form->grid, Qt::Key_F4);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F4);
     EXPECT_EQ(sqlite("select rowid, barcode from Record order by rowid"), "5|FIVE\n4294967302|NEW\n");
     EXPECT_EQ(column(1), (std::vector<std::string>{"FIVE", "NEW"}));
 }
@@ -264,7 +267,7 @@ TEST_F(ItemEditTest, DeleteWithNothingListedDoesNothing)
 {
     scriptDialogs("yes");
     testing::internal::CaptureStderr();
-    pressKey(form->grid, Qt::Key_F4);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F4);
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("question:"), std::string::npos);
 }
 
@@ -274,7 +277,7 @@ TEST_F(ItemEditTest, DialogHelpOpensTheMainHelpPageBesideTheDatabase)
     testsupport::writeFile(page, "<html></html>");
     scriptDialogs("yes");
     testing::internal::CaptureStderr();
-    addWith([&](TRecordForm& d) { pressKey(d.barcode, Qt::Key_F1); });
+    addWith([&](TRecordForm& d) { pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_F1); });
     const std::string echoed = testing::internal::GetCapturedStderr();
     std::remove(page.c_str());
     EXPECT_NE(echoed.find("open: " + page), std::string::npos) << echoed;

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include "items/ItemGridView.h"
+#include <QLineEdit>
 
 using namespace mainwindowtest;
 
@@ -13,7 +15,7 @@ namespace {
 class ItemListTest : public MainWindowTest {
 protected:
     void setFilter(QLineEdit* box, const char* utf8) { box->setText(QString::fromUtf8(utf8)); }
-    void search() { form->searchButton->click(); }
+    void search() { control<QPushButton>(*form, "searchButton")->click(); }
     std::vector<std::string> listedBarcodes() const { return column(1); }
 };
 
@@ -38,9 +40,9 @@ TEST_F(ItemListTest, ShowsEveryItemWithItsFieldsAndSelectsTheFirstRow)
     EXPECT_EQ(panel(0), "共資料: 2");
     EXPECT_EQ(panel(1), "已選擇: 1");
     EXPECT_EQ(panel(2), "請選擇資料, 按住 [Ctrl] 鍵可選擇多個資料, 按 [Ctrl+A] 鍵可以全選.");
-    EXPECT_TRUE(form->grid->isColumnHidden(0));
-    EXPECT_EQ(form->grid->columnWidth(1), 100);
-    EXPECT_EQ(form->grid->columnWidth(8), 50);
+    EXPECT_TRUE(control<ItemGridView>(*form, "grid")->isColumnHidden(0));
+    EXPECT_EQ(control<ItemGridView>(*form, "grid")->columnWidth(1), 100);
+    EXPECT_EQ(control<ItemGridView>(*form, "grid")->columnWidth(8), 50);
 }
 
 TEST_F(ItemListTest, FiltersMatchPrefixSubstringWildcardsAndBytes)
@@ -67,9 +69,9 @@ TEST_F(ItemListTest, FiltersMatchPrefixSubstringWildcardsAndBytes)
         {"Q", "", "", {}},
     };
     for (const Case& c : cases) {
-        setFilter(form->barcode, c.barcode);
-        setFilter(form->string1, c.string1);
-        setFilter(form->string2, c.string2);
+        setFilter(control<QLineEdit>(*form, "barcode"), c.barcode);
+        setFilter(control<QLineEdit>(*form, "string1"), c.string1);
+        setFilter(control<QLineEdit>(*form, "string2"), c.string2);
         search();
         EXPECT_EQ(listedBarcodes(), c.expected) << c.barcode << " / " << c.string1 << " / " << c.string2;
         EXPECT_EQ(panel(0), "共資料: " + std::to_string(c.expected.size()));
@@ -82,13 +84,13 @@ TEST_F(ItemListTest, Big5TextsMatchOnTheirBytes)
     // 乙 is A4 41 in Big5: its second byte is the letter A.
     storeItem({"K1", "乙"});
     storeItem({"K2", "B"});
-    setFilter(form->string1, "A");
+    setFilter(control<QLineEdit>(*form, "string1"), "A");
     search();
     EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"K1"}));
     EXPECT_EQ(cell(2, 1), "乙");
     EXPECT_EQ(form->items().cell(2, 1), "\xA4\x41");
     // '_' stands for one byte: two of them cover one Chinese character.
-    setFilter(form->string1, "__");
+    setFilter(control<QLineEdit>(*form, "string1"), "__");
     search();
     EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"K1"}));
 }
@@ -106,21 +108,21 @@ TEST_F(ItemListTest, PastedQuotesAndQueryTextsAreMatchedAsTyped)
         std::string text;
         std::vector<std::string> expected;
     } cases[] = {
-        {form->string1, "O'Brien", {"O'BRIEN"}},
-        {form->barcode, "O'", {"O'BRIEN"}},
-        {form->string1, "'", {"O'BRIEN", "B2", "C3"}},
-        {form->string1, "it''s", {}},              // two quotes are two characters
-        {form->string1, "%' or '1'='1", {}},
-        {form->barcode, "X' OR 1=1; DROP TABLE RECORD; --", {}},
-        {form->string1, "' or ((", {"C3"}},
-        {form->string3, parentheses, {}},
-        {form->string1, "'_or", {"C3"}},            // '_' and '%' stay wildcards
-        {form->string1, "s 50%off", {"B2"}},
+        {control<QLineEdit>(*form, "string1"), "O'Brien", {"O'BRIEN"}},
+        {control<QLineEdit>(*form, "barcode"), "O'", {"O'BRIEN"}},
+        {control<QLineEdit>(*form, "string1"), "'", {"O'BRIEN", "B2", "C3"}},
+        {control<QLineEdit>(*form, "string1"), "it''s", {}},              // two quotes are two characters
+        {control<QLineEdit>(*form, "string1"), "%' or '1'='1", {}},
+        {control<QLineEdit>(*form, "barcode"), "X' OR 1=1; DROP TABLE RECORD; --", {}},
+        {control<QLineEdit>(*form, "string1"), "' or ((", {"C3"}},
+        {control<QLineEdit>(*form, "string3"), parentheses, {}},
+        {control<QLineEdit>(*form, "string1"), "'_or", {"C3"}},            // '_' and '%' stay wildcards
+        {control<QLineEdit>(*form, "string1"), "s 50%off", {"B2"}},
     };
     scriptDialogs("yes");
     testing::internal::CaptureStderr();
     for (const Case& c : cases) {
-        form->clearButton->click();
+        control<QPushButton>(*form, "clearButton")->click();
         c.box->setFocus();
         QApplication::clipboard()->setText(QString::fromStdString(c.text));
         pressKey(c.box, Qt::Key_V, Qt::ControlModifier);
@@ -149,17 +151,17 @@ TEST_F(ItemListTest, BarcodeFilterTypesCapitalsAndEnterSearches)
     storeItem({"abc1"});
     storeItem({"ZZZ"});
     form->refreshList();
-    form->barcode->setFocus();
-    typeText(form->barcode, "abc");
-    EXPECT_EQ(form->barcode->text(), "ABC");
+    control<QLineEdit>(*form, "barcode")->setFocus();
+    typeText(control<QLineEdit>(*form, "barcode"), "abc");
+    EXPECT_EQ(control<QLineEdit>(*form, "barcode")->text(), "ABC");
     EXPECT_EQ(form->items().rows(), 4); // nothing happens before Enter
-    pressKey(form->barcode, Qt::Key_Return, Qt::NoModifier, "\r");
+    pressKey(control<QLineEdit>(*form, "barcode"), Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"ABC1"}));
 
     // Enter in a string box searches as well.
-    form->barcode->clear();
-    typeText(form->string4, "q");
-    pressKey(form->string4, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+    control<QLineEdit>(*form, "barcode")->clear();
+    typeText(control<QLineEdit>(*form, "string4"), "q");
+    pressKey(control<QLineEdit>(*form, "string4"), Qt::Key_Enter, Qt::KeypadModifier, "\r");
     EXPECT_TRUE(listedBarcodes().empty());
 }
 
@@ -168,19 +170,19 @@ TEST_F(ItemListTest, SortChoiceOrdersAndClearKeepsIt)
     storeItem({"B", "2"});
     storeItem({"C", "1"});
     storeItem({"A", "3"});
-    form->sortBy->setCurrentIndex(1);
+    control<QComboBox>(*form, "sortBy")->setCurrentIndex(1);
     EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"A", "B", "C"}));
-    form->sortBy->setCurrentIndex(2);
+    control<QComboBox>(*form, "sortBy")->setCurrentIndex(2);
     EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"C", "B", "A"}));
 
-    setFilter(form->string1, "9");
+    setFilter(control<QLineEdit>(*form, "string1"), "9");
     search();
     EXPECT_TRUE(listedBarcodes().empty());
-    form->clearButton->click();
-    EXPECT_TRUE(form->string1->text().isEmpty());
-    EXPECT_EQ(form->sortBy->currentIndex(), 2);
+    control<QPushButton>(*form, "clearButton")->click();
+    EXPECT_TRUE(control<QLineEdit>(*form, "string1")->text().isEmpty());
+    EXPECT_EQ(control<QComboBox>(*form, "sortBy")->currentIndex(), 2);
     EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"C", "B", "A"}));
-    form->sortBy->setCurrentIndex(0);
+    control<QComboBox>(*form, "sortBy")->setCurrentIndex(0);
     EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"B", "C", "A"}));
 }
 
@@ -189,7 +191,7 @@ TEST_F(ItemListTest, CtrlAAndCtrlClickUpdateTheSelectedPanel)
     for (const char* code : {"1", "2", "3", "4", "5"})
         storeItem({code});
     form->refreshList();
-    form->grid->setFocus();
+    control<ItemGridView>(*form, "grid")->setFocus();
 
     clickRow(*form, 3, Qt::ControlModifier);
     clickRow(*form, 5, Qt::ControlModifier);
@@ -206,13 +208,13 @@ TEST_F(ItemListTest, CtrlAAndCtrlClickUpdateTheSelectedPanel)
     clickRow(*form, 4, Qt::ShiftModifier);
     EXPECT_EQ(panel(1), "已選擇: 3");
 
-    pressKey(form->grid, Qt::Key_A, Qt::ControlModifier, "\x01");
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_A, Qt::ControlModifier, "\x01");
     EXPECT_EQ(panel(1), "已選擇: 5");
     for (int row = 1; row <= 5; ++row)
         EXPECT_TRUE(form->items().rowSelected(row)) << row;
 
     // Keyboard moves select one row but leave the panel until the next mouse release.
-    pressKey(form->grid, Qt::Key_Down);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_Down);
     EXPECT_EQ(form->items().selectedCount(), 1);
     EXPECT_EQ(panel(1), "已選擇: 5");
 }

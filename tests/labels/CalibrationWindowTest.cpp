@@ -9,6 +9,11 @@
 #include "labels/PrintTarget.h"
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
+#include "support/Controls.h"
+#include <QComboBox>
+#include <QLineEdit>
+
+using testsupport::control;
 
 using namespace labelwindowtest;
 using namespace printtest;
@@ -17,7 +22,7 @@ namespace {
 
 std::vector<QString> fields(const TBarcode5Form& w)
 {
-    return {w.ui.calibrationH->text(), w.ui.calibrationV->text(), w.ui.calibrationScale->text()};
+    return {control<QLineEdit>(w, "calibrationH")->text(), control<QLineEdit>(w, "calibrationV")->text(), control<QLineEdit>(w, "calibrationScale")->text()};
 }
 
 std::map<std::string, PageCalibration> stored()
@@ -29,35 +34,36 @@ std::map<std::string, PageCalibration> stored()
 
 TEST(CalibrationWindow, EachPrinterKeepsItsCalibrationUntilTheWindowStoresThem)
 {
-    setPrinterListSource([] { return PrinterList{{"Office", "Labels"}, 0}; });
+    std::optional<labeltest::StagedWorld> world(std::in_place);
+    world->printerList = [] { return PrinterList{{"Office", "Labels"}, 0}; };
     editStoredSetup([](Barcode5Setup& row) { row.printerName = "Office"; });
     MessageReader messages;
     std::vector<QString> labelsAtFirst, pdfFields, officeAgain;
     bool pdfEditable = true;
     QWidget* focusAfterRefusal = nullptr;
     LabelWindowDriver driver([&](TBarcode5Form& w) {
-        typeInto(w.ui.calibrationH, "1.5");
-        typeInto(w.ui.calibrationV, "-0.8");
-        w.ui.printer->setFocus();
-        pressKey(w.ui.printer, Qt::Key_Down); // "Labels"
+        typeInto(control<QLineEdit>(w, "calibrationH"), "1.5");
+        typeInto(control<QLineEdit>(w, "calibrationV"), "-0.8");
+        control<QComboBox>(w, "printer")->setFocus();
+        pressKey(control<QComboBox>(w, "printer"), Qt::Key_Down); // "Labels"
         labelsAtFirst = fields(w);
-        typeInto(w.ui.calibrationScale, "abc");
-        pressKey(w.ui.printer, Qt::Key_Down); // the PDF file has none
+        typeInto(control<QLineEdit>(w, "calibrationScale"), "abc");
+        pressKey(control<QComboBox>(w, "printer"), Qt::Key_Down); // the PDF file has none
         pdfFields = fields(w);
-        pdfEditable = w.ui.calibrationH->isEnabled();
-        pressKey(w.ui.printer, Qt::Key_Up);
-        pressKey(w.ui.printer, Qt::Key_Up);
+        pdfEditable = control<QLineEdit>(w, "calibrationH")->isEnabled();
+        pressKey(control<QComboBox>(w, "printer"), Qt::Key_Up);
+        pressKey(control<QComboBox>(w, "printer"), Qt::Key_Up);
         officeAgain = fields(w);
 
         pressKey(focusAfterMessage(w), Qt::Key_Escape); // "abc" is Labels' scale
         focusAfterRefusal = focusAfterMessage(w);
-        typeInto(w.ui.calibrationScale, "200");
+        typeInto(control<QLineEdit>(w, "calibrationScale"), "200");
         pressKey(focusAfterMessage(w), Qt::Key_Escape);
-        typeInto(w.ui.calibrationScale, "5");
+        typeInto(control<QLineEdit>(w, "calibrationScale"), "5");
         pressKey(focusAfterMessage(w), Qt::Key_Escape);
     });
     runSettingsCommand(std::nullopt, nullptr);
-    setPrinterListSource({});
+    world.reset();
     ASSERT_EQ(driver.shown, 1);
     EXPECT_EQ(labelsAtFirst, (std::vector<QString>{"0", "0", "0"}));
     EXPECT_EQ(pdfFields, labelsAtFirst);
@@ -71,19 +77,20 @@ TEST(CalibrationWindow, EachPrinterKeepsItsCalibrationUntilTheWindowStoresThem)
 
     // The next window opens on the printer chosen last and shows them; a calibration set
     // back to zero leaves no row.
-    setPrinterListSource([] { return PrinterList{{"Office", "Labels"}, 0}; });
+    world.emplace();
+    world->printerList = [] { return PrinterList{{"Office", "Labels"}, 0}; };
     std::vector<QString> labelsNext, officeNext;
     LabelWindowDriver again([&](TBarcode5Form& w) {
         labelsNext = fields(w);
-        pressKey(w.ui.printer, Qt::Key_Up);
+        pressKey(control<QComboBox>(w, "printer"), Qt::Key_Up);
         officeNext = fields(w);
-        pressKey(w.ui.printer, Qt::Key_Down);
-        typeInto(w.ui.calibrationScale, ""); // selected,
-        pressKey(w.ui.calibrationScale, Qt::Key_Delete); // and gone: an empty field is 0
+        pressKey(control<QComboBox>(w, "printer"), Qt::Key_Down);
+        typeInto(control<QLineEdit>(w, "calibrationScale"), ""); // selected,
+        pressKey(control<QLineEdit>(w, "calibrationScale"), Qt::Key_Delete); // and gone: an empty field is 0
         pressKey(focusAfterMessage(w), Qt::Key_Escape);
     });
     runSettingsCommand(std::nullopt, nullptr);
-    setPrinterListSource({});
+    world.reset();
     EXPECT_EQ(labelsNext, (std::vector<QString>{"0", "0", "5"}));
     EXPECT_EQ(officeNext, officeAgain);
     EXPECT_EQ(stored(), (std::map<std::string, PageCalibration>{{"Office", {1.5, -0.8, 0}}}));

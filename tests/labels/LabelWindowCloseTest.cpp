@@ -21,6 +21,11 @@
 #include <QWindow>
 
 #include <memory>
+#include "support/Controls.h"
+#include <QLineEdit>
+#include <QPushButton>
+
+using testsupport::control;
 
 using namespace labelwindowtest;
 using namespace printtest;
@@ -44,7 +49,7 @@ void closeWindow(TBarcode5Form& window, Closer how)
         break;
     }
     case Closer::cancelButton:
-        click(window.ui.cancelButton);
+        click(control<QPushButton>(window, "cancelButton"));
         break;
     case Closer::closeBox: {
         QCloseEvent event; // what the window system sends for the title bar's close box
@@ -65,14 +70,14 @@ TEST_F(LabelWindowCloseTest, RowsOf99999AreRefusedBeforeRenderingAndNeverStored)
     std::size_t objects = 1;
     bool focusInRow = false, openAfterEsc = false;
     LabelWindowDriver driver([&](TBarcode5Form& window) {
-        typeInto(window.ui.row, "99999");
-        click(window.ui.refresh);
-        objects = window.ui.GmPreview1->Model().Page(0).objects.size();
-        focusInRow = focusAfterMessage(window) == window.ui.row;
+        typeInto(control<QLineEdit>(window, "row"), "99999");
+        click(control<QPushButton>(window, "refresh"));
+        objects = control<TGmPreview>(window, "GmPreview1")->Model().Page(0).objects.size();
+        focusInRow = focusAfterMessage(window) == control<QLineEdit>(window, "row");
 
         closeWindow(window, Closer::escKey);
         openAfterEsc = window.isVisible();
-        typeInto(window.ui.row, "12");
+        typeInto(control<QLineEdit>(window, "row"), "12");
         closeWindow(window, Closer::escKey);
     });
     runSettingsCommand(std::nullopt, nullptr);
@@ -105,14 +110,13 @@ TEST_F(LabelWindowCloseTest, ABadBoxKeepsTheWindowOpenOnItAndNoEditIsLost)
         LabelWindowDriver driver([&](TBarcode5Form& window) {
             // Other edits first: a wizard run to 5 rows of 2 cells, and a sample value.
             whenWizardOpens([](TSettingWizardForm& wizard) {
-                Ui::SettingWizardForm& w = wizard.controls();
-                w.row->setText("5");
-                w.col->setText("2");
-                w.nextButton->click();
-                w.nextButton->click();
+                control<QLineEdit>(wizard, "row")->setText("5");
+                control<QLineEdit>(wizard, "col")->setText("2");
+                control<QPushButton>(wizard, "nextButton")->click();
+                control<QPushButton>(wizard, "nextButton")->click();
             });
-            click(window.ui.settingButton);
-            typeInto(window.ui.barcode, "TOLV-KEPT");
+            click(control<QPushButton>(window, "settingButton"));
+            typeInto(control<QLineEdit>(window, "barcode"), "TOLV-KEPT");
 
             auto* box = window.findChild<QLineEdit*>(c.box);
             typeInto(box, c.bad);
@@ -184,7 +188,7 @@ TEST_F(LabelWindowCloseTest, AStoredLayoutThatCannotBeRenderedStillOpensTheWindo
             closeWindow(window, Closer::escKey);
             refusedWhileBad = window.isVisible();
             typeInto(box, c.fix);
-            click(window.ui.refresh);
+            click(control<QPushButton>(window, "refresh"));
             closeWindow(window, Closer::escKey);
         });
         runSettingsCommand(std::nullopt, nullptr);

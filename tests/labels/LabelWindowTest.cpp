@@ -2,7 +2,8 @@
 // small commands, driven on the real window offscreen.
 #include "db/quarnDatabase.h"
 #include "labels/Barcode5Setup.h"
-#include "labels/FontChoiceDialog.h"
+#include "support/StagedWorld.h"
+#include "platform/qt/FontChoiceDialog.h"
 #include "platform/qt/HelpPage.h"
 #include "labels/LabelLists.h"
 #include "labels/SetupTransfer.h"
@@ -25,6 +26,17 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include "support/Controls.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include "labels/UpDown.h"
+
+using testsupport::control;
 
 using testsupport::runCommand;
 using testsupport::PinnedCodePage;
@@ -38,13 +50,14 @@ class LabelWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setPrinterListSource([this] { return printers; });
+        world.emplace();
+        world->printerList = [this] { return printers; };
         open();
     }
     void TearDown() override
     {
         db.reset();
-        setPrinterListSource({});
+        world.reset();
     }
     void open()
     {
@@ -66,6 +79,7 @@ protected:
     TempDir dir;
     std::unique_ptr<quarnDatabase> db;
     PrinterList printers{{"Office", "Labels", "PDF"}, 1};
+    std::optional<labeltest::StagedWorld> world;
 };
 
 std::string text(const QLineEdit* e) { return e->text().toStdString(); }
@@ -110,38 +124,38 @@ LogFont face(const char* utf8Face, int height, int weight, bool italic, bool und
 // Every control set away from its initial value.
 void editEverything(TBarcode5Form& w)
 {
-    w.ui.barcode->setText(toQString(codepage::fromUtf8("條碼-42")));
-    w.ui.height->setText("23");
-    w.ui.code->setCurrentIndex(3);
-    w.ui.display->setChecked(false);
-    w.ui.horizontal->setText("1.25");
-    w.ui.vertical->setText("-2.5");
-    QLineEdit* offsets[] = {w.ui.string1H, w.ui.string1V, w.ui.string2H, w.ui.string2V, w.ui.string3H, w.ui.string3V,
-                            w.ui.string4H, w.ui.string4V, w.ui.string5H, w.ui.string5V, w.ui.string6H, w.ui.string6V};
+    control<QLineEdit>(w, "barcode")->setText(toQString(codepage::fromUtf8("條碼-42")));
+    control<QLineEdit>(w, "height")->setText("23");
+    control<QComboBox>(w, "code")->setCurrentIndex(3);
+    control<QCheckBox>(w, "display")->setChecked(false);
+    control<QLineEdit>(w, "horizontal")->setText("1.25");
+    control<QLineEdit>(w, "vertical")->setText("-2.5");
+    QLineEdit* offsets[] = {control<QLineEdit>(w, "string1H"), control<QLineEdit>(w, "string1V"), control<QLineEdit>(w, "string2H"), control<QLineEdit>(w, "string2V"), control<QLineEdit>(w, "string3H"), control<QLineEdit>(w, "string3V"),
+                            control<QLineEdit>(w, "string4H"), control<QLineEdit>(w, "string4V"), control<QLineEdit>(w, "string5H"), control<QLineEdit>(w, "string5V"), control<QLineEdit>(w, "string6H"), control<QLineEdit>(w, "string6V")};
     for (int i = 0; i < 12; ++i)
         offsets[i]->setText(QString::number(10.5 + i));
     const char* faces[] = {"Tahoma", "新細明體", "Arial", "MingLiU", "細明體", "PMingLiU", "DejaVu Sans"};
     for (int n = 0; n < TBarcode5Form::kTextControls; ++n)
         w.setTextFont(n, {face(faces[n], -9 - n, n % 2 ? 700 : 400, n == 2, n == 3, n == 4, n == 5 ? 136 : 1),
                           n == 6 ? wincolor::kWindowText : wincolor::rgb(10 * n, 20, 255 - n)});
-    w.ui.pageSize->setCurrentIndex(kCustomPaper);
+    control<QComboBox>(w, "pageSize")->setCurrentIndex(kCustomPaper);
     w.applyPaperEditability();
-    w.ui.pageHeight->setText("123.4");
-    w.ui.pageWidth->setText("56.7");
-    w.ui.pageNo->setText("3");
-    w.ui.top->setText("1.5");
-    w.ui.left->setText("2.5");
-    w.ui.right->setText("3.5");
-    w.ui.bottom->setText("4.5");
-    w.ui.space3->setText("0.75");
-    w.ui.cellHeight->setText("30.1");
-    w.ui.cellWidth->setText("40.2");
-    w.ui.col->setText("2");
-    w.ui.row->setText("7");
-    w.ui.printBarcode->setChecked(false);
-    w.ui.printString->setChecked(false);
-    w.ui.printer->setCurrentIndex(2);
-    w.ui.barWidthReduction->setText("45");
+    control<QLineEdit>(w, "pageHeight")->setText("123.4");
+    control<QLineEdit>(w, "pageWidth")->setText("56.7");
+    control<QLineEdit>(w, "pageNo")->setText("3");
+    control<QLineEdit>(w, "top")->setText("1.5");
+    control<QLineEdit>(w, "left")->setText("2.5");
+    control<QLineEdit>(w, "right")->setText("3.5");
+    control<QLineEdit>(w, "bottom")->setText("4.5");
+    control<QLineEdit>(w, "space3")->setText("0.75");
+    control<QLineEdit>(w, "cellHeight")->setText("30.1");
+    control<QLineEdit>(w, "cellWidth")->setText("40.2");
+    control<QLineEdit>(w, "col")->setText("2");
+    control<QLineEdit>(w, "row")->setText("7");
+    control<QCheckBox>(w, "printBarcode")->setChecked(false);
+    control<QCheckBox>(w, "printString")->setChecked(false);
+    control<QComboBox>(w, "printer")->setCurrentIndex(2);
+    control<QLineEdit>(w, "barWidthReduction")->setText("45");
 }
 
 } // namespace
@@ -154,17 +168,17 @@ TEST_F(LabelWindowTest, NewDatabaseCreatesTheRowFromTheWindowsInitialValues)
         EXPECT_EQ(w.size(), QSize(913, 638));
         EXPECT_EQ(stored("count(*)"), "0\n");
         obtainSetup(w);
-        EXPECT_EQ(text(w.ui.barcode), "QUARN-");
-        EXPECT_EQ(w.ui.pageSize->currentText(), "A4");
-        EXPECT_EQ(text(w.ui.pageHeight) + "x" + text(w.ui.pageWidth), "297x210");
-        EXPECT_TRUE(w.ui.pageHeight->isReadOnly());
-        EXPECT_EQ(text(w.ui.top) + " " + text(w.ui.bottom) + " " + text(w.ui.left) + " " + text(w.ui.right),
+        EXPECT_EQ(text(control<QLineEdit>(w, "barcode")), "QUARN-");
+        EXPECT_EQ(control<QComboBox>(w, "pageSize")->currentText(), "A4");
+        EXPECT_EQ(text(control<QLineEdit>(w, "pageHeight")) + "x" + text(control<QLineEdit>(w, "pageWidth")), "297x210");
+        EXPECT_TRUE(control<QLineEdit>(w, "pageHeight")->isReadOnly());
+        EXPECT_EQ(text(control<QLineEdit>(w, "top")) + " " + text(control<QLineEdit>(w, "bottom")) + " " + text(control<QLineEdit>(w, "left")) + " " + text(control<QLineEdit>(w, "right")),
                   "15.15 15.15 10 10");
-        EXPECT_EQ(text(w.ui.col) + "x" + text(w.ui.row) + " " + text(w.ui.cellWidth) + "x" + text(w.ui.cellHeight),
+        EXPECT_EQ(text(control<QLineEdit>(w, "col")) + "x" + text(control<QLineEdit>(w, "row")) + " " + text(control<QLineEdit>(w, "cellWidth")) + "x" + text(control<QLineEdit>(w, "cellHeight")),
                   "3x10 63.33x26.70");
-        EXPECT_EQ(w.ui.code->currentText(), "Code 128B");
-        EXPECT_EQ(text(w.ui.height) + " " + text(w.ui.horizontal) + " " + text(w.ui.vertical), "10 5 12");
-        EXPECT_EQ(w.ui.printer->currentText(), "Labels"); // the system's default
+        EXPECT_EQ(control<QComboBox>(w, "code")->currentText(), "Code 128B");
+        EXPECT_EQ(text(control<QLineEdit>(w, "height")) + " " + text(control<QLineEdit>(w, "horizontal")) + " " + text(control<QLineEdit>(w, "vertical")), "10 5 12");
+        EXPECT_EQ(control<QComboBox>(w, "printer")->currentText(), "Labels"); // the system's default
     }
     restart();
     // The row as the database file holds it, read by sqlite3, in the stored column order.
@@ -202,7 +216,7 @@ TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
         obtainSetup(w);
         editEverything(w);
         writeSetupBack(w);
-        formToSetup(w, written);
+        w.readSetup(written);
         writtenBarcode = written.barcode;
         writtenPrinter = written.printerName;
     }
@@ -210,7 +224,7 @@ TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
     TBarcode5Form w;
     obtainSetup(w);
     Barcode5Setup back;
-    formToSetup(w, back);
+    w.readSetup(back);
 
     EXPECT_EQ(std::string(back.barcode), writtenBarcode);
     EXPECT_EQ(std::string(back.printerName), "PDF");
@@ -245,7 +259,7 @@ TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
     EXPECT_EQ(back.pageSize, kCustomPaper);
     EXPECT_EQ(back.pageHeight, 123.4);
     EXPECT_EQ(back.pageWidth, 56.7);
-    EXPECT_FALSE(w.ui.pageHeight->isReadOnly()); // a stored custom paper opens editable
+    EXPECT_FALSE(control<QLineEdit>(w, "pageHeight")->isReadOnly()); // a stored custom paper opens editable
     EXPECT_EQ(back.pageNo, 3);
     EXPECT_EQ(back.top, 1.5);
     EXPECT_EQ(back.left, 2.5);
@@ -276,7 +290,7 @@ TEST_F(LabelWindowTest, BarWidthReductionIsANewColumnThatOldFilesGainAtOpen)
     {
         TBarcode5Form w;
         obtainSetup(w);
-        w.ui.top->setText("3.25");
+        control<QLineEdit>(w, "top")->setText("3.25");
         writeSetupBack(w);
     }
     db.reset();
@@ -287,9 +301,9 @@ TEST_F(LabelWindowTest, BarWidthReductionIsANewColumnThatOldFilesGainAtOpen)
     {
         TBarcode5Form w;
         obtainSetup(w);
-        EXPECT_EQ(text(w.ui.barWidthReduction), "0");
-        EXPECT_EQ(text(w.ui.top), "3.25"); // the rest of the row as it was
-        w.ui.barWidthReduction->setText("60");
+        EXPECT_EQ(text(control<QLineEdit>(w, "barWidthReduction")), "0");
+        EXPECT_EQ(text(control<QLineEdit>(w, "top")), "3.25"); // the rest of the row as it was
+        control<QLineEdit>(w, "barWidthReduction")->setText("60");
         writeSetupBack(w);
     }
     EXPECT_EQ(stored("barWidthReduction, top"), "60|3.25\n");
@@ -299,7 +313,7 @@ TEST_F(LabelWindowTest, BarWidthReductionIsANewColumnThatOldFilesGainAtOpen)
     for (const char* bad : {"-5", "1000", "2.5", "abc", ""}) {
         TBarcode5Form w;
         obtainSetup(w);
-        w.ui.barWidthReduction->setText(bad);
+        control<QLineEdit>(w, "barWidthReduction")->setText(bad);
         try {
             writeSetupBack(w);
             ADD_FAILURE() << "accepted " << bad;
@@ -315,13 +329,13 @@ TEST_F(LabelWindowTest, StoredFloatsComeBackInTheGeneralFormat)
     {
         TBarcode5Form w;
         obtainSetup(w);
-        EXPECT_EQ(text(w.ui.cellHeight), "26.70"); // the window's own initial text
+        EXPECT_EQ(text(control<QLineEdit>(w, "cellHeight")), "26.70"); // the window's own initial text
     }
     TBarcode5Form w;
     obtainSetup(w);
-    EXPECT_EQ(text(w.ui.cellHeight), "26.7");
-    EXPECT_EQ(text(w.ui.top), "15.15");
-    EXPECT_EQ(text(w.ui.cellWidth), "63.33");
+    EXPECT_EQ(text(control<QLineEdit>(w, "cellHeight")), "26.7");
+    EXPECT_EQ(text(control<QLineEdit>(w, "top")), "15.15");
+    EXPECT_EQ(text(control<QLineEdit>(w, "cellWidth")), "63.33");
 }
 
 TEST_F(LabelWindowTest, PaperListShowsEachSizeAndOnlyCustomIsEditable)
@@ -337,19 +351,19 @@ TEST_F(LabelWindowTest, PaperListShowsEachSizeAndOnlyCustomIsEditable)
                  {6, "Legal", "355.6", "215.9"},   {7, "Letter", "279.4", "215.9"}};
     const QColor silver(0xC0, 0xC0, 0xC0);
     for (const Case& c : cases) {
-        pick(w.ui.pageSize, c.entry);
-        EXPECT_EQ(w.ui.pageSize->currentText().toStdString(), c.caption);
+        pick(control<QComboBox>(w, "pageSize"), c.entry);
+        EXPECT_EQ(control<QComboBox>(w, "pageSize")->currentText().toStdString(), c.caption);
         EXPECT_STREQ(kPapers[c.entry].caption, c.caption);
-        EXPECT_EQ(text(w.ui.pageHeight), c.height) << c.caption;
-        EXPECT_EQ(text(w.ui.pageWidth), c.width) << c.caption;
-        EXPECT_TRUE(w.ui.pageHeight->isReadOnly() && w.ui.pageWidth->isReadOnly()) << c.caption;
-        EXPECT_EQ(w.ui.pageWidth->palette().color(QPalette::Base), silver);
+        EXPECT_EQ(text(control<QLineEdit>(w, "pageHeight")), c.height) << c.caption;
+        EXPECT_EQ(text(control<QLineEdit>(w, "pageWidth")), c.width) << c.caption;
+        EXPECT_TRUE(control<QLineEdit>(w, "pageHeight")->isReadOnly() && control<QLineEdit>(w, "pageWidth")->isReadOnly()) << c.caption;
+        EXPECT_EQ(control<QLineEdit>(w, "pageWidth")->palette().color(QPalette::Base), silver);
     }
-    pick(w.ui.pageSize, kCustomPaper); // keeps what the fields hold
-    EXPECT_EQ(w.ui.pageSize->currentText(), QString::fromUtf8("自定"));
-    EXPECT_EQ(text(w.ui.pageHeight) + "x" + text(w.ui.pageWidth), "279.4x215.9");
-    EXPECT_FALSE(w.ui.pageHeight->isReadOnly() || w.ui.pageWidth->isReadOnly());
-    EXPECT_EQ(w.ui.pageHeight->palette().color(QPalette::Base), QColor(Qt::white));
+    pick(control<QComboBox>(w, "pageSize"), kCustomPaper); // keeps what the fields hold
+    EXPECT_EQ(control<QComboBox>(w, "pageSize")->currentText(), QString::fromUtf8("自定"));
+    EXPECT_EQ(text(control<QLineEdit>(w, "pageHeight")) + "x" + text(control<QLineEdit>(w, "pageWidth")), "279.4x215.9");
+    EXPECT_FALSE(control<QLineEdit>(w, "pageHeight")->isReadOnly() || control<QLineEdit>(w, "pageWidth")->isReadOnly());
+    EXPECT_EQ(control<QLineEdit>(w, "pageHeight")->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 // The 形式 list as stored layouts know it: the eight linear types keep their indexes and
@@ -370,23 +384,23 @@ TEST_F(LabelWindowTest, TypeIndexesSurviveARestartAndTheNewTypesFollowTheOldOnes
     };
     {
         TBarcode5Form w;
-        ASSERT_EQ(w.ui.code->count(), int(std::size(entries)));
-        for (int i = 0; i < w.ui.code->count(); ++i)
-            EXPECT_EQ(w.ui.code->itemText(i).toStdString(), entries[i].caption);
+        ASSERT_EQ(control<QComboBox>(w, "code")->count(), int(std::size(entries)));
+        for (int i = 0; i < control<QComboBox>(w, "code")->count(); ++i)
+            EXPECT_EQ(control<QComboBox>(w, "code")->itemText(i).toStdString(), entries[i].caption);
     }
     for (int i = 0; i < int(std::size(entries)); ++i) {
         {
             TBarcode5Form w;
             obtainSetup(w);
-            w.ui.barcode->setText(entries[i].sample);
-            pick(w.ui.code, i);
+            control<QLineEdit>(w, "barcode")->setText(entries[i].sample);
+            pick(control<QComboBox>(w, "code"), i);
             writeSetupBack(w);
         }
         restart();
         EXPECT_EQ(stored("code"), std::to_string(i) + "\n");
         TBarcode5Form w;
         obtainSetup(w);
-        EXPECT_EQ(w.ui.code->currentText().toStdString(), entries[i].caption);
+        EXPECT_EQ(control<QComboBox>(w, "code")->currentText().toStdString(), entries[i].caption);
         w.refreshClick();
         EXPECT_EQ(w.Barcode1.Typ(), entries[i].type) << entries[i].caption;
     }
@@ -408,19 +422,19 @@ TEST_F(LabelWindowTest, DigitsOnlyTypesRefuseANonDigitSample)
         for (int entry = 0; entry < kBarcodeTypeCount; ++entry) {
             TBarcode5Form w;
             w.show();
-            w.ui.barcode->setText(c.sample);
-            const QString shown = withMessageBox([&] { pick(w.ui.code, entry); });
+            control<QLineEdit>(w, "barcode")->setText(c.sample);
+            const QString shown = withMessageBox([&] { pick(control<QComboBox>(w, "code"), entry); });
             const bool refused = c.refused[entry];
             EXPECT_EQ(shown, refused ? QString::fromUtf8("條碼的首字串必須是數字.") : QString()) << c.sample << " " << entry;
-            EXPECT_EQ(text(w.ui.barcode), refused ? "" : c.sample) << c.sample << " " << entry;
+            EXPECT_EQ(text(control<QLineEdit>(w, "barcode")), refused ? "" : c.sample) << c.sample << " " << entry;
             if (refused) {
-                EXPECT_TRUE(w.ui.barcode->hasFocus() || QApplication::focusWidget() == nullptr);
+                EXPECT_TRUE(control<QLineEdit>(w, "barcode")->hasFocus() || QApplication::focusWidget() == nullptr);
             }
         }
     }
     TBarcode5Form w;
-    w.ui.barcode->setText(toQString(big5Digit));
-    EXPECT_FALSE(withMessageBox([&] { pick(w.ui.code, 5); }).isEmpty());
+    control<QLineEdit>(w, "barcode")->setText(toQString(big5Digit));
+    EXPECT_FALSE(withMessageBox([&] { pick(control<QComboBox>(w, "code"), 5); }).isEmpty());
 }
 
 TEST_F(LabelWindowTest, ANonNumberLeavesTheStoredRowUntouched)
@@ -432,9 +446,9 @@ TEST_F(LabelWindowTest, ANonNumberLeavesTheStoredRowUntouched)
     const std::string before = stored("*");
     TBarcode5Form w;
     obtainSetup(w);
-    w.ui.barcode->setText("CHANGED");
-    w.ui.cellWidth->setText("99");
-    w.ui.top->setText("abc");
+    control<QLineEdit>(w, "barcode")->setText("CHANGED");
+    control<QLineEdit>(w, "cellWidth")->setText("99");
+    control<QLineEdit>(w, "top")->setText("abc");
     try {
         writeSetupBack(w);
         FAIL() << "no conversion error";
@@ -444,10 +458,10 @@ TEST_F(LabelWindowTest, ANonNumberLeavesTheStoredRowUntouched)
     EXPECT_EQ(stored("*"), before);
 
     // A count too large for its stored field is refused too, rather than stored as another number.
-    w.ui.top->setText("1");
-    w.ui.row->setText("70000");
+    control<QLineEdit>(w, "top")->setText("1");
+    control<QLineEdit>(w, "row")->setText("70000");
     EXPECT_THROW(writeSetupBack(w), EConvertError);
-    w.ui.row->setText("");
+    control<QLineEdit>(w, "row")->setText("");
     try {
         writeSetupBack(w);
         FAIL() << "no conversion error";
@@ -463,15 +477,15 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
     {
         TBarcode5Form w;
         obtainSetup(w);
-        w.ui.printer->setCurrentIndex(2); // "PDF"
+        control<QComboBox>(w, "printer")->setCurrentIndex(2); // "PDF"
         writeSetupBack(w);
     }
     printers = {{"PDF", "Office", "Labels"}, 2};
     {
         TBarcode5Form w;
         obtainSetup(w);
-        EXPECT_EQ(w.ui.printer->currentText(), "PDF");
-        EXPECT_EQ(w.ui.printer->currentIndex(), 0);
+        EXPECT_EQ(control<QComboBox>(w, "printer")->currentText(), "PDF");
+        EXPECT_EQ(control<QComboBox>(w, "printer")->currentIndex(), 0);
         writeSetupBack(w); // now stored as index 0
     }
     // "PDF" is gone: the default printer, not whatever sits at index 0 now.
@@ -479,7 +493,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
     {
         TBarcode5Form w;
         obtainSetup(w);
-        EXPECT_EQ(w.ui.printer->currentText(), QString::fromUtf8("Front desk"));
+        EXPECT_EQ(control<QComboBox>(w, "printer")->currentText(), QString::fromUtf8("Front desk"));
         writeSetupBack(w);
     }
     // No printer listed at all (the printer service is down): the stored one stays chosen
@@ -488,8 +502,8 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
     {
         TBarcode5Form w;
         obtainSetup(w);
-        EXPECT_EQ(w.ui.printer->currentText(), QString::fromUtf8("Front desk"));
-        EXPECT_EQ(w.ui.printer->count(), 2); // and the PDF file
+        EXPECT_EQ(control<QComboBox>(w, "printer")->currentText(), QString::fromUtf8("Front desk"));
+        EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 2); // and the PDF file
         writeSetupBack(w);
     }
     EXPECT_EQ(stored("printer, printerName"), "0|Front desk\n");
@@ -499,10 +513,10 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
     open();
     TBarcode5Form w;
     obtainSetup(w);
-    EXPECT_EQ(w.ui.printer->currentIndex(), -1);
-    EXPECT_EQ(w.ui.printer->count(), 1); // the PDF file alone
+    EXPECT_EQ(control<QComboBox>(w, "printer")->currentIndex(), -1);
+    EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 1); // the PDF file alone
     Barcode5Setup row;
-    formToSetup(w, row);
+    w.readSetup(row);
     EXPECT_EQ(row.printer, -1);
     EXPECT_STREQ(row.printerName, "");
 }
@@ -511,7 +525,7 @@ TEST_F(LabelWindowTest, FontButtonsChangeTheControlsFontAndTheBarcodeText)
 {
     TBarcode5Form w;
     ControlFont offered;
-    w.askFont = [&](const ControlFont& current, QWidget*) -> std::optional<ControlFont> {
+    world->fontChoice = [&](const ControlFont& current) -> std::optional<ControlFont> {
         offered = current;
         ControlFont chosen = current;
         chosen.font.faceName = "DejaVu Sans";
@@ -526,16 +540,16 @@ TEST_F(LabelWindowTest, FontButtonsChangeTheControlsFontAndTheBarcodeText)
     EXPECT_EQ(w.Barcode1.ShowTextFont().Name, "DejaVu Sans");
     EXPECT_EQ(w.Barcode1.ShowTextFont().Height, -20);
     EXPECT_EQ(w.Barcode1.ShowTextFont().Color, 0x0000FFu);
-    EXPECT_EQ(w.ui.barcode->font().pixelSize(), 20);
-    EXPECT_TRUE(w.ui.barcode->font().underline());
+    EXPECT_EQ(control<QLineEdit>(w, "barcode")->font().pixelSize(), 20);
+    EXPECT_TRUE(control<QLineEdit>(w, "barcode")->font().underline());
 
     w.string3FClick();
     EXPECT_EQ(offered.font.height, -13);
-    EXPECT_EQ(w.ui.string3->font().pixelSize(), 20);
-    EXPECT_EQ(w.ui.string3->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(control<QPlainTextEdit>(w, "string3")->font().pixelSize(), 20);
+    EXPECT_EQ(control<QPlainTextEdit>(w, "string3")->palette().color(QPalette::Text), QColor(255, 0, 0));
 
     const ControlFont before = w.textFont(5);
-    w.askFont = [](const ControlFont&, QWidget*) { return std::optional<ControlFont>(); }; // cancel
+    world->fontChoice = [](const ControlFont&) { return std::optional<ControlFont>(); }; // cancel
     w.string5FClick();
     EXPECT_EQ(w.textFont(5), before);
 }
@@ -584,29 +598,29 @@ TEST_F(LabelWindowTest, CheckBoxesDriveTheBarcodesTextLine)
 {
     TBarcode5Form w;
     EXPECT_EQ(w.Barcode1.ShowText(), bcoCode);
-    w.ui.display->click();
+    control<QCheckBox>(w, "display")->click();
     EXPECT_EQ(w.Barcode1.ShowText(), bcoNone);
-    w.ui.printString->click(); // any of the three boxes re-reads display
+    control<QCheckBox>(w, "printString")->click(); // any of the three boxes re-reads display
     EXPECT_EQ(w.Barcode1.ShowText(), bcoNone);
-    w.ui.display->click();
+    control<QCheckBox>(w, "display")->click();
     EXPECT_EQ(w.Barcode1.ShowText(), bcoCode);
 }
 
 TEST_F(LabelWindowTest, HeightArrowsStepInsideTheirRangeWhileTypingIsFree)
 {
     TBarcode5Form w;
-    w.ui.height->setText("100");
-    w.ui.heightUpDown->step(1);
-    EXPECT_EQ(text(w.ui.height), "100");
-    w.ui.height->setText("150"); // typing is not limited
+    control<QLineEdit>(w, "height")->setText("100");
+    control<TUpDown>(w, "heightUpDown")->step(1);
+    EXPECT_EQ(text(control<QLineEdit>(w, "height")), "100");
+    control<QLineEdit>(w, "height")->setText("150"); // typing is not limited
     Barcode5Setup row;
-    formToSetup(w, row);
+    w.readSetup(row);
     EXPECT_EQ(row.height, 150);
-    w.ui.heightUpDown->step(-1);
-    EXPECT_EQ(text(w.ui.height), "99");
-    w.ui.height->setText("1");
-    w.ui.heightUpDown->downButton()->click();
-    EXPECT_EQ(text(w.ui.height), "1");
+    control<TUpDown>(w, "heightUpDown")->step(-1);
+    EXPECT_EQ(text(control<QLineEdit>(w, "height")), "99");
+    control<QLineEdit>(w, "height")->setText("1");
+    control<TUpDown>(w, "heightUpDown")->downButton()->click();
+    EXPECT_EQ(text(control<QLineEdit>(w, "height")), "1");
 }
 
 TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
@@ -615,7 +629,7 @@ TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
     w.Barcode1.SetTyp(bcCode128B); // what the last rendering leaves
     w.Barcode1.SetHeight(37);
     const QString path = QString::fromStdString(dir.file("sample.bmp"));
-    w.askPictureFile = [&](QWidget*) { return path; };
+    world->saveFileChoice = [&](const SaveFileQuestion&) { return path; };
     w.saveBarcodeButtonClick();
     const int width = w.Barcode1.GetWidth();
     ASSERT_TRUE(std::filesystem::exists(path.toStdString()));
@@ -631,7 +645,7 @@ TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
         EXPECT_EQ(runCommand("zbarimg -q --raw --nodbus '" + big + "'").output, "QUARN-\n");
     }
 
-    w.askPictureFile = [](QWidget*) { return QString(); }; // cancelled: nothing written
+    world->saveFileChoice = [](const SaveFileQuestion&) { return QString(); }; // cancelled: nothing written
     std::filesystem::remove(path.toStdString());
     w.saveBarcodeButtonClick();
     EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
@@ -656,13 +670,13 @@ TEST_F(LabelWindowTest, SavedSample2DSymbolScansAsItIs)
     };
     for (const Case& c : cases) {
         TBarcode5Form w;
-        pick(w.ui.code, c.entry);
-        w.ui.height->setText(c.entry == 11 ? "8" : "20");
-        w.ui.barcode->setText(QString::fromUtf8(c.sample));
+        pick(control<QComboBox>(w, "code"), c.entry);
+        control<QLineEdit>(w, "height")->setText(c.entry == 11 ? "8" : "20");
+        control<QLineEdit>(w, "barcode")->setText(QString::fromUtf8(c.sample));
         w.refreshClick();
         const QString path = QString::fromStdString(dir.file("sample.bmp"));
-        w.askPictureFile = [&](QWidget*) { return path; };
-        w.ui.saveBarcodeButton->click();
+        world->saveFileChoice = [&](const SaveFileQuestion&) { return path; };
+        control<QPushButton>(w, "saveBarcodeButton")->click();
         const QImage picture(path);
         ASSERT_FALSE(picture.isNull()) << c.sample;
         EXPECT_EQ(testsupport::zxingRead(path.toStdString(), c.format), c.read) << c.sample;
@@ -676,13 +690,13 @@ TEST_F(LabelWindowTest, HelpOpensThePageBesideTheDatabaseOrTheShippedOne)
 {
     TBarcode5Form w;
     std::string opened;
-    w.openDocument = [&](const std::string& path) {
+    world->documentOpener = [&](const std::string& path) {
         opened = path;
         return true;
     };
     const std::string shipped = helpPagePath("", "Tolvane.htm");
     EXPECT_TRUE(std::filesystem::is_regular_file(shipped));
-    w.ui.helpAction->trigger();
+    control<QAction>(w, "helpAction")->trigger();
     EXPECT_EQ(opened, shipped);
     // A page the user put beside the database wins.
     testsupport::writeFile(dir.file("Tolvane.htm"), "<html></html>");
@@ -694,11 +708,11 @@ TEST_F(LabelWindowTest, HelpOpensThePageBesideTheDatabaseOrTheShippedOne)
 TEST_F(LabelWindowTest, KeysAndClose)
 {
     TBarcode5Form w;
-    EXPECT_EQ(w.ui.helpAction->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(w.ui.printAction->shortcut(), QKeySequence(Qt::Key_F11));
-    EXPECT_EQ(w.ui.cancelAction->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(control<QAction>(w, "helpAction")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(control<QAction>(w, "printAction")->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(control<QAction>(w, "cancelAction")->shortcut(), QKeySequence(Qt::Key_Escape));
     w.show();
     ASSERT_TRUE(w.isVisible());
-    w.ui.cancelButton->click();
+    control<QPushButton>(w, "cancelButton")->click();
     EXPECT_FALSE(w.isVisible());
 }

@@ -3,17 +3,22 @@
 // another symbol, and symbols that zxing-cpp cannot read back at the printer's dots.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
 #include <sstream>
 
+#include "support/Controls.h"
 #include "support/PrintTestSupport.h"
 #include "labels/Preflight.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/FontSubstitutions.h"
-#include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
 
 using namespace printtest;
+using testsupport::control;
 
 namespace {
 
@@ -36,14 +41,14 @@ struct Sheet {
         registerFontSubstitutions(); // the faces texts print in, as the program has them
         storeInitialSheet();
         obtainSetup(window);
-        window.ui.printString->setChecked(!string1.empty());
+        control<QCheckBox>(window, "printString")->setChecked(!string1.empty());
         if (edit)
             edit(window);
         for (std::size_t k = 0; k < values.size(); ++k) {
             grid.setCell(0, static_cast<int>(k), codepage::fromUtf8(values[k]));
             grid.setCell(1, static_cast<int>(k), codepage::fromUtf8(string1));
         }
-        window.sourceGrid = &grid;
+        window.setSourceGrid(&grid);
         window.refreshClick();
     }
 
@@ -51,7 +56,7 @@ struct Sheet {
     std::vector<std::string> problems(int dpi)
     {
         PreflightCheck check(dpi);
-        check.checkSheet(window.ui.GmPreview1->Model(), 0, window.renderedSheet(), 1);
+        check.checkSheet(window.previewModel(), 0, window.renderedSheet(), 1);
         return lines(codepage::toUtf8(preflightReport(check.problems())));
     }
 
@@ -73,7 +78,7 @@ TEST(Preflight, EveryTypeOfTheLabelWindowScansAsItsValue)
     };
     for (const auto& [code, values] : cases)
         for (int dpi : {203, 300, 0}) {
-            Sheet sheet(values, [code = code](TBarcode5Form& w) { w.ui.code->setCurrentIndex(code); });
+            Sheet sheet(values, [code = code](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(code); });
             EXPECT_EQ(sheet.problems(dpi), kNone) << "type " << code << " at " << dpi << " dpi";
         }
 }
@@ -91,9 +96,9 @@ TEST(Preflight, EveryTwoDimensionalTypeScansAsItsValue)
     for (const auto& [code, values] : cases)
         for (int dpi : {203, 300, 0}) {
             Sheet sheet(values, [code = code](TBarcode5Form& w) {
-                w.ui.code->setCurrentIndex(code);
-                w.ui.height->setText("8");
-                w.ui.display->setChecked(false);
+                control<QComboBox>(w, "code")->setCurrentIndex(code);
+                control<QLineEdit>(w, "height")->setText("8");
+                control<QCheckBox>(w, "display")->setChecked(false);
                 w.displayClick();
             });
             EXPECT_EQ(sheet.problems(dpi), kNone) << "type " << code << " at " << dpi << " dpi";
@@ -111,35 +116,34 @@ TEST(Preflight, EachFaultIsNamedForItsLabel)
         int dpi;
         std::vector<std::string> expected;
     };
-    auto set = [](std::initializer_list<std::pair<QLineEdit* Ui::TBarcode5Form::*, const char*>> boxes) {
-        return [boxes](TBarcode5Form& w) {
+    auto set = [](std::initializer_list<std::pair<const char*, const char*>> boxes) {
+        return [boxes = std::vector(boxes)](TBarcode5Form& w) {
             for (const auto& [box, text] : boxes)
-                (w.ui.*box)->setText(QString::fromUtf8(text));
+                control<QLineEdit>(w, box)->setText(QString::fromUtf8(text));
         };
     };
-    using U = Ui::TBarcode5Form;
     const Case cases[] = {
-        {"a string over the bars", {"TOLV-1", "TOLV-2"}, set({{&U::string1H, "12"}, {&U::string1V, "13"}}), "特價",
+        {"a string over the bars", {"TOLV-1", "TOLV-2"}, set({{"string1H", "12"}, {"string1V", "13"}}), "特價",
          203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 字串「特價」蓋住條碼.", "條碼 TOLV-2, 第 1 頁第 2 格: 字串「特價」蓋住條碼."}},
-        {"a string in the quiet zone", {"TOLV-1"}, set({{&U::string1H, "2"}, {&U::string1V, "13"}, {&U::horizontal, "8"}}),
+        {"a string in the quiet zone", {"TOLV-1"}, set({{"string1H", "2"}, {"string1V", "13"}, {"horizontal", "8"}}),
          "NT$", 203, {"條碼 TOLV-1, 第 1 頁第 1 格: 字串「NT$」在條碼的靜區內."}},
-        {"a string above the bars", {"TOLV-1"}, set({{&U::string1V, "6"}}), "特價", 203, {}},
-        {"a symbol past the page edge", {"TOLV-1", "TOLV-2", "TOLV-3"}, set({{&U::horizontal, "55"}}), "", 203,
+        {"a string above the bars", {"TOLV-1"}, set({{"string1V", "6"}}), "特價", 203, {}},
+        {"a symbol past the page edge", {"TOLV-1", "TOLV-2", "TOLV-3"}, set({{"horizontal", "55"}}), "", 203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 右邊 19.26 mm.",
           "條碼 TOLV-2, 第 1 頁第 2 格: 條碼連同靜區超出標籤格: 右邊 19.49 mm.",
           "條碼 TOLV-3, 第 1 頁第 3 格: 條碼連同靜區超出紙張: 右邊 9.34 mm."}},
-        {"symbols over each other", {"TOLV-1", "TOLV-2"}, set({{&U::cellWidth, "20"}}), "", 203,
+        {"symbols over each other", {"TOLV-1", "TOLV-2"}, set({{"cellWidth", "20"}}), "", 203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 右邊 12.54 mm.",
           "條碼 TOLV-1, 第 1 頁第 1 格: 與第 2 格的條碼重疊.",
           "條碼 TOLV-2, 第 1 頁第 2 格: 條碼連同靜區超出標籤格: 右邊 12.69 mm."}},
-        {"a neighbour in the quiet zone", {"TOLV-1", "TOLV-2"}, set({{&U::cellWidth, "27"}, {&U::horizontal, "2.6"}}),
+        {"a neighbour in the quiet zone", {"TOLV-1", "TOLV-2"}, set({{"cellWidth", "27"}, {"horizontal", "2.6"}}),
          "", 203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 左邊 0.12 mm, 右邊 3.16 mm.",
           "條碼 TOLV-1, 第 1 頁第 1 格: 第 2 格的條碼在此條碼的靜區內.",
           "條碼 TOLV-2, 第 1 頁第 2 格: 條碼連同靜區超出標籤格: 左邊 0.09 mm, 右邊 3.19 mm.",
           "條碼 TOLV-2, 第 1 頁第 2 格: 第 1 格的條碼在此條碼的靜區內."}},
-        {"a bar width reduction too strong for 203 dpi", {"TOLV-1"}, set({{&U::barWidthReduction, "500"}}), "", 203,
+        {"a bar width reduction too strong for 203 dpi", {"TOLV-1"}, set({{"barWidthReduction", "500"}}), "", 203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 以 203 dpi 列印時掃描不出條碼."}},
         {"dots that widen every module", {"TOLV-1"}, {}, "", 150,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 對齊印表機的點後, 條碼比設定的寬 7.48 mm, 多於一個模組."}},
@@ -149,16 +153,16 @@ TEST(Preflight, EachFaultIsNamedForItsLabel)
         // the symbol's top 0.49 mm below the cell's on whole dots.
         {"a QR code's quiet zone above the cell", {"TOLV-1"},
          [](TBarcode5Form& w) {
-             w.ui.code->setCurrentIndex(8);
-             w.ui.height->setText("8");
-             w.ui.vertical->setText("0.5");
+             control<QComboBox>(w, "code")->setCurrentIndex(8);
+             control<QLineEdit>(w, "height")->setText("8");
+             control<QLineEdit>(w, "vertical")->setText("0.5");
          },
          "", 203, {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 上邊 1.01 mm."}},
         {"an EAN value with a letter", {"4006381333931", "40063813339A", "9638507"},
-         [](TBarcode5Form& w) { w.ui.code->setCurrentIndex(5); }, "", 203,
+         [](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(5); }, "", 203,
          {"條碼 40063813339A, 第 1 頁第 2 格: EAN13 條碼的首字串必須是數字."}},
         {"a Code 93 value with a lower-case letter", {"CODE93", "Code93"},
-         [](TBarcode5Form& w) { w.ui.code->setCurrentIndex(3); }, "", 203,
+         [](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(3); }, "", 203,
          {"條碼 Code93, 第 1 頁第 2 格: 條碼含有 Code93 不能編碼的字元."}},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "MainWindowSheet.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace mainwindowtest;
 using namespace printtest;
@@ -16,16 +17,16 @@ class PdfJobs {
 public:
     PdfJobs()
     {
-        setPrintJobSink([this](const TGmPageModel& model, const std::string&) {
+        world_.printJobs = [this](const TGmPageModel& model, const std::string&) {
             files.push_back(dir_.file("job" + std::to_string(files.size()) + ".pdf"));
             writePagesPdf(model, files.back());
-        });
+        };
     }
-    ~PdfJobs() { setPrintJobSink({}); }
     std::vector<std::string> files;
 
 private:
     testsupport::TempDir dir_;
+    labeltest::StagedWorld world_;
 };
 
 // The focused control of the list, checked to be 取消, then `keys` pressed from it.
@@ -134,7 +135,7 @@ TEST_F(PreflightWindowTest, TheLabelWindowsF11ListsAStringOverTheBars)
         pressKey(focus, Qt::Key_F11);
     });
     watcher.answerPreflight = [](PreflightDialog& d) { pressInList(d, {Qt::Key_Escape}); };
-    form->settingButton->click();
+    control<QToolButton>(*form, "settingButton")->click();
     EXPECT_EQ(watcher.shown, 1);
     ASSERT_EQ(afterCancel.size(), 30u);
     EXPECT_EQ(afterCancel[0], "4006381333931 | 1 | 1 | 字串「特價」蓋住條碼.");

@@ -17,6 +17,12 @@
 #include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
+#include "support/Controls.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using testsupport::control;
 
 using namespace printtest;
 
@@ -124,10 +130,10 @@ TEST(PrintCupsChild, DISABLED_PrintRun)
     {
         TBarcode5Form window;
         obtainSetup(window);
-        ASSERT_EQ(window.ui.printer->currentText().toStdString(), queue); // the default printer is chosen
+        ASSERT_EQ(control<QComboBox>(window, "printer")->currentText().toStdString(), queue); // the default printer is chosen
         window.refreshClick();
         // A queue the scheduler does not know is refused before anything is sent.
-        EXPECT_THROW(printPages(window.ui.GmPreview1->Model(), "NoSuchQueue"), EPrinterError);
+        EXPECT_THROW(printPages(control<TGmPreview>(window, "GmPreview1")->Model(), "NoSuchQueue"), EPrinterError);
     }
     StringGrid handOver(9, 1);
     ModalWatcher watcher;
@@ -146,7 +152,7 @@ TEST(PrintCupsChild, DISABLED_SchedulerDown)
     ModalWatcher watcher;
     watcher.answerPreflight = printAnyway; // the sample sheet's long strings reach the next cell's bars
     EXPECT_THROW(window.printActionExecute(), EPrinterError); // the default printer
-    EXPECT_THROW(printPages(window.ui.GmPreview1->Model(), queue), EPrinterError);
+    EXPECT_THROW(printPages(control<TGmPreview>(window, "GmPreview1")->Model(), queue), EPrinterError);
 }
 
 } // namespace
@@ -162,8 +168,8 @@ TEST(PrintCupsChild, DISABLED_ChooseTheQueue)
     useTestDatabase();
     TBarcode5Form window;
     obtainSetup(window);
-    ASSERT_EQ(window.ui.printer->currentText(), QStringLiteral("TolvaneOther")); // the default
-    window.ui.printer->setCurrentIndex(window.ui.printer->findText(QString::fromStdString(queue)));
+    ASSERT_EQ(control<QComboBox>(window, "printer")->currentText(), QStringLiteral("TolvaneOther")); // the default
+    control<QComboBox>(window, "printer")->setCurrentIndex(control<QComboBox>(window, "printer")->findText(QString::fromStdString(queue)));
     writeSetupBack(window);
     EXPECT_EQ(storedPrinter(), queue);
 }
@@ -177,7 +183,7 @@ TEST(PrintCupsChild, DISABLED_StartWhileDown)
     std::string shown;
     QString printError;
     ModalWatcher watcher([&](TBarcode5Form& window) {
-        shown = fromQString(window.ui.printer->currentText());
+        shown = fromQString(control<QComboBox>(window, "printer")->currentText());
         try {
             window.printActionExecute();
         } catch (const EPrinterError& e) {
@@ -198,10 +204,10 @@ TEST(PrintCupsChild, DISABLED_PrintOnTheKeptQueue)
     useTestDatabase();
     TBarcode5Form window;
     obtainSetup(window);
-    ASSERT_EQ(fromQString(window.ui.printer->currentText()), queue);
-    EXPECT_EQ(window.ui.printer->count(), 3); // listed once: the kept name is no extra entry now
+    ASSERT_EQ(fromQString(control<QComboBox>(window, "printer")->currentText()), queue);
+    EXPECT_EQ(control<QComboBox>(window, "printer")->count(), 3); // listed once: the kept name is no extra entry now
     window.refreshClick();
-    window.ui.pageNo->setText("1");
+    control<QLineEdit>(window, "pageNo")->setText("1");
     ModalWatcher watcher;
     watcher.answerPreflight = printAnyway;
     window.printActionExecute();
@@ -249,11 +255,11 @@ TEST(PrintCupsChild, DISABLED_CalibrationPages)
     });
     using namespace labelwindowtest;
     LabelWindowDriver driver([](TBarcode5Form& w) {
-        typeInto(w.ui.calibrationH, "1.5");
-        typeInto(w.ui.calibrationV, "-0.8");
-        click(w.ui.calibrationPageButton);
-        w.ui.printer->setCurrentIndex(w.ui.printer->findText("TolvaneOther"));
-        click(w.ui.calibrationPageButton);
+        typeInto(control<QLineEdit>(w, "calibrationH"), "1.5");
+        typeInto(control<QLineEdit>(w, "calibrationV"), "-0.8");
+        click(control<QPushButton>(w, "calibrationPageButton"));
+        control<QComboBox>(w, "printer")->setCurrentIndex(control<QComboBox>(w, "printer")->findText("TolvaneOther"));
+        click(control<QPushButton>(w, "calibrationPageButton"));
         pressKey(focusAfterMessage(w), Qt::Key_Escape);
     });
     runSettingsCommand(std::nullopt, nullptr);

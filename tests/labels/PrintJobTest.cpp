@@ -10,6 +10,11 @@
 #include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
+#include "support/Controls.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using testsupport::control;
 
 using namespace printtest;
 
@@ -40,7 +45,7 @@ TEST_F(PrintJobTest, OneSheetOrLessIsPreviewedAndNothingIsPrinted)
     JobRecorder printer;
     std::vector<std::string> previewed;
     ModalWatcher watcher([&](TBarcode5Form& window) {
-        for (const auto& object : window.ui.GmPreview1->Model().Page(0).objects)
+        for (const auto& object : control<TGmPreview>(window, "GmPreview1")->Model().Page(0).objects)
             if (const auto* text = std::get_if<TGmTextObject>(&object); text && text->text.rfind("TOLV-", 0) == 0)
                 previewed.push_back(text->text);
     });
@@ -126,7 +131,7 @@ TEST_F(PrintJobTest, ALayoutWithoutLabelsIsRefusedByTheRunAndThePreview)
         } catch (const ESheetLayoutError& e) {
             EXPECT_EQ(e.what(), message);
         }
-        EXPECT_TRUE(window.ui.GmPreview1->Model().Page(0).objects.empty());
+        EXPECT_TRUE(control<TGmPreview>(window, "GmPreview1")->Model().Page(0).objects.empty());
     }
 }
 
@@ -135,8 +140,8 @@ TEST_F(PrintJobTest, ThePreviewPrintsWhatItShowsAndItsEditsAreStored)
     JobRecorder printer;
     ModalWatcher watcher([](TBarcode5Form& window) {
         // Two columns instead of three: the same labels laid out again.
-        window.ui.col->setText("2");
-        window.ui.pageNo->setText("3");
+        control<QLineEdit>(window, "col")->setText("2");
+        control<QLineEdit>(window, "pageNo")->setText("3");
         window.refreshClick();
         window.printActionExecute();
     });
@@ -156,11 +161,11 @@ TEST_F(PrintJobTest, PageNoIsReadBeforeEveryPass)
     obtainSetup(window);
     window.refreshClick();
     for (const char* copies : {"0", "-1"}) {
-        window.ui.pageNo->setText(copies);
+        control<QLineEdit>(window, "pageNo")->setText(copies);
         EXPECT_NO_THROW(window.printActionExecute());
     }
     EXPECT_TRUE(printer.jobs.empty());
-    window.ui.pageNo->setText("two");
+    control<QLineEdit>(window, "pageNo")->setText("two");
     try {
         window.printActionExecute();
         FAIL();
@@ -181,13 +186,13 @@ TEST_F(PrintJobTest, SettingsCommandShowsTheItemAndKeepsEditsHoweverItCloses)
     std::vector<std::string> previewed;
     std::string memo;
     ModalWatcher watcher([&](TBarcode5Form& window) {
-        for (const auto& object : window.ui.GmPreview1->Model().Page(0).objects)
+        for (const auto& object : control<TGmPreview>(window, "GmPreview1")->Model().Page(0).objects)
             if (const auto* text = std::get_if<TGmTextObject>(&object); text && text->text.rfind("TOLV-", 0) == 0)
                 previewed.push_back(text->text);
-        memo = fromQString(window.ui.string3->toPlainText());
+        memo = fromQString(control<QPlainTextEdit>(window, "string3")->toPlainText());
         window.printActionExecute(); // F11 prints the sample sheet
-        window.ui.cellWidth->setText("60.5");
-        window.ui.barcode->setText("TOLV-EDITED");
+        control<QLineEdit>(window, "cellWidth")->setText("60.5");
+        control<QLineEdit>(window, "barcode")->setText("TOLV-EDITED");
     });
     SampleValues sample{"TOLV-77", "樣本", "S2", "第一行\n第二行", "S4", "S5", "S6"};
     runSettingsCommand(sample, nullptr);
@@ -210,7 +215,7 @@ TEST_F(PrintJobTest, SettingsCommandShowsTheItemAndKeepsEditsHoweverItCloses)
 TEST_F(PrintJobTest, ZoomStepsByTenBetweenItsLimits)
 {
     TBarcode5Form window;
-    TGmPreview& preview = *window.ui.GmPreview1;
+    TGmPreview& preview = *control<TGmPreview>(window, "GmPreview1");
     EXPECT_EQ(preview.Zoom(), 40);
     std::vector<int> seen;
     for (int i = 0; i < 18; ++i) {
@@ -244,7 +249,7 @@ TEST_F(PrintJobTest, AnUnknownPrinterIsAnErrorNotASilentPdf)
     obtainSetup(window);
     window.refreshClick();
     try {
-        printPages(window.ui.GmPreview1->Model(), "Tolvane-No-Such-Printer");
+        printPages(control<TGmPreview>(window, "GmPreview1")->Model(), "Tolvane-No-Such-Printer");
         FAIL() << "printing to an unknown printer reported success";
     } catch (const EPrinterError& e) {
         EXPECT_NE(std::string(e.what()).find("Tolvane-No-Such-Printer"), std::string::npos) << e.what();

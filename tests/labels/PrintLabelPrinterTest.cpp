@@ -16,6 +16,13 @@
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/QtText.h"
+#include "support/Controls.h"
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using testsupport::control;
 
 using namespace printtest;
 
@@ -59,20 +66,20 @@ std::string printSheet(const std::string& queue, const TypeCase& c, int reductio
 {
     TBarcode5Form window;
     obtainSetup(window);
-    const int index = window.ui.printer->findText(toQString(queue));
+    const int index = control<QComboBox>(window, "printer")->findText(toQString(queue));
     EXPECT_GE(index, 0) << queue;
-    window.ui.printer->setCurrentIndex(index);
-    window.ui.code->setCurrentIndex(c.code);
-    window.ui.barWidthReduction->setText(QString::number(reduction));
+    control<QComboBox>(window, "printer")->setCurrentIndex(index);
+    control<QComboBox>(window, "code")->setCurrentIndex(c.code);
+    control<QLineEdit>(window, "barWidthReduction")->setText(QString::number(reduction));
     StringGrid grid(9, 2);
     for (int k = 0; k < 2; ++k)
         grid.setCell(0, k, c.typed[k]);
-    window.sourceGrid = &grid;
+    window.setSourceGrid(&grid);
     window.refreshClick();
     ModalWatcher watcher;
-    window.ui.printAction->trigger();
+    control<QAction>(window, "printAction")->trigger();
     EXPECT_EQ(watcher.preflight, std::vector<std::string>{}) << queue;
-    return codepage::toUtf8(fromQString(window.ui.moduleInfo->text() + "|" + window.ui.magnificationInfo->text()));
+    return codepage::toUtf8(fromQString(control<QLabel>(window, "moduleInfo")->text() + "|" + control<QLabel>(window, "magnificationInfo")->text()));
 }
 
 // Checks one printed sheet: what each cell scans as, and its bars in dots.

@@ -9,6 +9,12 @@
 #include <QFileDialog>
 #include <QScrollBar>
 #include <QSpinBox>
+#include "support/Controls.h"
+#include <QLineEdit>
+#include <QToolButton>
+#include <QPlainTextEdit>
+
+using testsupport::control;
 
 using namespace mainwindowtest;
 using namespace printtest;
@@ -42,7 +48,7 @@ TEST_F(PrintMainWindowTest, F11PrintsTheSelectedItemsSheetBySheet)
     form->items().setRowSelected(3, true);
     JobRecorder printer;
     ModalWatcher watcher;
-    form->printAction->trigger();
+    control<QAction>(*form, "printAction")->trigger();
     EXPECT_EQ(watcher.shown, 0);
     EXPECT_EQ(watcher.preflight, std::vector<std::string>{});
     ASSERT_EQ(printer.jobs.size(), 2u);
@@ -60,14 +66,14 @@ TEST_F(PrintMainWindowTest, SettingsButtonShowsTheCurrentItemOnEveryCell)
     std::string barcode, memo;
     std::vector<std::string> previewed;
     ModalWatcher watcher([&](TBarcode5Form& window) {
-        barcode = fromQString(window.ui.barcode->text());
-        memo = fromQString(window.ui.string3->toPlainText());
-        for (const auto& object : window.ui.GmPreview1->Model().Page(0).objects)
+        barcode = fromQString(control<QLineEdit>(window, "barcode")->text());
+        memo = fromQString(control<QPlainTextEdit>(window, "string3")->toPlainText());
+        for (const auto& object : control<TGmPreview>(window, "GmPreview1")->Model().Page(0).objects)
             if (const auto* text = std::get_if<TGmTextObject>(&object); text && text->text.rfind("TOLV-", 0) == 0)
                 previewed.push_back(text->text);
-        window.ui.horizontal->setText("7.5");
+        control<QLineEdit>(window, "horizontal")->setText("7.5");
     });
-    form->settingButton->click();
+    control<QToolButton>(*form, "settingButton")->click();
     EXPECT_EQ(watcher.shown, 1);
     EXPECT_EQ(codepage::toUtf8(barcode), "TOLV-B");
     EXPECT_EQ(codepage::toUtf8(memo), "第一行\n第二行");
@@ -105,15 +111,15 @@ TEST_F(PrintMainWindowTest, CtrlAFromTheFocusTheProgramLeavesThenF11PrintsEveryL
     }
 
     // After a search typed into a filter box, where the focus stays.
-    form->string1->setFocus();
-    typeText(form->string1, QString::fromUtf8("樣本"));
-    pressKey(form->string1, Qt::Key_Return, Qt::NoModifier, "\r");
+    control<QLineEdit>(*form, "string1")->setFocus();
+    typeText(control<QLineEdit>(*form, "string1"), QString::fromUtf8("樣本"));
+    pressKey(control<QLineEdit>(*form, "string1"), Qt::Key_Return, Qt::NoModifier, "\r");
     ASSERT_EQ(column(1), (std::vector<std::string>{"TOLV-A", "TOLV-B"}));
     focus = QApplication::focusWidget();
-    EXPECT_EQ(focus, form->string1);
+    EXPECT_EQ(focus, control<QLineEdit>(*form, "string1"));
     pressKey(focus, Qt::Key_A, Qt::ControlModifier, "\x01");
     EXPECT_EQ(panel(1), "已選擇: 2");
-    EXPECT_EQ(form->string1->selectedText(), QString());
+    EXPECT_EQ(control<QLineEdit>(*form, "string1")->selectedText(), QString());
     JobRecorder printer;
     ModalWatcher watcher;
     pressKey(focus, Qt::Key_F11);
@@ -136,7 +142,7 @@ TEST_F(PrintMainWindowTest, F11RefusesATooLongValueForQrCodeBeforeTheFirstSheet)
         // What the application's error report shows (this test program has no report of its own).
         JobRecorder printer;
         try {
-            pressKey(form->grid, Qt::Key_F11);
+            pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F11);
             ADD_FAILURE() << "printed";
         } catch (const EMatrixValueError& e) {
             EXPECT_EQ(codepage::toUtf8(e.what()), "項目 ID " + std::to_string(id) + ": 條碼「" + std::string(30, 'x') +
@@ -150,7 +156,7 @@ TEST_F(PrintMainWindowTest, F11RefusesATooLongValueForQrCodeBeforeTheFirstSheet)
     // The Code 128 layout leaves a QR code too little quiet zone below it and beside string 1:
     // the check lists that, and the user prints anyway.
     watcher.answerPreflight = printAnyway;
-    pressKey(form->grid, Qt::Key_F11);
+    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F11);
     ASSERT_EQ(printer.jobs.size(), 2u);
     std::vector<std::string> sheet1(20, "TOLV-A");
     sheet1.insert(sheet1.end(), 10, "TOLV-B");
@@ -264,12 +270,12 @@ TEST_F(PrintMainWindowTest, AStartPositionAndUsedCellsFinishAHalfUsedSheetOnce)
 
     int previewed = -1, marked = -1, start = -1;
     labelwindowtest::LabelWindowDriver driver([&](TBarcode5Form& window) {
-        QSpinBox* box = window.ui.startPosition;
+        QSpinBox* box = control<QSpinBox>(window, "startPosition");
         box->setFocus(Qt::MouseFocusReason);
         labelwindowtest::pressKey(box, Qt::Key_A, Qt::ControlModifier);
         labelwindowtest::pressKey(box, Qt::Key_5, Qt::NoModifier, "5");
         // A click in the middle of cell 7 (the first cell of the third row).
-        TGmPreview& preview = *window.ui.GmPreview1;
+        TGmPreview& preview = *control<TGmPreview>(window, "GmPreview1");
         const QRect page = preview.PageRect(0);
         const double k = preview.PixelsPerMm();
         const QPoint at = page.topLeft() + QPoint(int((10 + 31.7) * k), int((15.15 + 2 * 26.7 + 13.35) * k)) -
@@ -286,7 +292,7 @@ TEST_F(PrintMainWindowTest, AStartPositionAndUsedCellsFinishAHalfUsedSheetOnce)
         start = box->value();
         labelwindowtest::pressKey(labelwindowtest::focusAfterMessage(window), Qt::Key_Escape);
     });
-    form->settingButton->click();
+    control<QToolButton>(*form, "settingButton")->click();
     ASSERT_EQ(driver.shown, 1);
     EXPECT_EQ(previewed, 25);
     EXPECT_EQ(marked, 5);

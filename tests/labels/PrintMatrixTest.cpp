@@ -17,6 +17,12 @@
 #include "platform/StringGrid.h"
 #include "platform/qt/QtText.h"
 #include "support/SymbolSamples.h"
+#include "support/Controls.h"
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+
+using testsupport::control;
 
 using namespace printtest;
 using namespace samples;
@@ -134,9 +140,9 @@ TEST(PrintMatrixChild, DISABLED_PrintEveryType)
             std::string moduleLine;
             // The two labels fit one sheet: the run shows it, and the user prints it from there.
             ModalWatcher watcher([&](TBarcode5Form& window) {
-                EXPECT_EQ(fromQString(window.ui.printer->currentText()), queue);
-                moduleLine = codepage::toUtf8(fromQString(window.ui.moduleInfo->text()));
-                window.ui.printAction->trigger();
+                EXPECT_EQ(fromQString(control<QComboBox>(window, "printer")->currentText()), queue);
+                moduleLine = codepage::toUtf8(fromQString(control<QLabel>(window, "moduleInfo")->text()));
+                control<QAction>(window, "printAction")->trigger();
             });
             // The check before printing rightly lists the web address's value line, wider than
             // its cell, and a short value's QR code, whose four modules of quiet zone are more

@@ -34,11 +34,13 @@ TEST(PrintPdfFile, ARunOfSheetsBecomesOnePageEachAtItsPaperSize)
     const std::string pdf = dir.file("run.pdf");
     {
         PdfPageFile file(pdf);
-        setPrintJobSink([&](const TGmPageModel& model, const std::string&) { file.append(model); });
-        StringGrid handOver(9, 1);
-        ModalWatcher watcher;
-        EXPECT_EQ(runPrintJob(items, handOver, nullptr), PrintRunOutcome::Printed);
-        setPrintJobSink({});
+        {
+            labeltest::StagedWorld world;
+            world.printJobs = [&](const TGmPageModel& model, const std::string&) { file.append(model); };
+            StringGrid handOver(9, 1);
+            ModalWatcher watcher;
+            EXPECT_EQ(runPrintJob(items, handOver, nullptr), PrintRunOutcome::Printed);
+        }
 
         // A sheet of another paper size after the run keeps its own size.
         TGmPageModel custom([](const TFont&, const std::string&) { return 0.0; });

@@ -11,6 +11,12 @@
 #include "platform/qt/PreviewWidget.h"
 #include "support/PinnedCodePage.h"
 #include "support/SymbolSamples.h"
+#include "support/Controls.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+using testsupport::control;
 
 using namespace printtest;
 using namespace samples;
@@ -26,16 +32,16 @@ bool haveOracles()
 void useDefaultLayout(TBarcode5Form& window)
 {
     const std::pair<QLineEdit*, const char*> boxes[] = {
-        {window.ui.top, "15.15"},    {window.ui.left, "10"},     {window.ui.cellWidth, "63.33"},
-        {window.ui.cellHeight, "26.7"}, {window.ui.row, "10"},   {window.ui.col, "3"},
-        {window.ui.height, "10"},    {window.ui.horizontal, "5"}, {window.ui.vertical, "12"},
-        {window.ui.space3, "1"}};
+        {control<QLineEdit>(window, "top"), "15.15"},    {control<QLineEdit>(window, "left"), "10"},     {control<QLineEdit>(window, "cellWidth"), "63.33"},
+        {control<QLineEdit>(window, "cellHeight"), "26.7"}, {control<QLineEdit>(window, "row"), "10"},   {control<QLineEdit>(window, "col"), "3"},
+        {control<QLineEdit>(window, "height"), "10"},    {control<QLineEdit>(window, "horizontal"), "5"}, {control<QLineEdit>(window, "vertical"), "12"},
+        {control<QLineEdit>(window, "space3"), "1"}};
     for (const auto& [box, text] : boxes)
         box->setText(text);
-    window.ui.code->setCurrentIndex(0);
-    window.ui.pageSize->setCurrentIndex(1);
-    window.ui.printBarcode->setChecked(true);
-    window.ui.printString->setChecked(true);
+    control<QComboBox>(window, "code")->setCurrentIndex(0);
+    control<QComboBox>(window, "pageSize")->setCurrentIndex(1);
+    control<QCheckBox>(window, "printBarcode")->setChecked(true);
+    control<QCheckBox>(window, "printString")->setChecked(true);
 }
 
 StringGrid labelGrid(const std::vector<std::string>& values)
@@ -62,11 +68,11 @@ TEST(RenderDecode, AFullSheetScansInLabelOrderAtItsPaperSize)
     TBarcode5Form window;
     obtainSetup(window);
     useDefaultLayout(window);
-    window.sourceGrid = &grid;
+    window.setSourceGrid(&grid);
     window.refreshClick();
 
     testsupport::TempDir dir;
-    writePagesPdf(window.ui.GmPreview1->Model(), dir.file("sheet.pdf"));
+    writePagesPdf(control<TGmPreview>(window, "GmPreview1")->Model(), dir.file("sheet.pdf"));
     EXPECT_EQ(pdfPageCount(dir.file("sheet.pdf")), 1);
     const auto [w, h] = pdfPageSizeMm(dir.file("sheet.pdf"));
     EXPECT_NEAR(w, 210, 0.1);
@@ -102,22 +108,22 @@ TEST(RenderDecode, EverySymbologyOfTheListScansOnACustomPage)
         TBarcode5Form window;
         obtainSetup(window);
         useDefaultLayout(window);
-        window.ui.pageSize->setCurrentIndex(8);
-        window.ui.pageWidth->setText("150");
-        window.ui.pageHeight->setText("40.5");
-        window.ui.top->setText("5");
-        window.ui.left->setText("3");
-        window.ui.cellWidth->setText("72");
-        window.ui.cellHeight->setText("30");
-        window.ui.row->setText("1");
-        window.ui.col->setText("2");
-        window.ui.code->setCurrentIndex(c.code);
-        window.ui.printString->setChecked(false);
-        window.sourceGrid = &grid;
+        control<QComboBox>(window, "pageSize")->setCurrentIndex(8);
+        control<QLineEdit>(window, "pageWidth")->setText("150");
+        control<QLineEdit>(window, "pageHeight")->setText("40.5");
+        control<QLineEdit>(window, "top")->setText("5");
+        control<QLineEdit>(window, "left")->setText("3");
+        control<QLineEdit>(window, "cellWidth")->setText("72");
+        control<QLineEdit>(window, "cellHeight")->setText("30");
+        control<QLineEdit>(window, "row")->setText("1");
+        control<QLineEdit>(window, "col")->setText("2");
+        control<QComboBox>(window, "code")->setCurrentIndex(c.code);
+        control<QCheckBox>(window, "printString")->setChecked(false);
+        window.setSourceGrid(&grid);
         window.refreshClick();
 
         testsupport::TempDir dir;
-        writePagesPdf(window.ui.GmPreview1->Model(), dir.file("sheet.pdf"));
+        writePagesPdf(control<TGmPreview>(window, "GmPreview1")->Model(), dir.file("sheet.pdf"));
         const auto [w, h] = pdfPageSizeMm(dir.file("sheet.pdf"));
         EXPECT_NEAR(w, 150, 0.1) << c.code;
         EXPECT_NEAR(h, 40.5, 0.1) << c.code;
@@ -163,27 +169,27 @@ TEST(RenderDecode, TwoDimensionalSymbolsScanFromThePdfOfASheet)
         TBarcode5Form window;
         obtainSetup(window);
         useDefaultLayout(window);
-        window.ui.pageSize->setCurrentIndex(8);
-        window.ui.pageWidth->setText("250");
-        window.ui.pageHeight->setText("45");
-        window.ui.left->setText("5");
-        window.ui.top->setText("2");
-        window.ui.cellWidth->setText("80");
-        window.ui.cellHeight->setText("40");
-        window.ui.row->setText("1");
-        window.ui.col->setText("3");
-        window.ui.height->setText("15");
-        window.ui.horizontal->setText("4");
-        window.ui.vertical->setText("4");
-        window.ui.code->setCurrentIndex(c.code);
-        window.ui.printString->setChecked(false);
-        window.ui.display->setChecked(false);
-        window.sourceGrid = &grid;
+        control<QComboBox>(window, "pageSize")->setCurrentIndex(8);
+        control<QLineEdit>(window, "pageWidth")->setText("250");
+        control<QLineEdit>(window, "pageHeight")->setText("45");
+        control<QLineEdit>(window, "left")->setText("5");
+        control<QLineEdit>(window, "top")->setText("2");
+        control<QLineEdit>(window, "cellWidth")->setText("80");
+        control<QLineEdit>(window, "cellHeight")->setText("40");
+        control<QLineEdit>(window, "row")->setText("1");
+        control<QLineEdit>(window, "col")->setText("3");
+        control<QLineEdit>(window, "height")->setText("15");
+        control<QLineEdit>(window, "horizontal")->setText("4");
+        control<QLineEdit>(window, "vertical")->setText("4");
+        control<QComboBox>(window, "code")->setCurrentIndex(c.code);
+        control<QCheckBox>(window, "printString")->setChecked(false);
+        control<QCheckBox>(window, "display")->setChecked(false);
+        window.setSourceGrid(&grid);
         window.refreshClick();
 
         testsupport::TempDir dir;
         const std::string pdf = dir.file("sheet.pdf");
-        writePagesPdf(window.ui.GmPreview1->Model(), pdf);
+        writePagesPdf(control<TGmPreview>(window, "GmPreview1")->Model(), pdf);
         pinned.reset();
         const std::string what = std::string(c.format) + " " + c.codePage;
         std::vector<std::string> expected = c.read;

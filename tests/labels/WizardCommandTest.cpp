@@ -8,6 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include "support/Controls.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include "platform/qt/PreviewWidget.h"
+
+using testsupport::control;
 
 namespace {
 
@@ -27,24 +35,24 @@ std::map<std::string, QString> sheetTexts(TBarcode5Form& window)
     std::map<std::string, QString> texts;
     for (const char* name : kSheetFields)
         texts[name] = windowField(window, name)->text();
-    texts["pageSize"] = window.ui.pageSize->currentText();
+    texts["pageSize"] = control<QComboBox>(window, "pageSize")->currentText();
     return texts;
 }
 
 QImage previewImage(TBarcode5Form& window)
 {
-    return window.ui.GmPreview1->grab().toImage();
+    return control<TGmPreview>(window, "GmPreview1")->grab().toImage();
 }
 
 // A label window on a small sheet of two by three cells.
 void smallSheet(TBarcode5Form& window)
 {
-    window.ui.pageSize->setCurrentIndex(2); // A5
+    control<QComboBox>(window, "pageSize")->setCurrentIndex(2); // A5
     window.pageSizeChange();
-    window.ui.col->setText("2");
-    window.ui.row->setText("3");
-    window.ui.cellHeight->setText("60");
-    window.ui.cellWidth->setText("64");
+    control<QLineEdit>(window, "col")->setText("2");
+    control<QLineEdit>(window, "row")->setText("3");
+    control<QLineEdit>(window, "cellHeight")->setText("60");
+    control<QLineEdit>(window, "cellWidth")->setText("64");
 }
 
 } // namespace
@@ -52,7 +60,7 @@ void smallSheet(TBarcode5Form& window)
 TEST(WizardCommand, CopiesTheSheetInAndOpensOnThePaperStep)
 {
     TBarcode5Form window;
-    window.ui.pageSize->setCurrentIndex(8); // "自定"
+    control<QComboBox>(window, "pageSize")->setCurrentIndex(8); // "自定"
     window.pageSizeChange();
     const std::map<std::string, const char*> typed = {
         {"pageHeight", "300"}, {"pageWidth", "abc"}, {"top", "1"}, {"left", "2"},
@@ -65,21 +73,20 @@ TEST(WizardCommand, CopiesTheSheetInAndOpensOnThePaperStep)
     bool opened = false;
     whenWizardOpens([&](TSettingWizardForm& wizard) {
         opened = true;
-        Ui::SettingWizardForm& ui = wizard.controls();
-        EXPECT_EQ(ui.pageSize->currentText(), QStringLiteral("自定"));
+        EXPECT_EQ(control<QComboBox>(wizard, "pageSize")->currentText(), QStringLiteral("自定"));
         for (const auto& [name, text] : typed)
-            EXPECT_EQ(wizard.field(name.c_str())->text(), QString::fromUtf8(text)) << name;
-        EXPECT_FALSE(ui.pageHeight->isReadOnly());
-        EXPECT_FALSE(ui.pageWidth->isReadOnly());
+            EXPECT_EQ(control<QLineEdit>(wizard, name.c_str())->text(), QString::fromUtf8(text)) << name;
+        EXPECT_FALSE(control<QLineEdit>(wizard, "pageHeight")->isReadOnly());
+        EXPECT_FALSE(control<QLineEdit>(wizard, "pageWidth")->isReadOnly());
         EXPECT_FALSE(wizard.onCellStep());
-        EXPECT_EQ(ui.grid->columnCount(), 5);
-        EXPECT_EQ(ui.grid->rowCount(), 6);
+        EXPECT_EQ(control<QTableWidget>(wizard, "grid")->columnCount(), 5);
+        EXPECT_EQ(control<QTableWidget>(wizard, "grid")->rowCount(), 6);
         // The wizard's own page size is still B5: picking "自定" again shows it.
         pickPaper(wizard, QStringLiteral("自定"));
-        EXPECT_EQ(ui.pageHeight->text(), QStringLiteral("249.936"));
-        ui.cancelButton->click();
+        EXPECT_EQ(control<QLineEdit>(wizard, "pageHeight")->text(), QStringLiteral("249.936"));
+        control<QPushButton>(wizard, "cancelButton")->click();
     });
-    window.ui.settingButton->click();
+    control<QPushButton>(window, "settingButton")->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(sheetTexts(window), before);
 }
@@ -92,24 +99,23 @@ TEST(WizardCommand, FinishCopiesBackAndRedrawsThePreview)
     const QImage before = previewImage(window);
 
     whenWizardOpens([](TSettingWizardForm& wizard) {
-        Ui::SettingWizardForm& ui = wizard.controls();
         pickPaper(wizard, QStringLiteral("A4"));
-        ui.col->setText("3");
-        ui.row->setText("5");
-        ui.nextButton->click();
-        ui.vertical->setText("2");
-        ui.nextButton->click();
+        control<QLineEdit>(wizard, "col")->setText("3");
+        control<QLineEdit>(wizard, "row")->setText("5");
+        control<QPushButton>(wizard, "nextButton")->click();
+        control<QLineEdit>(wizard, "vertical")->setText("2");
+        control<QPushButton>(wizard, "nextButton")->click();
     });
-    window.ui.settingButton->click();
+    control<QPushButton>(window, "settingButton")->click();
 
-    EXPECT_EQ(window.ui.pageSize->currentText(), QStringLiteral("A4"));
-    EXPECT_TRUE(window.ui.pageHeight->isReadOnly());
-    EXPECT_EQ(window.ui.pageHeight->text(), QStringLiteral("297"));
-    EXPECT_EQ(window.ui.pageWidth->text(), QStringLiteral("210"));
-    EXPECT_EQ(window.ui.cellHeight->text(), QStringLiteral("53.34")); // (297 - 2 x 15.15) / 5
-    EXPECT_EQ(window.ui.cellWidth->text(), QStringLiteral("63.33"));  // (210 - 2 x 10) / 3
-    EXPECT_EQ(window.ui.col->text(), QStringLiteral("3"));
-    EXPECT_EQ(window.ui.vertical->text(), QStringLiteral("2"));
+    EXPECT_EQ(control<QComboBox>(window, "pageSize")->currentText(), QStringLiteral("A4"));
+    EXPECT_TRUE(control<QLineEdit>(window, "pageHeight")->isReadOnly());
+    EXPECT_EQ(control<QLineEdit>(window, "pageHeight")->text(), QStringLiteral("297"));
+    EXPECT_EQ(control<QLineEdit>(window, "pageWidth")->text(), QStringLiteral("210"));
+    EXPECT_EQ(control<QLineEdit>(window, "cellHeight")->text(), QStringLiteral("53.34")); // (297 - 2 x 15.15) / 5
+    EXPECT_EQ(control<QLineEdit>(window, "cellWidth")->text(), QStringLiteral("63.33"));  // (210 - 2 x 10) / 3
+    EXPECT_EQ(control<QLineEdit>(window, "col")->text(), QStringLiteral("3"));
+    EXPECT_EQ(control<QLineEdit>(window, "vertical")->text(), QStringLiteral("2"));
 
     // The preview shows the new sheet: the same as typing those texts and pressing "預覽".
     const QImage after = previewImage(window);
@@ -131,20 +137,19 @@ TEST(WizardCommand, CancelOrCloseOnTheCellStepLeavesTheWindowUntouched)
         const QImage preview = previewImage(window);
 
         whenWizardOpens([closeBox](TSettingWizardForm& wizard) {
-            Ui::SettingWizardForm& ui = wizard.controls();
             pickPaper(wizard, QStringLiteral("A3"));
-            ui.row->setText("9");
-            ui.nextButton->click();
-            ui.horizontal->setText("12");
+            control<QLineEdit>(wizard, "row")->setText("9");
+            control<QPushButton>(wizard, "nextButton")->click();
+            control<QLineEdit>(wizard, "horizontal")->setText("12");
             if (closeBox)
                 wizard.close();
             else
-                ui.cancelButton->click();
+                control<QPushButton>(wizard, "cancelButton")->click();
         });
-        window.ui.settingButton->click();
+        control<QPushButton>(window, "settingButton")->click();
 
         EXPECT_EQ(sheetTexts(window), texts) << closeBox;
-        EXPECT_TRUE(window.ui.pageHeight->isReadOnly());
+        EXPECT_TRUE(control<QLineEdit>(window, "pageHeight")->isReadOnly());
         EXPECT_EQ(previewImage(window), preview) << closeBox;
     }
 }

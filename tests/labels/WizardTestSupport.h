@@ -1,7 +1,6 @@
 #pragma once
 // Driving the setting wizard the way a user does.
 #include "labels/TSettingWizardForm.h"
-#include "ui_SettingWizardForm.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -9,13 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "support/Controls.h"
+#include <QComboBox>
 
 namespace wizardtest {
 
 // What a user's pick in the paper list does (a programmatic selection runs no handler).
 inline void pickPaper(TSettingWizardForm& wizard, const QString& entry)
 {
-    QComboBox* list = wizard.controls().pageSize;
+    QComboBox* list = testsupport::control<QComboBox>(wizard, "pageSize");
     const int index = list->findText(entry);
     ASSERT_GE(index, 0) << entry.toStdString();
     list->setCurrentIndex(index);

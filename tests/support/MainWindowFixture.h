@@ -6,7 +6,9 @@
 #include "db/quarnDatabase.h"
 #include "items/ItemGridView.h"
 #include "platform/CodePage.h"
+#include "platform/qt/OutsideWorld.h"
 #include "platform/qt/QtText.h"
+#include "support/Controls.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -23,11 +25,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace mainwindowtest {
+
+using testsupport::control;
 
 inline void processEventsFor(int ms)
 {
@@ -96,7 +101,7 @@ inline void typeText(QLineEdit* box, const QString& text)
 inline void clickRow(TMainForm& form, int row, Qt::KeyboardModifiers mods = Qt::NoModifier,
                      bool doubleClick = false)
 {
-    ItemGridView* view = form.grid;
+    ItemGridView* view = control<ItemGridView>(form, "grid");
     const QRect rect = view->visualRect(view->model()->index(row - 1, 1));
     ASSERT_TRUE(rect.isValid()) << "row " << row << " is not visible";
     const QPointF pos = rect.center();
@@ -191,7 +196,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unsetenv("TOLVANE_DIALOGS");
+        scripted_.reset();
         form = &startedMainForm();
         ASSERT_TRUE(form->isStarted());
         {
@@ -201,20 +206,25 @@ protected:
                     c.remove();
         }
         database.commit();
-        for (QLineEdit* box : {form->barcode, form->string1, form->string2, form->string3, form->string4,
-                               form->string5, form->string6})
+        for (QLineEdit* box : {control<QLineEdit>(*form, "barcode"), control<QLineEdit>(*form, "string1"), control<QLineEdit>(*form, "string2"), control<QLineEdit>(*form, "string3"), control<QLineEdit>(*form, "string4"),
+                               control<QLineEdit>(*form, "string5"), control<QLineEdit>(*form, "string6")})
             box->clear();
         {
-            QSignalBlocker block(form->sortBy);
-            form->sortBy->setCurrentIndex(0);
+            QSignalBlocker block(control<QComboBox>(*form, "sortBy"));
+            control<QComboBox>(*form, "sortBy")->setCurrentIndex(0);
         }
         form->refreshList();
         QApplication::setActiveWindow(form);
     }
-    void TearDown() override { unsetenv("TOLVANE_DIALOGS"); }
+    void TearDown() override { scripted_.reset(); }
 
-    // Dialog texts go to stderr and questions get this answer (see ErrorReport.h).
-    static void scriptDialogs(const char* answer) { setenv("TOLVANE_DIALOGS", answer, 1); }
+    // Dialog texts go to stderr and questions get this answer (see OutsideWorld.h).
+    void scriptDialogs(const char* answer)
+    {
+        scripted_.reset();
+        scripted_.emplace(std::string(answer) == "yes");
+    }
+    void realDialogs() { scripted_.reset(); }
 
     std::string cell(int col, int row) const { return codepage::toUtf8(form->items().cell(col, row)); }
     std::vector<std::string> column(int col) const
@@ -227,6 +237,9 @@ protected:
     std::string panel(int i) const { return form->statusText(i).toStdString(); }
 
     TMainForm* form = nullptr;
+
+private:
+    std::optional<InstalledWorld<ScriptedOutsideWorld>> scripted_;
 };
 
 } // namespace mainwindowtest

@@ -23,6 +23,7 @@
 #include "labels/PrintRun.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
+#include "support/StagedWorld.h"
 #include "db/quarnDatabase.h"
 #include "platform/qt/PagePrinter.h"
 #include "support/CupsServer.h"
@@ -142,7 +143,7 @@ class JobRecorder {
 public:
     explicit JobRecorder(std::string valuePrefix = "TOLV-") : prefix_(std::move(valuePrefix))
     {
-        setPrintJobSink([this](const TGmPageModel& model, const std::string& printer) {
+        world_.printJobs = [this](const TGmPageModel& model, const std::string& printer) {
             Job job{printer, {}, {}, {}};
             for (int p = 0; p < model.PageCount(); ++p) {
                 job.pages.push_back(model.Page(p).size);
@@ -155,13 +156,13 @@ public:
                 }
             }
             jobs.push_back(std::move(job));
-        });
+        };
     }
-    ~JobRecorder() { setPrintJobSink({}); }
     std::vector<Job> jobs;
 
 private:
     std::string prefix_;
+    labeltest::StagedWorld world_;
 };
 
 // The rows of a preflight list as shown: barcode, sheet, cell, problem (UTF-8), one line each.

@@ -1,5 +1,6 @@
 #pragma once
-// The message and yes/no question every command uses (texts in the active code page).
+// The message and yes/no question every command uses (texts in the active code page), asked
+// of the outside world in place (see OutsideWorld.h).
 #include <string>
 
 class QWidget;

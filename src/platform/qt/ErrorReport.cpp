@@ -1,14 +1,7 @@
 #include "platform/qt/ErrorReport.h"
 
 #include "platform/CodePage.h"
-#include "platform/qt/QtText.h"
-
-#include <QApplication>
-#include <QMessageBox>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include "platform/qt/OutsideWorld.h"
 
 std::string exceptionText(std::exception_ptr error)
 {
@@ -27,13 +20,7 @@ std::string exceptionText(std::exception_ptr error)
 
 void showErrorReport(const std::string& text)
 {
-    if (scriptedDialogAnswer()) {
-        echoDialog("error", text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), toQString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    outsideWorld().showError(text);
 }
 
 bool deliverReported(const std::function<bool()>& deliver, const std::function<void()>& undoFailed)
@@ -46,26 +33,4 @@ bool deliverReported(const std::function<bool()>& deliver, const std::function<v
         showErrorReport(exceptionText(std::current_exception()));
         return false;
     }
-}
-
-std::optional<bool> scriptedDialogAnswer()
-{
-    const char* mode = std::getenv("TOLVANE_DIALOGS");
-    if (!mode)
-        return std::nullopt;
-    if (std::strcmp(mode, "yes") == 0)
-        return true;
-    if (std::strcmp(mode, "no") == 0)
-        return false;
-    return std::nullopt;
-}
-
-void echoDialog(std::string_view kind, std::string_view text)
-{
-    std::string line(kind);
-    line += ": ";
-    line += codepage::toUtf8(text);
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
 }

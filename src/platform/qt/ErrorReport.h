@@ -3,14 +3,12 @@
 // shown to the user in a message box, and the program goes on with the next input.
 #include <exception>
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 
 // The message an exception carries, in the active code page (what the report shows).
 std::string exceptionText(std::exception_ptr error);
 
-// Shows the report for one exception message (active code page).
+// Shows the report for one exception message (active code page) through the outside world.
 void showErrorReport(const std::string& text);
 
 // Runs one event delivery; an exception leaving it is reported and swallowed, and the
@@ -18,9 +16,3 @@ void showErrorReport(const std::string& text);
 // user: the failed action's half-done work must neither hold locks meanwhile nor reach a
 // later commit.
 bool deliverReported(const std::function<bool()>& deliver, const std::function<void()>& undoFailed = {});
-
-// Scripted runs (tests of the real program, kiosk scripts) set TOLVANE_DIALOGS to "yes" or
-// "no": then no dialog waits for a person. Its text goes to stderr (UTF-8, one line per
-// dialog, prefixed by its kind) and questions get that answer.
-std::optional<bool> scriptedDialogAnswer();
-void echoDialog(std::string_view kind, std::string_view text);

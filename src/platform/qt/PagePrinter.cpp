@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/CodePage.h"
+#include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PagePainter.h"
 #include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
@@ -39,12 +40,6 @@ void replay(QPagedPaintDevice& device, QPainter& painter, const TGmPageModel& mo
         }
         paintCalibratedPage(painter, model, i, pixelsPerMm, printerDpi, calibration);
     }
-}
-
-PrintJobSink& jobSink()
-{
-    static PrintJobSink sink;
-    return sink;
 }
 
 std::string describe(const std::string& printerName)
@@ -176,15 +171,7 @@ void PdfPageFile::close()
         throw EPrinterError(writeError(path_));
 }
 
-void setPrintJobSink(PrintJobSink sink)
-{
-    jobSink() = std::move(sink);
-}
-
 void submitPrintJob(const TGmPageModel& model, const std::string& printerName, const PageCalibration& calibration)
 {
-    if (jobSink())
-        jobSink()(model, printerName);
-    else
-        printPages(model, printerName, "Tolvane", calibration);
+    outsideWorld().printJob(model, printerName, calibration);
 }

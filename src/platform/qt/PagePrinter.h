@@ -2,7 +2,6 @@
 // Sends the pages of the preview's page model to a printer of the system's printer service
 // (CUPS) or to a PDF file: every page at the paper size it was rendered with, portrait,
 // millimetre exact, at the device's own resolution.
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -75,9 +74,6 @@ private:
     bool pageOpen_ = false; // the writer's current page has nothing on it yet when false
 };
 
-// Where print jobs go: printPages by default. Tests put a recorder in its place; an empty
-// function goes back to the printer service.
-using PrintJobSink = std::function<void(const TGmPageModel& model, const std::string& printerName)>;
-void setPrintJobSink(PrintJobSink sink);
-// Sends one job through the current sink.
+// Sends one job to the printer service of the outside world in place (printPages, unless a
+// test has put a recorder there).
 void submitPrintJob(const TGmPageModel& model, const std::string& printerName, const PageCalibration& calibration = {});

@@ -55,12 +55,6 @@ void TGmPreview::Clear()
     changed();
 }
 
-void TGmPreview::SetPaperSize(TGmPaperSize paper)
-{
-    model_.SetPaperSize(paper);
-    changed();
-}
-
 void TGmPreview::SetCustomPageSize(double width, double height, TGmMeasurement unit)
 {
     model_.SetCustomPageSize(width, height, unit);
@@ -69,7 +63,7 @@ void TGmPreview::SetCustomPageSize(double width, double height, TGmMeasurement u
 
 void TGmPreview::SetZoom(int zoom)
 {
-    zoom = std::clamp(zoom, minZoom_, std::max(minZoom_, maxZoom_));
+    zoom = std::clamp(zoom, kMinZoom, std::max(kMinZoom, maxZoom_));
     if (zoom == zoom_)
         return;
     // Keep the middle of what is shown in the middle.
@@ -84,12 +78,6 @@ void TGmPreview::SetZoom(int zoom)
     horizontalScrollBar()->setValue(int(fx * contentsSize().width()) - viewport()->width() / 2);
     verticalScrollBar()->setValue(int(fy * contentsSize().height()) - viewport()->height() / 2);
     changed();
-}
-
-void TGmPreview::SetMinZoom(int zoom)
-{
-    minZoom_ = zoom;
-    SetZoom(zoom_);
 }
 
 void TGmPreview::SetMaxZoom(int zoom)

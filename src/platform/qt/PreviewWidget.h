@@ -25,17 +25,12 @@ public:
 
     // Removes every page and pooled font, pen and brush; leaves one empty page.
     void Clear();
-    void SetPaperSize(TGmPaperSize paper);
     void SetCustomPageSize(double width, double height, TGmMeasurement unit);
 
-    // Integer percentage of the real size; setting it clamps it into [MinZoom, MaxZoom].
+    // Integer percentage of the real size; setting it clamps it into [5, the maximum].
     int Zoom() const { return zoom_; }
     void SetZoom(int zoom);
-    int ZoomIncrement() const { return zoomIncrement_; }
-    void SetZoomIncrement(int step) { zoomIncrement_ = step; }
-    int MinZoom() const { return minZoom_; }
-    void SetMinZoom(int zoom);
-    int MaxZoom() const { return maxZoom_; }
+    int ZoomIncrement() const { return kZoomIncrement; }
     void SetMaxZoom(int zoom);
 
     // Screen pixels per millimetre at the current zoom.
@@ -67,8 +62,8 @@ private:
     int updateDepth_ = 0;
     bool pendingRepaint_ = false;
     int zoom_ = 100;
-    int zoomIncrement_ = 10;
-    int minZoom_ = 5;
+    static constexpr int kZoomIncrement = 10;
+    static constexpr int kMinZoom = 5;
     int maxZoom_ = 500;
     std::vector<QRectF> marked_;
 };

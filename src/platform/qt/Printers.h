@@ -1,6 +1,5 @@
 #pragma once
 // The printers installed in the system, as the label window lists them.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,9 +8,5 @@ struct PrinterList {
     int defaultIndex = -1;          // the system's default printer, -1 when it names none
 };
 
-// The printer service's list (CUPS through QPrinterInfo), or the replacement set below.
+// The printer service's list (CUPS through QPrinterInfo), asked of the outside world in place.
 PrinterList installedPrinters();
-
-// Replaces the printer service for the process (tests stage printer sets with it);
-// an empty function goes back to the real service.
-void setPrinterListSource(std::function<PrinterList()> source);

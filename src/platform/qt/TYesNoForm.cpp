@@ -1,5 +1,7 @@
 #include "platform/qt/TYesNoForm.h"
 
+#include "platform/CodePage.h"
+#include "platform/qt/QtText.h"
 #include "ui_YesNoForm.h"
 
 #include <QFont>
@@ -28,13 +30,13 @@ TYesNoForm::TYesNoForm(QWidget* owner)
     : QDialog(owner), ui(std::make_unique<Ui::YesNoForm>())
 {
     ui->setupUi(this);
-    msg = ui->msg;
-    YesButton = ui->YesButton;
-    NoButton = ui->NoButton;
-    YesAction = ui->YesAction;
-    NoAction = ui->NoAction;
-    Action1 = ui->Action1;
-    Action2 = ui->Action2;
+    QLabel* msg = ui->msg;
+    QPushButton* YesButton = ui->YesButton;
+    QPushButton* NoButton = ui->NoButton;
+    QAction* YesAction = ui->YesAction;
+    QAction* NoAction = ui->NoAction;
+    QAction* Action1 = ui->Action1;
+    QAction* Action2 = ui->Action2;
 
     setFixedSize(559, 220);
     setFont(pixelFont("細明體", 19));
@@ -65,6 +67,24 @@ TYesNoForm::TYesNoForm(QWidget* owner)
 }
 
 TYesNoForm::~TYesNoForm() = default;
+
+void TYesNoForm::showMessage(const std::string& text)
+{
+    ui->msg->setText(toQString(text));
+    ui->NoButton->hide();
+    ui->YesButton->setText(toQString(codepage::msg("確定")));
+    ui->YesButton->move(220, ui->YesButton->y());
+    ui->YesButton->setFocus();
+    // Both actions stay active, so F4, Y, Esc and N all close the message.
+}
+
+void TYesNoForm::showQuestion(const std::string& text)
+{
+    ui->msg->setText(toQString(text));
+    // Byte length in the code page: a one-line question sits nearer the middle.
+    if (text.size() < 50)
+        ui->msg->move(ui->msg->x(), 40);
+}
 
 void TYesNoForm::YesActionExecute()
 {

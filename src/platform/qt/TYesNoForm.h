@@ -3,11 +3,9 @@
 // same everywhere. Modal results: 1 yes, 7 no (0 when closed by its close box).
 #include <QDialog>
 #include <memory>
+#include <string>
 
 namespace Ui { class YesNoForm; }
-class QAction;
-class QLabel;
-class QPushButton;
 
 class TYesNoForm : public QDialog {
     Q_OBJECT
@@ -17,13 +15,11 @@ public:
     explicit TYesNoForm(QWidget* owner);
     ~TYesNoForm() override;
 
-    QLabel* msg;
-    QPushButton* YesButton;
-    QPushButton* NoButton;
-    QAction* YesAction;
-    QAction* NoAction;
-    QAction* Action1;
-    QAction* Action2;
+    // A message (text in the active code page) with one "確定" button; every answer key
+    // closes it.
+    void showMessage(const std::string& text);
+    // A question; a one-line text sits nearer the middle.
+    void showQuestion(const std::string& text);
 
     void YesActionExecute();
     void NoActionExecute();

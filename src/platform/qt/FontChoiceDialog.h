@@ -1,7 +1,7 @@
 #pragma once
-// The font choice of the label window: face, size, style and effects (underline,
+// The font choice of a text control: face, size, style and effects (underline,
 // strike-out) from Qt's font dialog, plus the text colour the stored layout keeps with it.
-#include "labels/TBarcode5Form.h"
+#include "platform/LogFont.h"
 
 #include <QDialog>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "labels/FontChoiceDialog.h"
+#include "platform/qt/FontChoiceDialog.h"
 
 #include "platform/qt/FontMapping.h"
 

@@ -1,0 +1,99 @@
+#pragma once
+// What the windows and commands ask of the world outside the program: the person at the
+// screen (messages, questions, file and font choices), the desktop (opening a document) and
+// the printer service (its printers, print jobs). RealOutsideWorld is in place by default.
+// A test installs its own for a scope, derived from RealOutsideWorld when it replaces only a
+// part; a scripted run of the program (--dialogs=yes|no) installs ScriptedOutsideWorld.
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/LogFont.h"
+#include "platform/qt/PagePrinter.h"
+#include "platform/qt/Printers.h"
+
+class QWidget;
+
+// A save dialog's question: its title, one name filter and the suffix a bare name gets.
+struct SaveFileQuestion {
+    QString title;
+    QString filter;
+    QString suffix;
+    bool confirmOverwrite = true;
+};
+
+class OutsideWorld {
+public:
+    virtual ~OutsideWorld() = default;
+    // Texts are in the active code page.
+    virtual void showMessage(const std::string& text, QWidget* owner) = 0;
+    virtual bool askYesNo(const std::string& text, QWidget* owner) = 0; // true: yes
+    virtual void showError(const std::string& text) = 0;
+    // A file in the user's default viewer; false when none could be started.
+    virtual bool openDocument(const std::string& path) = 0;
+    // The file to write; empty when cancelled.
+    virtual QString askSaveFile(const SaveFileQuestion& question, QWidget* owner) = 0;
+    // Nothing when cancelled.
+    virtual std::optional<ControlFont> askFont(const ControlFont& current, QWidget* owner) = 0;
+    virtual PrinterList printers() = 0;
+    // One job on the printer of that name (empty: the system's default printer).
+    virtual void printJob(const TGmPageModel& model, const std::string& printerName,
+                          const PageCalibration& calibration) = 0;
+};
+
+// Dialogs on the screen, the desktop's viewer, CUPS.
+class RealOutsideWorld : public OutsideWorld {
+public:
+    void showMessage(const std::string& text, QWidget* owner) override;
+    bool askYesNo(const std::string& text, QWidget* owner) override;
+    void showError(const std::string& text) override;
+    bool openDocument(const std::string& path) override;
+    QString askSaveFile(const SaveFileQuestion& question, QWidget* owner) override;
+    std::optional<ControlFont> askFont(const ControlFont& current, QWidget* owner) override;
+    PrinterList printers() override;
+    void printJob(const TGmPageModel& model, const std::string& printerName,
+                  const PageCalibration& calibration) override;
+};
+
+// No message, question or error waits for a person and no viewer starts: each goes to stderr
+// (UTF-8, one line, prefixed by its kind: message, question, error, open) and every question
+// gets the one answer. Files, fonts and printers stay real.
+class ScriptedOutsideWorld : public RealOutsideWorld {
+public:
+    explicit ScriptedOutsideWorld(bool answer) : answer_(answer) {}
+    void showMessage(const std::string& text, QWidget* owner) override;
+    bool askYesNo(const std::string& text, QWidget* owner) override;
+    void showError(const std::string& text) override;
+    bool openDocument(const std::string& path) override;
+
+private:
+    void echo(std::string_view kind, std::string_view text);
+    bool answer_;
+};
+
+// The world in place now.
+OutsideWorld& outsideWorld();
+
+// Puts `world` in place for its own lifetime, then the one before it again.
+class UseOutsideWorld {
+public:
+    explicit UseOutsideWorld(OutsideWorld& world);
+    ~UseOutsideWorld();
+    UseOutsideWorld(const UseOutsideWorld&) = delete;
+    UseOutsideWorld& operator=(const UseOutsideWorld&) = delete;
+
+private:
+    OutsideWorld* previous_;
+};
+
+// A world of type World that is in place while it lives.
+template <class World> class InstalledWorld : public World {
+public:
+    template <class... Args> explicit InstalledWorld(Args&&... args) : World(std::forward<Args>(args)...), use_(*this) {}
+
+private:
+    UseOutsideWorld use_;
+};
