@@ -24,7 +24,9 @@
 #include "LabelRows.h"
 #include "db/quarnDatabase.h"
 #include "labels/Barcode5Setup.h"
+#include "labels/Preflight.h"
 #include "labels/PrintJob.h"
+#include "labels/PrintTarget.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/StringGrid.h"
@@ -70,7 +72,23 @@ void openDatabase()
 {
     static bool opened = [] {
         fs::current_path(scratch());
-        return database.open("Tolvane");
+        if (!database.open("Tolvane"))
+            return false;
+        // The initial layout puts string 6 beside the bars, where this run's long texts
+        // reach into the next cell's symbol; above the bars they pass the check before printing.
+        {
+            TBarcode5Form window; // creates the row when there is none
+            obtainSetup(window);
+        }
+        dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
+        if (cursor.select() > 0) {
+            Barcode5Setup row = *cursor;
+            row.string6V = 0;
+            *cursor = row;
+            cursor.update();
+        }
+        database.commit();
+        return true;
     }();
     if (!opened)
         std::abort();
@@ -161,6 +179,73 @@ void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
     state.counters["sheets"] = jobs;
 }
 BENCHMARK(BM_TolvanePrintRunRenderOnly)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The check before printing, beside the run it guards, in the same process: the run's own
+// work (every sheet rendered and written to PDF, as the run does after the check), the
+// check of the same run (every sheet rendered, every symbol placed and read back by
+// zxing-cpp at the printer's dots); BM_TolvanePrintRunToPdf is the two together, as F11
+// does them. Arguments: the labels; the printer's dots per inch (0: not known, read at 600).
+class UncheckedRun : public SheetActions {
+public:
+    explicit UncheckedRun(TBarcode5Form& window) : window_(window), printer_("", {}) {}
+    void renderSheet() override { window_.refreshClick(); }
+    void printSheet() override { window_.printPreviewTo(printer_); }
+    void showPreview() override {}
+
+private:
+    TBarcode5Form& window_;
+    PrinterTarget printer_;
+};
+
+void BM_RunWithoutCheck(benchmark::State& state)
+{
+    openDatabase();
+    const int labels = static_cast<int>(state.range(0));
+    const fs::path out = scratch() / "unchecked";
+    int jobs = 0;
+    JobSink sink([&](const TGmPageModel& model) {
+        writePagesPdf(model, (out / ("job-" + std::to_string(jobs++) + ".pdf")).string());
+    });
+    for (auto _ : state) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        jobs = 0;
+        TBarcode5Form window;
+        obtainSetup(window);
+        StringGrid handOver(9, 1);
+        window.setSourceGrid(&handOver);
+        UncheckedRun actions(window);
+        pageLabels(BenchItems(labels), 30, handOver, actions);
+    }
+    state.counters["labels"] = labels;
+    state.counters["sheets"] = jobs;
+}
+BENCHMARK(BM_RunWithoutCheck)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PreflightOfTheRun(benchmark::State& state)
+{
+    openDatabase();
+    const int labels = static_cast<int>(state.range(0));
+    const int dpi = static_cast<int>(state.range(1));
+    std::size_t problems = 0;
+    for (auto _ : state) {
+        TBarcode5Form window;
+        obtainSetup(window);
+        StringGrid handOver(9, 1);
+        window.setSourceGrid(&handOver);
+        const PreflightRunResult result = preflightPrintRun(
+            BenchItems(labels), 30, 30, handOver,
+            [&](int) {
+                window.refreshClick();
+                return window.renderedSheet();
+            },
+            window.previewModel(), dpi);
+        problems = result.problems.size();
+    }
+    state.counters["labels"] = labels;
+    state.counters["problems"] = static_cast<double>(problems);
+}
+BENCHMARK(BM_PreflightOfTheRun)->Args({3000, 203})->Args({3000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The stored layout with a 15 mm QR code in place of the Code 128, for the QR runs only.
 class QrLayout {

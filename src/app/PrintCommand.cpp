@@ -15,6 +15,7 @@
 #include "items/XlsFileError.h"
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelValueCheck.h"
+#include "labels/Preflight.h"
 #include "labels/PrintRun.h"
 #include "labels/PrintTarget.h"
 #include "labels/PrinterCalibration.h"
@@ -24,6 +25,7 @@
 #include "platform/Convert.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/PageTextMeasure.h"
+#include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -171,6 +173,30 @@ std::vector<std::string> labelProblems(const Barcode5Setup& layout, const PrintI
     return refusedBarcodeValues(layout.code, items);
 }
 
+// The check before printing of every sheet the run will print, rendered as the run renders
+// them: a symbol or its quiet zone off its cell or the paper, a string over it, a symbol that
+// does not scan at the printer's dots. Nobody is there to say 仍要列印: the run prints nothing
+// when there is a problem, and the label window, which shows the same list, can print anyway.
+std::vector<PreflightProblem> layoutProblems(StoredSheetForm& form, const UsedCells& used, const PrintItemSource& items,
+                                             int perSheet, int firstSheet, const PrintTarget& target)
+{
+    const auto* printer = dynamic_cast<const PrinterTarget*>(&target);
+    const int dpi = printer ? printerDots(printer->printerName()).dpi : 0;
+    TGmPageModel model(qtTextMeasure());
+    ModelSheetPage page(model);
+    StringGrid handOver(9, 1);
+    form.setSourceGrid(&handOver);
+    const PreflightRunResult checked = preflightPrintRun(
+        items, perSheet, firstSheet, handOver,
+        [&](int sheet) {
+            form.setUsedCells(sheet == 1 ? used : UsedCells{});
+            return renderSheet(form, page);
+        },
+        model, dpi);
+    form.setUsedCells(used);
+    return checked.problems;
+}
+
 // The run's sheets, rendered from the stored layout and printed as they fill.
 class CommandSheets : public SheetActions {
 public:
@@ -245,6 +271,12 @@ void printRun(const PrintOptions& o, std::FILE* messages)
     const int firstSheet = perSheet - used.countWithin(perSheet);
     const long long sheets = labels <= firstSheet ? 1 : 1 + (labels - firstSheet + perSheet - 1) / perSheet;
     StoredSheetForm form(run.layout);
+    if (const auto problems = layoutProblems(form, used, items, perSheet, firstSheet, *target); !problems.empty()) {
+        std::string text = codepage::msg("列印前檢查出這些問題, 沒有列印任何標籤:");
+        for (const PreflightProblem& p : problems)
+            text += "\n  " + preflightLine(p);
+        refuse(text);
+    }
     form.setUsedCells(used);
     StringGrid handOver(9, 1);
     CommandSheets actions(form, handOver, *target, run.layout.pageNo, sheets, messages);

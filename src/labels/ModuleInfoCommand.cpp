@@ -18,12 +18,16 @@ void TBarcode5Form::connectModuleInfo()
     updateModuleInfo();
 }
 
-void TBarcode5Form::updateModuleInfo()
+PrinterDots TBarcode5Form::chosenPrinterDots() const
 {
     // The printer by its place in the list; none selected means the system's default.
     const int index = ui->printer->currentIndex();
-    const PrinterDots printer =
-        pdfFileChosen() ? PrinterDots{} : printerDots(index >= 0 ? fromQString(ui->printer->itemText(index)) : std::string());
+    return pdfFileChosen() ? PrinterDots{} : printerDots(index >= 0 ? fromQString(ui->printer->itemText(index)) : std::string());
+}
+
+void TBarcode5Form::updateModuleInfo()
+{
+    const PrinterDots printer = chosenPrinterDots();
     const int code = ui->code->currentIndex();
     const TBarcodeType type = code >= 0 && code < kBarcodeTypeCount ? kBarcodeTypes[code].type : Barcode1.Typ();
     double moduleMm = Barcode1.Modul() * 25.4 / 96;

@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "labels/LabelLists.h"
+#include "labels/PreflightDialog.h"
 #include "labels/PrintTarget.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/Convert.h"
 #include "platform/qt/ErrorReport.h"
+#include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -61,6 +63,23 @@ PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGr
     if (start)
         window->setUsedCells(*start);
     const int firstSheetLabels = labelsPerSheet - window->usedCells().countWithin(labelsPerSheet);
+
+    // Every sheet the run prints directly is checked before the first one prints; a run of
+    // one sheet is previewed, and the preview's print checks it.
+    const PreflightRunResult preflight = preflightPrintRun(
+        items, labelsPerSheet, firstSheetLabels, selectedGrid,
+        [&](int sheet) {
+            if (sheet > 1)
+                window->setUsedCells({});
+            window->refreshClick();
+            return window->renderedSheet();
+        },
+        window->previewModel(), window->chosenPrinterDots().dpi);
+    window->setUsedCells(start ? *start : UsedCells{});
+    if (preflight.outcome == PrintRunOutcome::Printed && !confirmPrintDespite(preflight.problems, owner)) {
+        window->setSourceGrid(nullptr);
+        return PrintRunOutcome::Cancelled;
+    }
 
     WindowSheetActions actions(*window);
     PrintRunOutcome outcome = PrintRunOutcome::NothingToDo;

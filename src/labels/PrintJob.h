@@ -14,11 +14,13 @@ class UsedCells;
 
 // Prints the selected items' labels, sheet by sheet, through `selectedGrid` (9 columns).
 // Does nothing without an item, a selection or a label to print, or when the user cancels
-// the PDF file the run would print to. Errors (a stored layout that cannot lay out a sheet,
-// an item's value that its 2D symbol cannot carry, a printer that cannot be opened) end the
-// run where they happen, without writing the settings back; the first two before anything is
-// printed. The first sheet leaves the `start` cells empty; a run that shows or prints a sheet
-// uses them up.
+// the PDF file the run would print to. Before the first sheet of a run that prints directly,
+// every sheet is checked (Preflight.h); problems are listed and the run goes on only when the
+// user chooses 仍要列印 (Cancelled otherwise). Labels whose values cannot be drawn leave their
+// cells empty. Errors (a stored layout that cannot lay out a sheet, an item's value that its
+// 2D symbol cannot carry, a printer that cannot be opened) end the run where they happen,
+// without writing the settings back; the first two before anything is printed. The first
+// sheet leaves the `start` cells empty; a run that shows or prints a sheet uses them up.
 PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGrid, QWidget* owner,
                             UsedCells* start = nullptr);
 

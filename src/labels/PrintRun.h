@@ -32,6 +32,7 @@ enum class PrintRunOutcome {
     NothingToDo,  // no item, no selection, or no label asked for: nothing was shown or printed
     Previewed,    // every label fitted on one sheet, which was shown
     Printed,      // more than one sheet: all were printed directly
+    Cancelled,    // the check before printing found problems and the user printed nothing
 };
 
 // Pages the selected items' labels into `handOver` (one row per label, 9 columns) sheet by

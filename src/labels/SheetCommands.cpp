@@ -5,10 +5,12 @@
 
 #include <QMessageBox>
 
+#include "labels/PreflightDialog.h"
 #include "labels/PrintTarget.h"
 #include "labels/SheetRenderer.h"
 #include "platform/Convert.h"
 #include "platform/qt/PreviewWidget.h"
+#include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -129,8 +131,9 @@ void TBarcode5Form::refreshClick()
 {
     WindowSheetForm form(*this);
     PreviewSheetPage page(*ui->GmPreview1);
+    renderedSheet_ = {};
     try {
-        renderSheet(form, page);
+        renderedSheet_ = renderSheet(form, page);
     } catch (const ESheetLayoutError& e) {
         // The report that follows returns the focus to the box to correct.
         focusBox(sheetBoxControl(e.box()));
@@ -162,10 +165,19 @@ void TBarcode5Form::zoomOutClick()
         preview.SetZoom(preview.Zoom() - preview.ZoomIncrement());
 }
 
+const TGmPageModel& TBarcode5Form::previewModel() const
+{
+    return ui->GmPreview1->Model();
+}
+
 void TBarcode5Form::printActionExecute()
 {
     // A copy count that is no number fails before a file is asked for; none asks for nothing.
     if (copyCount() <= 0)
+        return;
+    PreflightCheck check(chosenPrinterDots().dpi);
+    check.checkSheet(previewModel(), 0, renderedSheet_, 1);
+    if (!confirmPrintDespite(check.problems(), this))
         return;
     std::unique_ptr<PrintTarget> target = chooseTarget();
     if (!target)

@@ -2,12 +2,15 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "barcode/Barcode.h"
 #include "labels/EanFit.h"
 #include "labels/LabelLists.h"
 #include "labels/PrintQuality.h"
+#include "labels/ValueRefusal.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/StringGrid.h"
@@ -68,24 +71,26 @@ void drawStrings(SheetForm& form, TGmCanvas& canvas, double x0, double y0)
         drawOneLine(form, canvas, s, x0, y0);
 }
 
-// False when a fitted text was refused: the sheet ends at this cell.
-bool drawBarcode(SheetForm& form, TGmCanvas& canvas, double x0, double y0)
+// Draws the cell's symbol, or tells why its value cannot be drawn (then nothing is drawn).
+std::optional<std::string> drawBarcode(SheetForm& form, TGmCanvas& canvas, double x0, double y0)
 {
     TBarcodeSymbol& symbol = form.barcodeSymbol();
     symbol.SetText(form.boxText(SheetBox::barcode));
     if (const EanFitRule* rule = eanFitRule(symbol.Typ())) {
         auto fitted = fitEanText(symbol.Typ(), symbol.Text(), symbol.CheckSumMethod());
-        if (!fitted) {
-            form.reportFitFailure(codepage::msg(rule->message));
-            return false;
-        }
+        if (!fitted)
+            return codepage::msg(rule->message);
         symbol.SetText(*fitted);
     }
     symbol.SetLeft(mmToBarcodeUnits(x0 + number(form, SheetBox::horizontal)));
     symbol.SetTop(mmToBarcodeUnits(y0 + number(form, SheetBox::vertical)));
     symbol.SetBarWidthReduction(barWidthReductionOf(form.boxText(SheetBox::barWidthReduction)));
-    symbol.DrawBarcode(canvas);
-    return true;
+    try {
+        symbol.DrawBarcode(canvas);
+    } catch (const EBarcodeError& e) {
+        return valueRefusalText(symbol.Typ(), e);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -169,7 +174,7 @@ std::vector<std::string> memoLines(const std::string& text)
     return lines;
 }
 
-void renderSheet(SheetForm& form, SheetPage& page)
+RenderedSheet renderSheet(SheetForm& form, SheetPage& page)
 {
     TBarcodeSymbol& symbol = form.barcodeSymbol();
     symbol.SetHeight(mmToBarcodeUnits(StrToInt(form.boxText(SheetBox::height))));
@@ -204,24 +209,39 @@ void renderSheet(SheetForm& form, SheetPage& page)
     // Strings are painted without a background: one lying over a symbol must not cover bars.
     canvas.Brush.Style = bsClear;
     const StringGrid* grid = form.sourceGrid();
+    RenderedSheet sheet;
     int label = 0; // the grid row of the next free cell
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < cols; ++j) {
-            if (form.cellUsed(i * cols + j))
-                continue;
-            if (grid) {
-                if (label >= grid->rowCount())
-                    return;
-                for (int c = 0; c < 7; ++c)
-                    form.setBoxText(kCellValueBoxes[c], grid->cell(c, label));
-                ++label;
-            }
-            const double x0 = number(form, SheetBox::left) + j * number(form, SheetBox::cellWidth);
-            const double y0 = number(form, SheetBox::top) + i * number(form, SheetBox::cellHeight);
-            if (form.printBarcodeChecked() && !drawBarcode(form, canvas, x0, y0))
-                return;
-            if (form.printStringChecked())
-                drawStrings(form, canvas, x0, y0);
+    for (int k = 0; k < rows * cols; ++k) {
+        if (form.cellUsed(k))
+            continue;
+        if (grid) {
+            if (label >= grid->rowCount())
+                break;
+            for (int c = 0; c < 7; ++c)
+                form.setBoxText(kCellValueBoxes[c], grid->cell(c, label));
+            ++label;
         }
+        const int i = k / cols, j = k % cols;
+        RenderedCell& cell = sheet.cells.emplace_back();
+        cell.index = k;
+        cell.x = number(form, SheetBox::left) + j * number(form, SheetBox::cellWidth);
+        cell.y = number(form, SheetBox::top) + i * number(form, SheetBox::cellHeight);
+        cell.width = layout.cellWidth;
+        cell.height = layout.cellHeight;
+        cell.barcode = form.boxText(SheetBox::barcode);
+        cell.type = symbol.Typ();
+        if (form.printBarcodeChecked()) {
+            if (auto refusal = drawBarcode(form, canvas, cell.x, cell.y))
+                cell.refusal = std::move(*refusal);
+            else
+                cell.drewSymbol = true;
+        }
+        // A label whose barcode cannot be drawn gets nothing: its texts alone would pass for a label.
+        if (cell.refusal.empty() && form.printStringChecked())
+            drawStrings(form, canvas, cell.x, cell.y);
     }
+    // Every cell shows the sample value: one message says it.
+    if (!grid && !sheet.cells.empty() && !sheet.cells.front().refusal.empty())
+        form.reportFitFailure(sheet.cells.front().refusal);
+    return sheet;
 }

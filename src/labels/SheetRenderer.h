@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "barcode/BarcodeTypes.h"
 #include "platform/Canvas.h"
 
 class StringGrid;
@@ -41,8 +42,8 @@ public:
     // and the labels go on in the next free cell.
     virtual bool cellUsed(int cell) const { (void)cell; return false; }
     virtual TBarcodeSymbol& barcodeSymbol() = 0;
-    // A fitted barcode text holds a non-digit: tell the user (modal) and, when the window
-    // is on screen, empty the barcode box and focus it.
+    // The sample value (no hand-over grid) cannot be drawn: tell the user (modal) and, when
+    // the window is on screen, empty the barcode box and focus it.
     virtual void reportFitFailure(const std::string& message) = 0;
 };
 
@@ -120,9 +121,29 @@ int mmToBarcodeUnits(double mm);
 // The lines of a memo text (CR LF, LF or CR between them; a final break starts no line).
 std::vector<std::string> memoLines(const std::string& text);
 
+// One cell as the rendering laid it out.
+struct RenderedCell {
+    int index = 0;                 // row by row from 0
+    double x = 0.0, y = 0.0;       // top-left corner, mm
+    double width = 0.0, height = 0.0;
+    std::string barcode;           // the label's barcode as handed over (active code page)
+    TBarcodeType type = bcCode128B;
+    // Its symbol is on the page. Cells draw at most one symbol each, in cell order, so the
+    // n-th symbol of the page is the one of the n-th cell that drew one.
+    bool drewSymbol = false;
+    // Why its value cannot be drawn (active code page): nothing at all is drawn in the cell.
+    std::string refusal;
+};
+
+struct RenderedSheet {
+    std::vector<RenderedCell> cells; // the cells that hold a label, in order
+};
+
 // Builds the sheet (the label window's "預覽"). A box that must hold a number but does not
 // fails with the conversion error (the bar width reduction with EBarWidthReductionError);
 // cells drawn before it stay. A layout that requireSheetLayout refuses fails with
-// ESheetLayoutError on the cleared page, before any cell is drawn. A fitted EAN/UPC text
-// with a non-digit is reported through the form and ends the sheet without failing.
-void renderSheet(SheetForm& form, SheetPage& page);
+// ESheetLayoutError on the cleared page, before any cell is drawn. A label whose value its
+// symbology refuses (a non-digit in an EAN/UPC text, a character Code 93 lacks) leaves its
+// cell empty and the sheet goes on; without a hand-over grid the sample value is reported
+// through the form once.
+RenderedSheet renderSheet(SheetForm& form, SheetPage& page);

@@ -3,6 +3,7 @@
 #include "barcode/Barcode.h"
 #include "db/quarnBuffer.h"
 #include "labels/PrinterCalibration.h"
+#include "labels/SheetRenderer.h"
 #include "labels/StartPosition.h"
 #include "platform/LogFont.h"
 #include "platform/StringGrid.h"
@@ -16,9 +17,10 @@
 #include <optional>
 #include <string>
 
-enum class SheetBox;
 class PrintTarget;
 struct Barcode5Setup;
+struct PrinterDots;
+class TGmPageModel;
 namespace Ui { class TBarcode5Form; }
 
 // Its controls are its own: commands go through the members below, the sheet rendering
@@ -82,7 +84,14 @@ public:
     void refreshClick();
     void zoomInClick();
     void zoomOutClick();
+    // Checks the preview before it prints it (PreflightDialog lists what is wrong).
     void printActionExecute();
+    // How the last rendering laid the preview's sheet out.
+    const RenderedSheet& renderedSheet() const { return renderedSheet_; }
+    // The sheet the preview shows, as it prints.
+    const TGmPageModel& previewModel() const;
+    // What the chosen printer's queue says of its dots; nothing for the PDF file.
+    PrinterDots chosenPrinterDots() const;
     // The setting wizard over the sheet fields (WizardCommand.cpp).
     void settingButtonClick();
     // Shows the module and magnification the chosen printer will print (ModuleInfoCommand.cpp).
@@ -144,4 +153,5 @@ private:
     UsedCells usedCells_;
     std::map<std::string, CalibrationTexts> calibrations_; // by printer name
     std::string calibrationPrinter_; // whose calibration the fields show; empty: none
+    RenderedSheet renderedSheet_;
 };

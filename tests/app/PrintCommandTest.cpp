@@ -279,6 +279,26 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
+// The check before printing, made from the shell: a string over the bars of the label that
+// starts on cell 5 of a half-used sheet is listed by its barcode and the cell it would land
+// in, and nothing is printed.
+TEST(PrintCommand, ALayoutProblemIsListedByCellAndNothingPrints)
+{
+    LabelFolder folder;
+    folder.editLayout([](Barcode5Setup& row) {
+        row.string1H = 12;
+        row.string1V = 13;
+        row.printString = true;
+    });
+    folder.addItem("TOLV-A", "特價", 1);
+    testsupport::writeFile(folder.file("out.pdf"), "an earlier file");
+    const auto refused = folder.print("--start 5 --pdf out.pdf");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "tolvane print: 列印前檢查出這些問題, 沒有列印任何標籤:\n"
+                              "  條碼 TOLV-A, 第 1 頁第 5 格: 字串「特價」蓋住條碼.\n");
+    EXPECT_EQ(testsupport::readFile(folder.file("out.pdf")), "an earlier file");
+}
+
 // True once some process holds a lock on the file (a copy of the program counting itself as
 // a user of the database), as the kernel lists it; false after ten seconds.
 bool heldByAProgram(const std::string& usersFile)

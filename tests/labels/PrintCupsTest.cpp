@@ -149,6 +149,8 @@ TEST(PrintCupsChild, DISABLED_SchedulerDown)
     TBarcode5Form window;
     obtainSetup(window);
     window.refreshClick();
+    ModalWatcher watcher;
+    watcher.answerPreflight = printAnyway; // the sample sheet's long strings reach the next cell's bars
     EXPECT_THROW(window.printActionExecute(), EPrinterError); // the default printer
     EXPECT_THROW(printPages(control<TGmPreview>(window, "GmPreview1")->Model(), queue), EPrinterError);
 }
@@ -188,6 +190,7 @@ TEST(PrintCupsChild, DISABLED_StartWhileDown)
             printError = toQString(e.what());
         }
     });
+    watcher.answerPreflight = printAnyway;
     runSettingsCommand(std::nullopt, nullptr);
     EXPECT_EQ(watcher.shown, 1);
     EXPECT_EQ(shown, queue);
@@ -205,6 +208,8 @@ TEST(PrintCupsChild, DISABLED_PrintOnTheKeptQueue)
     EXPECT_EQ(control<QComboBox>(window, "printer")->count(), 3); // listed once: the kept name is no extra entry now
     window.refreshClick();
     control<QLineEdit>(window, "pageNo")->setText("1");
+    ModalWatcher watcher;
+    watcher.answerPreflight = printAnyway;
     window.printActionExecute();
 }
 

@@ -177,6 +177,11 @@ TEST_F(PrintJobTest, PageNoIsReadBeforeEveryPass)
 
 TEST_F(PrintJobTest, SettingsCommandShowsTheItemAndKeepsEditsHoweverItCloses)
 {
+    // Room for the memo's two lines above the bars.
+    editStoredSetup([](Barcode5Setup& row) {
+        row.space3 = 4;
+        row.vertical = 16;
+    });
     JobRecorder printer;
     std::vector<std::string> previewed;
     std::string memo;
@@ -194,6 +199,7 @@ TEST_F(PrintJobTest, SettingsCommandShowsTheItemAndKeepsEditsHoweverItCloses)
     EXPECT_EQ(watcher.shown, 1);
     EXPECT_EQ(previewed, repeated("TOLV-77", 30));
     EXPECT_EQ(memo, "第一行\n第二行");
+    EXPECT_EQ(watcher.preflight, std::vector<std::string>{});
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].values, repeated("TOLV-77", 30));
     const Barcode5Setup stored = storedSetup();

@@ -76,7 +76,9 @@ std::string printSheet(const std::string& queue, const TypeCase& c, int reductio
         grid.setCell(0, k, c.typed[k]);
     window.setSourceGrid(&grid);
     window.refreshClick();
+    ModalWatcher watcher;
     control<QAction>(window, "printAction")->trigger();
+    EXPECT_EQ(watcher.preflight, std::vector<std::string>{}) << queue;
     return codepage::toUtf8(fromQString(control<QLabel>(window, "moduleInfo")->text() + "|" + control<QLabel>(window, "magnificationInfo")->text()));
 }
 

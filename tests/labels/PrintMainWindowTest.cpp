@@ -1,5 +1,5 @@
 // F11 and "條碼設定" in the real main window: the selected items of the list become labels.
-#include "support/MainWindowFixture.h"
+#include "MainWindowSheet.h"
 
 #include "LabelWindowDriving.h"
 #include "support/PrintTestSupport.h"
@@ -21,15 +21,19 @@ using namespace printtest;
 
 namespace {
 
-class PrintMainWindowTest : public MainWindowTest {
+class PrintMainWindowTest : public MainWindowSheetTest {
 protected:
     void SetUp() override
     {
-        // The main window opens the database itself, once per process.
-        if (database.isOpen() && !MainForm)
-            GTEST_SKIP() << "the database is already open in this process: run this test on its own";
-        MainWindowTest::SetUp();
-        storeInitialSheet();
+        MainWindowSheetTest::SetUp();
+        if (IsSkipped())
+            return;
+        // Room for TOLV-B's two memo lines above the bars, where the check before printing
+        // wants them.
+        editStoredSetup([](Barcode5Setup& row) {
+            row.space3 = 4;
+            row.vertical = 16;
+        });
         storeItem({"TOLV-A", "樣本一", "", "", "", "", "", "", 20});
         storeItem({"TOLV-SKIP", "", "", "", "", "", "", "", 9});
         storeItem({"TOLV-B", "樣本二", "", "第一行\n第二行", "", "", "", "", 15});
@@ -46,6 +50,7 @@ TEST_F(PrintMainWindowTest, F11PrintsTheSelectedItemsSheetBySheet)
     ModalWatcher watcher;
     control<QAction>(*form, "printAction")->trigger();
     EXPECT_EQ(watcher.shown, 0);
+    EXPECT_EQ(watcher.preflight, std::vector<std::string>{});
     ASSERT_EQ(printer.jobs.size(), 2u);
     std::vector<std::string> sheet1(20, "TOLV-A");
     sheet1.insert(sheet1.end(), 10, "TOLV-B");
@@ -148,6 +153,9 @@ TEST_F(PrintMainWindowTest, F11RefusesATooLongValueForQrCodeBeforeTheFirstSheet)
     form->items().setRowSelected(4, false);
     JobRecorder printer;
     ModalWatcher watcher;
+    // The Code 128 layout leaves a QR code too little quiet zone below it and beside string 1:
+    // the check lists that, and the user prints anyway.
+    watcher.answerPreflight = printAnyway;
     pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F11);
     ASSERT_EQ(printer.jobs.size(), 2u);
     std::vector<std::string> sheet1(20, "TOLV-A");

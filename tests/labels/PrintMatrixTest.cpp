@@ -144,6 +144,10 @@ TEST(PrintMatrixChild, DISABLED_PrintEveryType)
                 moduleLine = codepage::toUtf8(fromQString(control<QLabel>(window, "moduleInfo")->text()));
                 control<QAction>(window, "printAction")->trigger();
             });
+            // The check before printing rightly lists the web address's value line, wider than
+            // its cell, and a short value's QR code, whose four modules of quiet zone are more
+            // than the 2 mm above it: the user prints anyway.
+            watcher.answerPreflight = printAnyway;
             StringGrid handOver(9, 1);
             EXPECT_EQ(runPrintJob(items, handOver, nullptr), PrintRunOutcome::Previewed) << queue << " " << c.code;
             EXPECT_EQ(watcher.shown, 1);

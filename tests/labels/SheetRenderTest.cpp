@@ -230,7 +230,9 @@ TEST(SheetRender, AHandOverGridFillsCellsInOrderAndStopsAtItsEnd)
     EXPECT_EQ(form.boxes[SheetBox::string6], "L6s6");
 }
 
-TEST(SheetRender, ANonDigitEanTextEndsTheSheetAtItsCell)
+// A label whose value its symbology refuses leaves its cell empty; the sheet goes on, and
+// the cells tell the check before printing what became of each label.
+TEST(SheetRender, ARefusedValueLeavesItsCellEmptyAndTheSheetGoesOn)
 {
     FakeForm form;
     form.code = 5; // EAN13
@@ -240,24 +242,46 @@ TEST(SheetRender, ANonDigitEanTextEndsTheSheetAtItsCell)
     grid.setCell(0, 3, "12A");
     form.grid = &grid;
     RecordingPage page;
+    const RenderedSheet sheet = renderSheet(form, page);
+    EXPECT_TRUE(form.messages.empty()); // a print run's labels are listed by the check
+    const auto values = page.of("value");
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0].text, "0000000001205");
+    EXPECT_EQ(values[3].text, "0000000001243");
+    EXPECT_EQ(page.of("string").size(), 4u * 6); // cell 3 gets no strings either
+    EXPECT_EQ(page.depth, 0);
+    ASSERT_EQ(sheet.cells.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
+        const RenderedCell& cell = sheet.cells[k];
+        EXPECT_EQ(cell.index, k);
+        EXPECT_EQ(cell.drewSymbol, k != 3) << k;
+        EXPECT_EQ(cell.refusal, k == 3 ? "EAN13 條碼的首字串必須是數字." : "") << k;
+    }
+    EXPECT_EQ(sheet.cells[3].barcode, "12A");
+    EXPECT_DOUBLE_EQ(sheet.cells[4].x, 10 + 63.33);
+    EXPECT_DOUBLE_EQ(sheet.cells[4].y, 15.15 + 26.7);
+
+    // An encoder's own refusal, in words for the user: interleaved 2 of 5 takes digits only.
+    form.code = 4;
+    grid.setCell(0, 1, "12B");
+    const RenderedSheet itf = renderSheet(form, page);
+    EXPECT_EQ(itf.cells[1].refusal, "2_5_interleaved 條碼只能有數字.");
+    EXPECT_FALSE(itf.cells[1].drewSymbol);
+    EXPECT_TRUE(itf.cells[2].drewSymbol);
+
+    // The sample value of the settings window is reported once, and emptied on screen.
+    form.code = 5;
+    form.grid = nullptr;
+    form.showing = true;
+    form.boxes[SheetBox::barcode] = "12A";
     renderSheet(form, page);
     EXPECT_EQ(form.messages, std::vector<std::string>{"EAN13 條碼的首字串必須是數字."});
-    const auto values = page.of("value");
-    ASSERT_EQ(values.size(), 3u);
-    EXPECT_EQ(values[0].text, "0000000001205");
-    EXPECT_EQ(page.of("string").size(), 3u * 6); // cell 3 gets no strings either
-    EXPECT_EQ(form.boxes[SheetBox::barcode], "12A"); // hidden window: left alone
-    EXPECT_EQ(page.depth, 0);
-
-    form.showing = true;
-    form.messages.clear();
-    renderSheet(form, page);
     EXPECT_EQ(form.boxes[SheetBox::barcode], "");
+    EXPECT_TRUE(page.of("value").empty());
 
     // Barcodes off: nothing is checked.
     form.printBarcode = false;
     form.messages.clear();
-    form.grid = nullptr;
     form.boxes[SheetBox::barcode] = "12A";
     renderSheet(form, page);
     EXPECT_TRUE(form.messages.empty());

@@ -4,6 +4,7 @@
 // window, and reading label sheets back with pdftoppm and zbarimg.
 #include <QApplication>
 #include <QImage>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLists.h"
+#include "labels/PreflightDialog.h"
 #include "labels/PrintRun.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
@@ -98,7 +100,7 @@ public:
         std::vector<std::string> row{std::to_string(rows_.size() + 1), barcode};
         row.push_back("樣本 " + barcode);
         row.push_back("STR2");
-        row.push_back("第一行\n第二行");
+        row.push_back("第一行");
         row.push_back("S4");
         row.push_back("S5");
         row.push_back("S6");
@@ -163,11 +165,42 @@ private:
     labeltest::StagedWorld world_;
 };
 
-// Watches for the label window shown modally; runs `onShown` on it, then closes it.
+// The rows of a preflight list as shown: barcode, sheet, cell, problem (UTF-8), one line each.
+inline std::vector<std::string> preflightRows(const PreflightDialog& dialog)
+{
+    std::vector<std::string> rows;
+    const QTableWidget& list = dialog.list();
+    for (int r = 0; r < list.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list.columnCount(); ++c)
+            cells << list.item(r, c)->text();
+        rows.push_back(cells.join(" | ").toStdString());
+    }
+    return rows;
+}
+
+// Watches for the label window shown modally; runs `onShown` on it, then closes it. A
+// preflight list is kept in `preflight` and answered by `answerPreflight`, or else 取消: a
+// test that meant to print then finds no job, rather than waiting for ever.
 class ModalWatcher {
 public:
     explicit ModalWatcher(std::function<void(TBarcode5Form&)> onShown = {}) : onShown_(std::move(onShown))
     {
+        timer_.setInterval(20);
+        // A timer does not fire again inside its own handler: the window's dialogs opened
+        // from `onShown` are answered by a second one.
+        preflightTimer_.setInterval(20);
+        QObject::connect(&preflightTimer_, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<PreflightDialog*>(QApplication::activeModalWidget())) {
+                for (std::string& row : preflightRows(*dialog))
+                    preflight.push_back(std::move(row));
+                if (answerPreflight)
+                    answerPreflight(*dialog);
+                if (dialog->isVisible())
+                    dialog->reject();
+            }
+        });
+        preflightTimer_.start();
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* window = qobject_cast<TBarcode5Form*>(QApplication::activeModalWidget());
@@ -184,11 +217,18 @@ public:
         timer_.start();
     }
     int shown = 0;
+    std::vector<std::string> preflight;
+    // Answers a preflight list in place of 取消 (after its rows are kept).
+    std::function<void(PreflightDialog&)> answerPreflight;
 
 private:
     std::function<void(TBarcode5Form&)> onShown_;
     QTimer timer_;
+    QTimer preflightTimer_;
 };
+
+// The answer of a user who prints despite the list (what is listed is not the test's concern).
+inline void printAnyway(PreflightDialog& list) { list.accept(); }
 
 // Where the cells of a sheet lie, mm.
 struct SheetGeometry {

@@ -1,0 +1,402 @@
+#include "labels/Preflight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <regex>
+#include <unordered_map>
+#include <variant>
+
+#include "platform/CodePage.h"
+#include "platform/DotBars.h"
+#include "platform/DotMatrix.h"
+#include "platform/qt/BarRaster.h"
+#include "platform/qt/PageTextInk.h"
+#include "platform/qt/SymbolDecoder.h"
+
+namespace {
+
+// Lengths closer than this are taken as equal: page coordinates pass through binary fractions.
+constexpr double kSlackMm = 0.005;
+
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool overlaps(const Box& o) const
+    {
+        return left < o.right - kSlackMm && o.left < right - kSlackMm && top < o.bottom - kSlackMm &&
+               o.top < bottom - kSlackMm;
+    }
+};
+
+Box boxOf(const QRectF& r) { return {r.left(), r.top(), r.right(), r.bottom()}; }
+
+std::optional<SymbolFormat> decoderFormat(TBarcodeType type)
+{
+    switch (type) {
+    case bcCode128A:
+    case bcCode128B:
+    case bcCode128C:
+    case bcCodeEAN128A:
+    case bcCodeEAN128B:
+    case bcCodeEAN128C: return SymbolFormat::Code128;
+    case bcCode39: return SymbolFormat::Code39;
+    case bcCode39Extended: return SymbolFormat::Code39FullAscii;
+    case bcCode93:
+    case bcCode93Extended: return SymbolFormat::Code93;
+    case bcCode_2_5_interleaved: return SymbolFormat::Interleaved2of5;
+    case bcCodeCodabar: return SymbolFormat::Codabar;
+    case bcCodeEAN8: return SymbolFormat::Ean8;
+    case bcCodeEAN13: return SymbolFormat::Ean13;
+    case bcCodeUPC_A: return SymbolFormat::UpcA;
+    case bcCodeUPC_E0:
+    case bcCodeUPC_E1: return SymbolFormat::UpcE;
+    case bcCode_2_5_industrial:
+    case bcCode_2_5_matrix:
+    case bcCodeMSI:
+    case bcCodePostNet:
+    case bcCodeUPC_Supp2:
+    case bcCodeUPC_Supp5: break;
+    case bcQRCode: return SymbolFormat::QrCode;
+    case bcDataMatrix:
+    case bcGS1DataMatrix: return SymbolFormat::DataMatrix;
+    case bcPDF417: return SymbolFormat::Pdf417;
+    }
+    return std::nullopt;
+}
+
+std::string mm(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f mm", value);
+    return text;
+}
+
+// A symbol of the page with its cell, as it will print.
+struct PlacedSymbol {
+    const TGmPageObject* object = nullptr; // its bars or its modules
+    const RenderedCell* cell = nullptr;
+    Box marks;  // the bars or modules
+    Box zone;   // with the quiet zones around them
+    double widenedBy = 0; // mm the printer's dots add beyond one module; 0 when within
+};
+
+PlacedSymbol place(const TGmPageObject& object, const RenderedCell& cell, int printerDpi)
+{
+    PlacedSymbol s{&object, &cell, {}, {}, 0};
+    const TGmSymbolArea area = *symbolArea(object);
+    s.marks = {area.left, area.top, area.right, area.bottom};
+    double quietScale = 1; // the printer's module over the placed one
+    if (printerDpi > 0) {
+        const double perDot = 25.4 / printerDpi;
+        TDotRect box;
+        if (const auto* bars = std::get_if<TGmBars>(&object)) {
+            const TDotBars dots = snapToDots(*bars, printerDpi);
+            box = dots.box;
+            quietScale = dots.dotsPerModule * perDot / bars->moduleSize();
+            if (dots.widenedBeyondModule())
+                s.widenedBy = (dots.width() - dots.exactWidth) * perDot;
+        } else {
+            const auto& matrix = std::get<TGmMatrix>(object);
+            const TDotMatrix dots = snapToDots(matrix, printerDpi);
+            box = dots.box;
+            quietScale = dots.dotsPerModule * perDot / matrix.module;
+        }
+        s.marks = {box.left * perDot, box.top * perDot, box.right * perDot, box.bottom * perDot};
+    }
+    s.zone = {s.marks.left - area.quietLeft * quietScale, s.marks.top - area.quietTop * quietScale,
+              s.marks.right + area.quietRight * quietScale, s.marks.bottom + area.quietBottom * quietScale};
+    return s;
+}
+
+// How far `inner` runs past each edge of `outer`: "左邊 1.20 mm, 右邊 ..." (UTF-8), or empty.
+std::string overhang(const Box& inner, const Box& outer)
+{
+    std::string out;
+    auto side = [&](const char* name, double by) {
+        if (by <= kSlackMm)
+            return;
+        if (!out.empty())
+            out += ", ";
+        out += name + mm(by);
+    };
+    side("左邊 ", outer.left - inner.left);
+    side("右邊 ", inner.right - outer.right);
+    side("上邊 ", outer.top - inner.top);
+    side("下邊 ", inner.bottom - outer.bottom);
+    return out;
+}
+
+// The symbols whose quiet zones reach into a band of the page, by bands of a few millimetres,
+// so that a sheet of thousands of cells is not checked pair by pair.
+class ZoneIndex {
+public:
+    ZoneIndex(const std::vector<PlacedSymbol>& symbols, double pageHeight) : symbols_(symbols)
+    {
+        band_ = std::max(5.0, pageHeight / 4096);
+        bands_.resize(static_cast<std::size_t>(pageHeight / band_) + 1);
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+            const auto [from, to] = range(symbols[i].zone.top, symbols[i].zone.bottom);
+            for (std::size_t b = from; b <= to; ++b)
+                bands_[b].push_back(i);
+        }
+    }
+
+    // Every symbol whose zone may meet the box, once each.
+    template <class F>
+    void near(const Box& box, F&& visit) const
+    {
+        const auto [from, to] = range(box.top, box.bottom);
+        seen_.clear();
+        for (std::size_t b = from; b <= to; ++b)
+            for (std::size_t i : bands_[b])
+                if (box.left < symbols_[i].zone.right && symbols_[i].zone.left < box.right &&
+                    std::find(seen_.begin(), seen_.end(), i) == seen_.end()) {
+                    seen_.push_back(i);
+                    visit(i);
+                }
+    }
+
+private:
+    std::pair<std::size_t, std::size_t> range(double top, double bottom) const
+    {
+        const auto at = [&](double y) {
+            const double b = std::floor(y / band_);
+            return static_cast<std::size_t>(std::clamp(b, 0.0, static_cast<double>(bands_.size() - 1)));
+        };
+        return {at(top), at(bottom)};
+    }
+
+    const std::vector<PlacedSymbol>& symbols_;
+    double band_ = 5.0;
+    std::vector<std::vector<std::size_t>> bands_;
+    mutable std::vector<std::size_t> seen_;
+};
+
+// Every row of a symbol of tall bars alone is the same: a strip of a few rows scans as the
+// whole symbol does and costs the decoder a fraction of it.
+TGmBars scanStrip(const TGmBars& bars, int dpi)
+{
+    constexpr int kRows = 8;
+    TGmBars strip = bars;
+    if (std::all_of(bars.runs.begin(), bars.runs.end(), [](const TBarRun& r) { return r.tall; }))
+        strip.height = std::min(bars.height, kRows * 25.4 / dpi);
+    return strip;
+}
+
+// What decides a scan: the value and every dot of the symbol as the printer makes it.
+std::string scanKey(const TGmPageObject& object, SymbolFormat format, int dpi)
+{
+    std::string key = std::to_string(static_cast<int>(format));
+    if (const auto* bars = std::get_if<TGmBars>(&object)) {
+        const TDotBars dots = snapToDots(*bars, dpi);
+        key += '\0' + bars->value + '\0';
+        for (const TDotRect& bar : dots.bars)
+            key += ' ' + std::to_string(bar.left - dots.box.left) + ',' + std::to_string(bar.width()) + ',' +
+                   std::to_string(bar.top - dots.box.top) + ',' + std::to_string(bar.bottom - dots.box.top);
+    } else {
+        // A matrix's modules follow from its type and value; only their size in dots varies.
+        const auto& matrix = std::get<TGmMatrix>(object);
+        key += '\0' + matrix.symbology + '\0' + matrix.value + '\0' +
+               std::to_string(snapToDots(matrix, dpi).dotsPerModule);
+    }
+    return key;
+}
+
+std::optional<std::string> scanAsPrinted(const TGmPageObject& object, SymbolFormat format, int dpi)
+{
+    if (const auto* bars = std::get_if<TGmBars>(&object)) {
+        // Clear paper as wide as the quiet zones on either side; above and below, a few rows do.
+        const int margin = std::max(bars->quietLeft, bars->quietRight) * snapToDots(*bars, dpi).dotsPerModule + 2;
+        const QImage raster = rasterizeBars(scanStrip(*bars, dpi), dpi, margin);
+        constexpr int kRowsAround = 2;
+        return decodeSymbol(
+            raster.copy(0, margin - kRowsAround, raster.width(), raster.height() - 2 * (margin - kRowsAround)), format);
+    }
+    const auto& matrix = std::get<TGmMatrix>(object);
+    return decodeSymbol(rasterizeMatrix(matrix, dpi, matrix.quietZone * snapToDots(matrix, dpi).dotsPerModule + 2),
+                        format);
+}
+
+// Whether a scan reads as the value. GS1 data is typed with its application identifiers in
+// brackets, "(01)09501101530003(10)A(1)", and scans without them, FNC1 (GS) after the
+// variable-length ones; the data itself may hold brackets.
+bool scansAs(const std::string& scanned, const std::string& expected, TBarcodeType type)
+{
+    if (type != bcGS1DataMatrix)
+        return scanned == expected;
+    static const std::regex identifier(R"(\((\d{2,4})\)|\[(\d{2,4})\])");
+    std::string read = scanned;
+    read.erase(std::remove(read.begin(), read.end(), '\x1d'), read.end());
+    return read == std::regex_replace(expected, identifier, "$1$2");
+}
+
+} // namespace
+
+struct PreflightCheck::Caches {
+    PageTextInk ink;
+    // What a symbol scans as, by its value and its bars in dots: a sample sheet repeats one symbol.
+    std::unordered_map<std::string, std::optional<std::string>> scans;
+};
+
+PreflightCheck::PreflightCheck(int printerDpi) : printerDpi_(printerDpi), caches_(std::make_unique<Caches>()) {}
+PreflightCheck::~PreflightCheck() = default;
+
+int PreflightCheck::readDpi() const { return printerDpi_ > 0 ? printerDpi_ : kPreflightFallbackDpi; }
+
+void PreflightCheck::checkSheet(const TGmPageModel& model, int pageIndex, const RenderedSheet& sheet, int sheetNumber)
+{
+    const std::size_t before = problems_.size();
+    checkPage(model, pageIndex, sheet, sheetNumber);
+    // The sheet's problems in cell order, each cell's in the order they were found.
+    std::stable_sort(problems_.begin() + static_cast<std::ptrdiff_t>(before), problems_.end(),
+                     [](const PreflightProblem& a, const PreflightProblem& b) { return a.cell < b.cell; });
+}
+
+void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const RenderedSheet& sheet, int sheetNumber)
+{
+    const TGmPage& page = model.Page(pageIndex);
+    auto report = [&](const RenderedCell& cell, const std::string& utf8) {
+        problems_.push_back({cell.barcode, sheetNumber, cell.index + 1, codepage::fromUtf8(utf8)});
+    };
+
+    // (a) values the symbology refuses; those cells hold nothing.
+    for (const RenderedCell& cell : sheet.cells)
+        if (!cell.refusal.empty())
+            problems_.push_back({cell.barcode, sheetNumber, cell.index + 1, cell.refusal});
+
+    // The n-th symbol of the page belongs to the n-th cell that drew one.
+    std::vector<PlacedSymbol> symbols;
+    std::vector<const TGmTextObject*> texts;
+    {
+        auto cell = sheet.cells.begin();
+        auto nextDrawn = [&] {
+            while (cell != sheet.cells.end() && !cell->drewSymbol)
+                ++cell;
+            return cell == sheet.cells.end() ? nullptr : &*cell++;
+        };
+        for (const TGmPageObject& object : page.objects) {
+            if (std::holds_alternative<TGmBars>(object) || std::holds_alternative<TGmMatrix>(object)) {
+                if (const RenderedCell* owner = nextDrawn())
+                    symbols.push_back(place(object, *owner, printerDpi_));
+            } else if (const auto* text = std::get_if<TGmTextObject>(&object)) {
+                texts.push_back(text);
+            }
+        }
+    }
+
+    // (b) inside the paper and the cell, nothing over the bars or their quiet zones.
+    const Box paper{0, 0, page.size.width, page.size.height};
+    for (const PlacedSymbol& s : symbols) {
+        const RenderedCell& cell = *s.cell;
+        if (s.widenedBy > 0)
+            report(cell, "對齊印表機的點後, 條碼比設定的寬 " + mm(s.widenedBy) + ", 多於一個模組.");
+        if (const std::string out = overhang(s.zone, paper); !out.empty())
+            report(cell, "條碼連同靜區超出紙張: " + out + ".");
+        else if (const std::string out = overhang(s.zone, {cell.x, cell.y, cell.x + cell.width, cell.y + cell.height});
+                 !out.empty())
+            report(cell, "條碼連同靜區超出標籤格: " + out + ".");
+    }
+    const ZoneIndex index(symbols, page.size.height);
+    for (std::size_t a = 0; a < symbols.size(); ++a)
+        index.near(symbols[a].zone, [&](std::size_t b) {
+            if (b == a)
+                return;
+            if (symbols[a].marks.overlaps(symbols[b].marks)) {
+                if (a < b) // one report for the pair, on the earlier cell
+                    report(*symbols[a].cell,
+                           "與第 " + std::to_string(symbols[b].cell->index + 1) + " 格的條碼重疊.");
+            } else if (symbols[a].zone.overlaps(symbols[b].marks)) {
+                report(*symbols[a].cell,
+                       "第 " + std::to_string(symbols[b].cell->index + 1) + " 格的條碼在此條碼的靜區內.");
+            }
+        });
+    for (const TGmTextObject* text : texts) {
+        const TFont& font = model.Fonts().at(text->font);
+        // The line box first: most texts lie well clear of every symbol.
+        const double lineHeight = caches_->ink.lineHeight(font);
+        const Box band{text->x, text->y, 1e9, text->y + lineHeight};
+        std::optional<Box> line, ink;
+        index.near(band, [&](std::size_t i) {
+            const PlacedSymbol& s = symbols[i];
+            if (!line)
+                line = boxOf(caches_->ink.lineBox(font, *text));
+            if (!line->overlaps(s.zone))
+                return;
+            if (!ink)
+                ink = boxOf(caches_->ink.inkBox(font, *text));
+            const std::string quoted = "字串「" + codepage::toUtf8(text->text) + "」";
+            if (ink->overlaps(s.marks))
+                report(*s.cell, quoted + "蓋住條碼.");
+            else if (ink->overlaps(s.zone))
+                report(*s.cell, quoted + "在條碼的靜區內.");
+        });
+    }
+
+    // (c) every symbol scans as its value at the printer's dots.
+    const int dpi = readDpi();
+    for (const PlacedSymbol& s : symbols) {
+        const std::optional<SymbolFormat> format = decoderFormat(s.cell->type);
+        if (!format)
+            continue;
+        const std::string key = scanKey(*s.object, *format, dpi);
+        auto [scan, fresh] = caches_->scans.try_emplace(key);
+        if (fresh)
+            scan->second = scanAsPrinted(*s.object, *format, dpi);
+        const std::string expected = codepage::toUtf8(*symbolArea(*s.object)->value);
+        const std::string at = "以 " + std::to_string(dpi) + " dpi 列印時";
+        if (!scan->second)
+            report(*s.cell, at + "掃描不出條碼.");
+        else if (!scansAs(*scan->second, expected, s.cell->type))
+            report(*s.cell, at + "掃描為「" + *scan->second + "」, 不是「" + expected + "」.");
+    }
+}
+
+PreflightRunResult preflightPrintRun(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
+                                     StringGrid& handOver, const std::function<RenderedSheet(int sheet)>& render,
+                                     const TGmPageModel& model, int printerDpi)
+{
+    class CheckingActions : public SheetActions {
+    public:
+        CheckingActions(const std::function<RenderedSheet(int)>& render, const TGmPageModel& model, int dpi)
+            : render_(render), model_(model), check(dpi)
+        {
+        }
+        void renderSheet() override
+        {
+            ++sheets_;
+            check.checkSheet(model_, 0, render_(sheets_), sheets_);
+        }
+        void printSheet() override {}
+        void showPreview() override {}
+
+    private:
+        const std::function<RenderedSheet(int)>& render_;
+        const TGmPageModel& model_;
+        int sheets_ = 0;
+
+    public:
+        PreflightCheck check;
+    };
+
+    CheckingActions actions(render, model, printerDpi);
+    PreflightRunResult result;
+    result.outcome = pageLabels(items, labelsPerSheet, firstSheetLabels, handOver, actions);
+    result.problems = actions.check.problems();
+    return result;
+}
+
+std::string preflightLine(const PreflightProblem& p)
+{
+    return codepage::fromUtf8("條碼 ") + p.barcode +
+           codepage::fromUtf8(", 第 " + std::to_string(p.sheet) + " 頁第 " + std::to_string(p.cell) + " 格: ") + p.what;
+}
+
+std::string preflightReport(const std::vector<PreflightProblem>& problems)
+{
+    std::string out;
+    for (const PreflightProblem& p : problems)
+        out += preflightLine(p) + "\n";
+    return out;
+}

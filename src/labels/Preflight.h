@@ -1,0 +1,79 @@
+#pragma once
+// The check before every print: every label's value is one its symbology can draw; every
+// symbol with its quiet zone lies inside its cell and the paper, with no string and no other
+// symbol over it; every symbol, rasterised at the printer's dots exactly as it will print
+// (dot-snapped, bar width reduction taken off), scans as its value with a maintained decoder.
+// Plain functions over rendered sheets, free of widgets: the print run, the label window and
+// the command line call them alike.
+//
+// Scanned: Code 128 and EAN-128, Code 39 (full ASCII too), Code 93, interleaved 2 of 5,
+// Codabar, EAN-8, EAN-13, UPC-A, UPC-E, QR Code, Data Matrix, GS1 DataMatrix and PDF417.
+// Not scanned, for want of a decoder that reads them: MSI, POSTNET, industrial and matrix
+// 2 of 5, and the add-ons printed on their own; their values and places are still checked.
+// Quiet zones are the symbologies' own (barcode/Symbology.cpp names the standards); a 2D
+// symbol's lies on every side.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "labels/PrintRun.h"
+#include "labels/SheetRenderer.h"
+#include "platform/PageModel.h"
+
+class StringGrid;
+
+struct PreflightProblem {
+    std::string barcode; // the label's barcode as handed over (active code page)
+    int sheet = 0;       // from 1
+    int cell = 0;        // from 1, row by row
+    std::string what;    // active code page
+};
+
+// The resolution symbols are read at when the printer does not tell its own (a PDF file, a
+// queue without a resolution): fine enough to stand for the placed geometry.
+constexpr int kPreflightFallbackDpi = 600;
+
+class PreflightCheck {
+public:
+    // `printerDpi`: the resolution of the printer the sheets go to, 0 when it is not known.
+    explicit PreflightCheck(int printerDpi);
+    ~PreflightCheck();
+    PreflightCheck(const PreflightCheck&) = delete;
+    PreflightCheck& operator=(const PreflightCheck&) = delete;
+
+    // Checks page `pageIndex` of `model`, laid out as `sheet` says, as sheet `sheetNumber`,
+    // and adds what it finds to problems().
+    void checkSheet(const TGmPageModel& model, int pageIndex, const RenderedSheet& sheet, int sheetNumber);
+
+    const std::vector<PreflightProblem>& problems() const { return problems_; }
+    // The resolution symbols are rasterised at.
+    int readDpi() const;
+
+private:
+    void checkPage(const TGmPageModel& model, int pageIndex, const RenderedSheet& sheet, int sheetNumber);
+
+    struct Caches;
+    int printerDpi_;
+    std::unique_ptr<Caches> caches_;
+    std::vector<PreflightProblem> problems_;
+};
+
+// What a print run would do, and the problems of every sheet it renders.
+struct PreflightRunResult {
+    PrintRunOutcome outcome = PrintRunOutcome::NothingToDo;
+    std::vector<PreflightProblem> problems;
+};
+
+// Pages the labels exactly as pageLabels does and checks each sheet instead of printing it:
+// `render(sheet)` lays the hand-over grid's labels out on page 0 of `model` as the run's own
+// rendering does (sheet from 1; only the first leaves a half-used sheet's cells empty) and
+// says how. Nothing is printed or shown.
+PreflightRunResult preflightPrintRun(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
+                                     StringGrid& handOver, const std::function<RenderedSheet(int sheet)>& render,
+                                     const TGmPageModel& model, int printerDpi);
+
+// A problem as one line for the user (active code page): "條碼 X, 第 1 頁第 3 格: what".
+std::string preflightLine(const PreflightProblem& problem);
+// One such line a problem, each ended by a line break.
+std::string preflightReport(const std::vector<PreflightProblem>& problems);
