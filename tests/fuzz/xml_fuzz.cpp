@@ -39,6 +39,24 @@ bool mayRead(std::string_view xml, const std::string& qtError)
            contains(head, "utf-16") || contains(head, "UCS-2") || contains(head, "ucs-2");
 }
 
+// An element named with letters beyond ASCII in what the scanner read. Qt holds names to XML
+// 1.0's old tables of letters, the scanner to the fifth edition's ranges (U+3001 and U+FFFD
+// start a name there); no spreadsheet names its elements so.
+bool hasNameBeyondAscii(const std::string& lines)
+{
+    std::size_t at = 0;
+    while (at < lines.size()) {
+        const std::size_t end = std::min(lines.find('\n', at), lines.size());
+        if (lines.compare(at, 2, "S ") == 0 || lines.compare(at, 2, "E ") == 0) {
+            const std::size_t nameEnd = std::min(lines.find(' ', at + 2), end);
+            if (std::any_of(lines.begin() + at + 2, lines.begin() + nameEnd, [](char c) { return c < 0; }))
+                return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
 // Qt's reader takes some control characters XML does not allow, dropping them from names.
 bool hasControlCharacter(std::string_view xml)
 {
@@ -79,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if (!qt.refused && whole != qt.lines && !(refused && (hasControlCharacter(xml) || qtTookBadName(qt))))
         differ("Qt reads otherwise", whole, qt.lines);
-    if (qt.refused && !refused && !mayRead(xml, qt.error))
+    if (qt.refused && !refused && !mayRead(xml, qt.error) &&
+        !(contains(qt.error, "Invalid XML name") && hasNameBeyondAscii(whole)))
         differ("Qt refuses", whole, qt.lines);
     return 0;
 }
