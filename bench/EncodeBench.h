@@ -28,16 +28,15 @@ inline void encodeWithSymbol(benchmark::State& state, TBarcodeType typ, bool che
 }
 
 #ifdef TOLVANE_HAVE_ZINT
-inline void encodeWithZint(benchmark::State& state, int symbology, int option2,
-                           const std::vector<std::string>& texts)
+inline void encodeWithZint(benchmark::State& state, int symbology, int option2, const std::vector<std::string>& texts)
 {
     zint_symbol* symbol = ZBarcode_Create();
     for (auto _ : state) {
         for (const std::string& t : texts) {
             symbol->symbology = symbology;
             symbol->option_2 = option2;
-            const int rc = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(t.data()),
-                                           static_cast<int>(t.size()));
+            const int rc =
+                ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(t.data()), static_cast<int>(t.size()));
             if (rc >= ZINT_ERROR) {
                 state.SkipWithError(symbol->errtxt);
                 break;

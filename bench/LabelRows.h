@@ -31,8 +31,13 @@ struct Row {
 
 inline Row row(int k)
 {
-    return {"TOLV-" + std::to_string(100000 + k), "樣本科技公司 " + std::to_string(k), "產品: 條碼",
-            "售價: $" + std::to_string(k % 997), "DESCRIPTION FOUR", "DESCRIPTION FIVE", "DESCRIPTION SIX"};
+    return {"TOLV-" + std::to_string(100000 + k),
+            "樣本科技公司 " + std::to_string(k),
+            "產品: 條碼",
+            "售價: $" + std::to_string(k % 997),
+            "DESCRIPTION FOUR",
+            "DESCRIPTION FIVE",
+            "DESCRIPTION SIX"};
 }
 
 inline std::string glabelsText(double x, double y, const char* field)
@@ -67,8 +72,8 @@ inline void writeGlabelsJob(const fs::path& dir, int labels, const char* barcode
     csv << "barcode,s1,s2,s3,s4,s5,s6\n";
     for (int k = 0; k < labels; ++k) {
         const Row v = row(k);
-        csv << barcodePrefix << v.barcode << ',' << v.s1 << ',' << v.s2 << ',' << v.s3 << ',' << v.s4 << ','
-            << v.s5 << ',' << v.s6 << '\n';
+        csv << barcodePrefix << v.barcode << ',' << v.s1 << ',' << v.s2 << ',' << v.s3 << ',' << v.s4 << ',' << v.s5
+            << ',' << v.s6 << '\n';
     }
     std::ofstream doc(dir / "sheet.glabels");
     doc << "<?xml version=\"1.0\"?>\n<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"

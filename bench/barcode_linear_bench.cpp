@@ -35,8 +35,7 @@ std::vector<std::string> makeValues(const std::string& alphabet, bool breakDigit
 
 const std::vector<std::string>& code128Values()
 {
-    static const auto values =
-        makeValues("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-./ #", true);
+    static const auto values = makeValues("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-./ #", true);
     return values;
 }
 

@@ -192,7 +192,13 @@ void glabelsBatchToPdf(benchmark::State& state, bool qr)
 }
 
 void BM_TolvanePrintCommandToPdf(benchmark::State& state) { tolvanePrintToPdf(state, false); }
-BENCHMARK(BM_TolvanePrintCommandToPdf)->Arg(300)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TolvanePrintCommandToPdf)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_GLabelsBatchToPdf(benchmark::State& state) { glabelsBatchToPdf(state, false); }
 BENCHMARK(BM_GLabelsBatchToPdf)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -205,7 +211,4 @@ BENCHMARK(BM_GLabelsBatchQrToPdf)->Arg(3000)->Unit(benchmark::kMillisecond)->Use
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return runBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

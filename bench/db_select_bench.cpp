@@ -60,7 +60,7 @@ Store& store()
     return s;
 }
 
-using Grid = std::vector<std::string>;   // 9 cells per row, as the list holds them
+using Grid = std::vector<std::string>; // 9 cells per row, as the list holds them
 
 void cursorRefresh(benchmark::State& state, const char* query)
 {
@@ -121,7 +121,10 @@ void BM_BareSelectPrefixOrdered(benchmark::State& state)
 {
     bareSelect(state, " WHERE substr(barcode, 1, 2) = ?1 ORDER BY string1", "A1");
 }
-void BM_CursorSelectPrefixOrdered(benchmark::State& state) { cursorRefresh(state, "barcode like 'A1%' order by string1"); }
+void BM_CursorSelectPrefixOrdered(benchmark::State& state)
+{
+    cursorRefresh(state, "barcode like 'A1%' order by string1");
+}
 
 } // namespace
 

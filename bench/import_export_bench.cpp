@@ -80,9 +80,11 @@ void writeOds(const std::string& file, const Rows& rows)
     zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
         std::abort();
-    const zip_int64_t mimeType = zip_file_add(zip, "mimetype", zip_source_buffer(zip, kMimeType, sizeof kMimeType - 1, 0), 0);
+    const zip_int64_t mimeType =
+        zip_file_add(zip, "mimetype", zip_source_buffer(zip, kMimeType, sizeof kMimeType - 1, 0), 0);
     if (mimeType < 0 || zip_set_file_compression(zip, static_cast<zip_uint64_t>(mimeType), ZIP_CM_STORE, 0) != 0 ||
-        zip_file_add(zip, "content.xml", zip_source_buffer(zip, xml.data(), xml.size(), 0), 0) < 0 || zip_close(zip) != 0)
+        zip_file_add(zip, "content.xml", zip_source_buffer(zip, xml.data(), xml.size(), 0), 0) < 0 ||
+        zip_close(zip) != 0)
         std::abort();
 }
 
@@ -243,7 +245,10 @@ void exportFile(benchmark::State& state, const Rows& rows, ItemFileFormat format
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
 void BM_ExportXls(benchmark::State& state) { exportFile(state, setup().xlsRows, ItemFileFormat::Xls, "export.xls"); }
-void BM_ExportXlsx(benchmark::State& state) { exportFile(state, setup().xlsxRows, ItemFileFormat::Xlsx, "export.xlsx"); }
+void BM_ExportXlsx(benchmark::State& state)
+{
+    exportFile(state, setup().xlsxRows, ItemFileFormat::Xlsx, "export.xlsx");
+}
 void BM_ExportCsv(benchmark::State& state) { exportFile(state, setup().csvRows, ItemFileFormat::Csv, "export.csv"); }
 
 } // namespace

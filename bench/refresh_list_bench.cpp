@@ -29,8 +29,14 @@ void fillDatabase()
     std::vector<std::string> texts(8);
     for (int i = 0; i < kItems; ++i) {
         const std::string n = std::to_string(i);
-        texts = {"4710088" + std::string(6 - std::min<size_t>(6, n.size()), '0') + n, "Item " + n, "Red long sleeve",
-                 "Size M", "NT$" + std::to_string(i % 997), "", "Taipei", "note"};
+        texts = {"4710088" + std::string(6 - std::min<size_t>(6, n.size()), '0') + n,
+                 "Item " + n,
+                 "Red long sleeve",
+                 "Size M",
+                 "NT$" + std::to_string(i % 997),
+                 "",
+                 "Taipei",
+                 "note"};
         Record r{};
         r.barcode = texts[0].c_str();
         r.string1 = texts[1].c_str();
@@ -98,8 +104,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("tolvane-refresh-bench-" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tolvane-refresh-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
     if (!database.open("Tolvane")) {

@@ -16,8 +16,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,7 +41,9 @@ using namespace benchrows;
 // One item per label, each printed once.
 class BenchItems : public PrintItemSource {
 public:
-    explicit BenchItems(int labels, std::string barcodePrefix = {}) : labels_(labels), prefix_(std::move(barcodePrefix)) {}
+    explicit BenchItems(int labels, std::string barcodePrefix = {}) : labels_(labels), prefix_(std::move(barcodePrefix))
+    {
+    }
     int rowCount() const override { return labels_ + 1; }
     int colCount() const override { return 9; }
     int selectedCount() const override { return labels_; }
@@ -128,7 +130,13 @@ void BM_TolvanePrintRunToPdf(benchmark::State& state)
     state.counters["rss_growth_MB"] = peakRssMb() - before;
 }
 // Print runs of more than one sheet print every sheet directly (no preview window).
-BENCHMARK(BM_TolvanePrintRunToPdf)->Arg(300)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TolvanePrintRunToPdf)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The run with every job's sheet appended to one PDF file, as gLabels writes its run (and as
 // a run printed to a PDF file reads).
@@ -157,11 +165,14 @@ void runToOnePdf(benchmark::State& state, const std::string& barcodePrefix)
 }
 
 // The same run with every job's sheet appended to one PDF file of 100 pages.
-void BM_TolvanePrintRunToOnePdf(benchmark::State& state)
-{
-    runToOnePdf(state, {});
-}
-BENCHMARK(BM_TolvanePrintRunToOnePdf)->Arg(300)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_TolvanePrintRunToOnePdf(benchmark::State& state) { runToOnePdf(state, {}); }
+BENCHMARK(BM_TolvanePrintRunToOnePdf)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The same run with the jobs dropped: what rendering alone costs.
 void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
@@ -245,7 +256,12 @@ void BM_PreflightOfTheRun(benchmark::State& state)
     state.counters["labels"] = labels;
     state.counters["problems"] = static_cast<double>(problems);
 }
-BENCHMARK(BM_PreflightOfTheRun)->Args({3000, 203})->Args({3000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PreflightOfTheRun)
+    ->Args({3000, 203})
+    ->Args({3000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The stored layout with a 15 mm QR code in place of the Code 128, for the QR runs only.
 class QrLayout {
@@ -285,7 +301,4 @@ BENCHMARK(BM_TolvaneQrRunToOnePdf)->Arg(3000)->Unit(benchmark::kMillisecond)->Us
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return runBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

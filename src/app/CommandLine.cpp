@@ -16,10 +16,7 @@ namespace {
 
 const char* const kFilterOptions[7] = {"barcode", "string1", "string2", "string3", "string4", "string5", "string6"};
 
-[[noreturn]] void refuse(const std::string& utf8)
-{
-    throw ECommandLineError(codepage::fromUtf8(utf8));
-}
+[[noreturn]] void refuse(const std::string& utf8) { throw ECommandLineError(codepage::fromUtf8(utf8)); }
 
 std::string path(const QString& value) { return QFile::encodeName(value).toStdString(); }
 
@@ -40,8 +37,7 @@ PrintOptions parsePrintOptions(const QStringList& arguments)
         parser.addOption(QCommandLineOption(name, {}, "TEXT"));
 
     if (!parser.parse(arguments)) {
-        if (!parser.unknownOptionNames().isEmpty())
-        {
+        if (!parser.unknownOptionNames().isEmpty()) {
             const std::string name = parser.unknownOptionNames().first().toStdString();
             refuse("不認得的選項: " + std::string(name.size() > 1 ? "--" : "-") + name);
         }
@@ -120,37 +116,36 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
 
 std::string helpText()
 {
-    return codepage::fromUtf8(
-        "用法: tolvane [--user-data-folder]\n"
-        "      tolvane print [選項...]\n"
-        "\n"
-        "條碼列印系統: 條碼項目的清單, 標籤紙的版面, 預覽和列印.\n"
-        "不加指令時開啟視窗, 資料庫是目前資料夾中的 Tolvane.mem.\n"
-        "\n"
-        "選項:\n"
-        "  -h, --help            顯示這份說明後結束.\n"
-        "  --user-data-folder    在使用者的資料夾 ($XDG_DATA_HOME/tolvane, 預設\n"
-        "                        ~/.local/share/tolvane) 中工作, 不在目前的資料夾;\n"
-        "                        桌面選單這樣啟動. 資料夾不存在時建立它.\n"
-        "\n"
-        "tolvane print: 不開視窗, 也不需要顯示器, 用儲存的版面列印標籤. 每個項目印它的\n"
-        "列印數量那麼多張, 多於一頁時一頁一頁地印, 每一頁印版面的列印頁數份. 它只讀取\n"
-        "資料庫, 不改寫版面, 所以視窗開著時也可以執行.\n"
-        "  --db FILE             資料庫檔案 (預設: 目前資料夾的 Tolvane.mem).\n"
-        "  --items FILE          印這個檔案中的項目 (.csv, .xls 等, 和[輸入]讀取的一樣:\n"
-        "                        第 1 行是標題, A-H 欄是條碼, 字串一到六, 列印數量),\n"
-        "                        不印資料庫中的項目. 版面仍然來自資料庫.\n"
-        "  --barcode TEXT        只印條碼以 TEXT 開頭的項目.\n"
-        "  --string1 TEXT ... --string6 TEXT\n"
-        "                        只印字串一 ... 字串六含有 TEXT 的項目. 和主視窗的搜尋欄\n"
-        "                        一樣: % 代表任何字串, _ 代表任一個位元組.\n"
-        "  --count N             每個項目印 N 張, 不用它的列印數量.\n"
-        "  --printer NAME        印到這台印表機 (預設: 版面設定的印表機), 用它的校正.\n"
-        "  --pdf FILE            寫入一個 PDF 檔案 (實際大小), 不送到印表機.\n"
-        "  --start N             第一頁從第 N 格開始 (1 是左上角, 一行一行數), 用完\n"
-        "                        用過一部分的標籤紙; 以後的頁是完整的.\n"
-        "\n"
-        "每印完一頁, 標準錯誤輸出一行進度. 結束狀態: 0 已列印; 1 無法列印 (沒有資料庫,\n"
-        "印表機或要印的項目, 條碼的值不能用, 寫入失敗等; 列印前查出的問題不會印任何東西);\n"
-        "2 選項錯誤.\n");
+    return codepage::fromUtf8("用法: tolvane [--user-data-folder]\n"
+                              "      tolvane print [選項...]\n"
+                              "\n"
+                              "條碼列印系統: 條碼項目的清單, 標籤紙的版面, 預覽和列印.\n"
+                              "不加指令時開啟視窗, 資料庫是目前資料夾中的 Tolvane.mem.\n"
+                              "\n"
+                              "選項:\n"
+                              "  -h, --help            顯示這份說明後結束.\n"
+                              "  --user-data-folder    在使用者的資料夾 ($XDG_DATA_HOME/tolvane, 預設\n"
+                              "                        ~/.local/share/tolvane) 中工作, 不在目前的資料夾;\n"
+                              "                        桌面選單這樣啟動. 資料夾不存在時建立它.\n"
+                              "\n"
+                              "tolvane print: 不開視窗, 也不需要顯示器, 用儲存的版面列印標籤. 每個項目印它的\n"
+                              "列印數量那麼多張, 多於一頁時一頁一頁地印, 每一頁印版面的列印頁數份. 它只讀取\n"
+                              "資料庫, 不改寫版面, 所以視窗開著時也可以執行.\n"
+                              "  --db FILE             資料庫檔案 (預設: 目前資料夾的 Tolvane.mem).\n"
+                              "  --items FILE          印這個檔案中的項目 (.csv, .xls 等, 和[輸入]讀取的一樣:\n"
+                              "                        第 1 行是標題, A-H 欄是條碼, 字串一到六, 列印數量),\n"
+                              "                        不印資料庫中的項目. 版面仍然來自資料庫.\n"
+                              "  --barcode TEXT        只印條碼以 TEXT 開頭的項目.\n"
+                              "  --string1 TEXT ... --string6 TEXT\n"
+                              "                        只印字串一 ... 字串六含有 TEXT 的項目. 和主視窗的搜尋欄\n"
+                              "                        一樣: % 代表任何字串, _ 代表任一個位元組.\n"
+                              "  --count N             每個項目印 N 張, 不用它的列印數量.\n"
+                              "  --printer NAME        印到這台印表機 (預設: 版面設定的印表機), 用它的校正.\n"
+                              "  --pdf FILE            寫入一個 PDF 檔案 (實際大小), 不送到印表機.\n"
+                              "  --start N             第一頁從第 N 格開始 (1 是左上角, 一行一行數), 用完\n"
+                              "                        用過一部分的標籤紙; 以後的頁是完整的.\n"
+                              "\n"
+                              "每印完一頁, 標準錯誤輸出一行進度. 結束狀態: 0 已列印; 1 無法列印 (沒有資料庫,\n"
+                              "印表機或要印的項目, 條碼的值不能用, 寫入失敗等; 列印前查出的問題不會印任何東西);\n"
+                              "2 選項錯誤.\n");
 }

@@ -22,10 +22,7 @@ private:
 
 } // namespace
 
-void TMainForm::printActionExecute()
-{
-    runPrintJob(ItemListSource(gridModel), selectedGrid, this, &startCells);
-}
+void TMainForm::printActionExecute() { runPrintJob(ItemListSource(gridModel), selectedGrid, this, &startCells); }
 
 void TMainForm::settingButtonClick()
 {

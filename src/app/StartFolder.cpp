@@ -23,8 +23,8 @@ std::string homeFolder()
 std::string userDataFolder()
 {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const fs::path base = dataHome && *dataHome == '/' ? fs::path(dataHome)
-                                                      : fs::path(homeFolder()) / ".local" / "share";
+    const fs::path base =
+        dataHome && *dataHome == '/' ? fs::path(dataHome) : fs::path(homeFolder()) / ".local" / "share";
     return (base / "tolvane").string();
 }
 

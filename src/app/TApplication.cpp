@@ -3,10 +3,7 @@
 #include "db/quarnDatabase.h"
 #include "platform/qt/ErrorReport.h"
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
-{
-}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -36,8 +36,7 @@ const int columnWidths[ItemGridModel::colCount] = {1, 100, 100, 100, 100, 100, 1
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), selectedGrid(9, 1), ui(std::make_unique<Ui::MainForm>())
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), selectedGrid(9, 1), ui(std::make_unique<Ui::MainForm>())
 {
     ui->setupUi(this);
 
@@ -104,8 +103,8 @@ TMainForm::TMainForm(QWidget* parent)
     statusPanels[0]->setFixedWidth(150);
     statusPanels[1]->setFixedWidth(150);
     statusPanels[2]->setAlignment(Qt::AlignCenter);
-    statusPanels[2]->setText(toQString(codepage::msg(
-        "請選擇資料, 按住 [Ctrl] 鍵可選擇多個資料, 按 [Ctrl+A] 鍵可以全選.")));
+    statusPanels[2]->setText(
+        toQString(codepage::msg("請選擇資料, 按住 [Ctrl] 鍵可選擇多個資料, 按 [Ctrl+A] 鍵可以全選.")));
     ui->StatusBar1->addWidget(statusPanels[0]);
     ui->StatusBar1->addWidget(statusPanels[1]);
     ui->StatusBar1->addWidget(statusPanels[2], 1);
@@ -172,15 +171,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-void TMainForm::closeActionExecute()
-{
-    close();
-}
+void TMainForm::closeActionExecute() { close(); }
 
-void TMainForm::helpActionExecute()
-{
-    openHelpPage(mainHelpPage);
-}
+void TMainForm::helpActionExecute() { openHelpPage(mainHelpPage); }
 
 void TMainForm::refreshList()
 {
@@ -198,18 +191,15 @@ void TMainForm::writeSelectedPanel()
     statusPanels[1]->setText(toQString(codepage::msg("已選擇: ") + IntToStr(gridModel.selectedCount())));
 }
 
-void TMainForm::searchButtonClick()
-{
-    refreshList();
-}
+void TMainForm::searchButtonClick() { refreshList(); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && barcodeKeyPress(event))
         return true;
     // A line edit claims Ctrl+A for its own text; in this window it selects every item.
-    if (event->type() == QEvent::ShortcutOverride
-        && static_cast<QKeyEvent*>(event)->keyCombination() == ui->selectAllAction->shortcut()[0]) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->keyCombination() == ui->selectAllAction->shortcut()[0]) {
         event->ignore();
         return true;
     }
@@ -238,10 +228,7 @@ void TMainForm::selectAllActionExecute()
     writeSelectedPanel();
 }
 
-void TMainForm::gridMouseUp()
-{
-    writeSelectedPanel();
-}
+void TMainForm::gridMouseUp() { writeSelectedPanel(); }
 
 void TMainForm::gridDblClick(const QPoint& viewportPos)
 {
@@ -279,4 +266,3 @@ void TMainForm::exportActionExecute()
             shown[static_cast<std::size_t>(r)].push_back(gridModel.cell(c, r));
     runExport(this, shown);
 }
-

@@ -8,7 +8,9 @@
 #include <array>
 #include <memory>
 
-namespace Ui { class MainForm; }
+namespace Ui {
+class MainForm;
+}
 class QActionGroup;
 class QLineEdit;
 class QLabel;

@@ -72,9 +72,8 @@ int main(int argc, char** argv)
         return printWithoutWindows(argc, argv, command.print);
 
     if (!displayAvailable()) {
-        std::fprintf(stderr,
-                     "tolvane: no display found (DISPLAY is not set); run it under Xvfb: "
-                     "xvfb-run -a tolvane\n");
+        std::fprintf(stderr, "tolvane: no display found (DISPLAY is not set); run it under Xvfb: "
+                             "xvfb-run -a tolvane\n");
         return 1;
     }
     // The window manager's class and the desktop entry's id stay the same for a renamed copy;

@@ -6,20 +6,28 @@
 void decodeElement(char code, const ElementWidths& widths, int& width, TBarLineType& lineType)
 {
     switch (code) {
-    case '0': case '1': case '2': case '3':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
         width = widths[code - '0'];
         lineType = white;
         return;
-    case '5': case '6': case '7': case '8':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
         width = widths[code - '5'];
         lineType = black;
         return;
-    case 'A': case 'B': case 'C': case 'D':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
         width = widths[code - 'A'];
         lineType = black_half;
         return;
-    default:
-        throw EBarcodeError("TBarcodeSymbol: internal Error");
+    default: throw EBarcodeError("TBarcodeSymbol: internal Error");
     }
 }
 

@@ -28,15 +28,9 @@ long long roundEven(double v)
 // Larger elements than this are far beyond any canvas; the bound keeps sums in range.
 constexpr long long maxElementWidth = 1 << 20;
 
-int clampWidth(long long w)
-{
-    return static_cast<int>(std::clamp(w, -maxElementWidth, maxElementWidth));
-}
+int clampWidth(long long w) { return static_cast<int>(std::clamp(w, -maxElementWidth, maxElementWidth)); }
 
-int clampToInt(long long v)
-{
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
+int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 // Blanks and control characters (bytes up to the space) at either end go.
 void trim(std::string& s)
@@ -91,11 +85,12 @@ SinCos angleOf(double degrees)
 }
 
 // Puts the canvas's font, pen and brush back however the drawing ends.
-template <class Canvas>
-class CanvasStateGuard {
+template <class Canvas> class CanvasStateGuard {
 public:
     explicit CanvasStateGuard(Canvas& canvas)
-        : canvas_(canvas), font_(canvas.Font), pen_(canvas.Pen), brush_(canvas.Brush) {}
+        : canvas_(canvas), font_(canvas.Font), pen_(canvas.Pen), brush_(canvas.Brush)
+    {
+    }
     ~CanvasStateGuard()
     {
         canvas_.Font = font_;
@@ -145,8 +140,7 @@ void TBarcodeSymbol::Assign(const TBarcodeSymbol& source)
 
 namespace {
 
-template <class T>
-bool storeIfChanged(T& field, const T& value)
+template <class T> bool storeIfChanged(T& field, const T& value)
 {
     if (field == value)
         return false;
@@ -242,10 +236,7 @@ bool TBarcodeSymbol::IsNumberOnly() const
     return s && s->digitsOnly;
 }
 
-bool TBarcodeSymbol::IsMatrix() const
-{
-    return isMatrixType(fTyp);
-}
+bool TBarcodeSymbol::IsMatrix() const { return isMatrixType(fTyp); }
 
 void TBarcodeSymbol::MakeModules()
 {
@@ -269,10 +260,7 @@ void TBarcodeSymbol::OneBarProps(char code, int& width, TBarLineType& lineType) 
     decodeElement(code, moduleWidths, width, lineType);
 }
 
-MatrixSymbol TBarcodeSymbol::MakeMatrix() const
-{
-    return encodeMatrix(fTyp, fText);
-}
+MatrixSymbol TBarcodeSymbol::MakeMatrix() const { return encodeMatrix(fTyp, fText); }
 
 Encoded TBarcodeSymbol::Encode() const
 {
@@ -389,7 +377,8 @@ void TBarcodeSymbol::DrawLines(const std::vector<TBarRun>& runs, TCanvas& canvas
     const Origin origin = BoundingBoxOrigin(width);
     const auto [s, c] = angleOf(fAngle);
     auto rotated = [&, s = s, c = c](long long x, long long y) {
-        return TPoint{clampToInt(origin.x + roundEven(x * c + y * s)), clampToInt(origin.y + roundEven(-x * s + y * c))};
+        return TPoint{clampToInt(origin.x + roundEven(x * c + y * s)),
+                      clampToInt(origin.y + roundEven(-x * s + y * c))};
     };
     // Corners (x, top), (x, bottom), (x + w - 1, bottom), (x + w - 1, top): the one-pixel
     // outline covers the end columns, so an element covers exactly its w columns.
@@ -439,14 +428,11 @@ int TBarcodeSymbol::ValueLineX(int symbolWidth, int textWidth) const
     const long long span = static_cast<long long>(symbolWidth) - textWidth;
     switch (fShowTextPosition) {
     case stpTopRight:
-    case stpBottomRight:
-        return clampToInt(fLeft + span);
+    case stpBottomRight: return clampToInt(fLeft + span);
     case stpTopCenter:
-    case stpBottomCenter:
-        return clampToInt(fLeft + span / 2);
+    case stpBottomCenter: return clampToInt(fLeft + span / 2);
     case stpTopLeft:
-    case stpBottomLeft:
-        break;
+    case stpBottomLeft: break;
     }
     return fLeft;
 }
@@ -458,14 +444,11 @@ bool alignsValueLine(TShowTextPosition position, bool pageCanvas)
 {
     switch (position) {
     case stpTopRight:
-    case stpTopCenter:
-        return !pageCanvas;
+    case stpTopCenter: return !pageCanvas;
     case stpBottomRight:
-    case stpBottomCenter:
-        return true;
+    case stpBottomCenter: return true;
     case stpTopLeft:
-    case stpBottomLeft:
-        break;
+    case stpBottomLeft: break;
     }
     return false;
 }
@@ -478,10 +461,7 @@ bool onTop(TShowTextPosition position)
 } // namespace
 
 // Text lines never paint a background: a value line over or beside the bars must not cover them.
-int TBarcodeSymbol::BarsBottomLine() const
-{
-    return clampToInt(static_cast<long long>(fTop) + fHeight + 1);
-}
+int TBarcodeSymbol::BarsBottomLine() const { return clampToInt(static_cast<long long>(fTop) + fHeight + 1); }
 
 void TBarcodeSymbol::DrawValueLines(TCanvas& canvas, int symbolWidth, int bottomLine)
 {
@@ -520,8 +500,8 @@ void TBarcodeSymbol::DrawValueLines(TGmCanvas& canvas, int symbolWidth, int bott
     if (fShowText == bcoCode || fShowText == bcoBoth)
         canvas.TextOut(x, y, fText, gmPixels);
     if (fShowText == bcoTyp || fShowText == bcoBoth)
-        canvas.TextOut(fLeft, static_cast<double>(fTop + roundEven(2.5 * fShowTextFont.Height)),
-                       GetTypText(), gmPixels);
+        canvas.TextOut(fLeft, static_cast<double>(fTop + roundEven(2.5 * fShowTextFont.Height)), GetTypText(),
+                       gmPixels);
 }
 
 void TBarcodeSymbol::DrawText(TCanvas& canvas)

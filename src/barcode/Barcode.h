@@ -34,30 +34,30 @@ public:
 
     // Properties. Setters marked "notifies" store and call DoChange only when the value changes.
     int Height() const { return fHeight; }
-    void SetHeight(int value);                        // notifies
+    void SetHeight(int value); // notifies
     const std::string& Text() const { return fText; }
-    void SetText(const std::string& value);           // notifies
+    void SetText(const std::string& value); // notifies
     int Top() const { return fTop; }
-    void SetTop(int value);                           // notifies
+    void SetTop(int value); // notifies
     int Left() const { return fLeft; }
-    void SetLeft(int value);                          // notifies
+    void SetLeft(int value); // notifies
     int Modul() const { return fModul; }
     // Only 1..49 is accepted (others are dropped silently); an accepted value always notifies.
     void SetModul(int value);
     double Ratio() const { return fRatio; }
-    void SetRatio(double value);                      // notifies
+    void SetRatio(double value); // notifies
     TBarcodeType Typ() const { return fTyp; }
-    void SetTyp(TBarcodeType value);                  // notifies
+    void SetTyp(TBarcodeType value); // notifies
     bool Checksum() const { return fCheckSum; }
-    void SetCheckSum(bool value);                     // notifies
+    void SetCheckSum(bool value); // notifies
     TCheckSumMethod CheckSumMethod() const { return fCheckSumMethod; }
     void SetCheckSumMethod(TCheckSumMethod value) { fCheckSumMethod = value; }
     double Angle() const { return fAngle; }
-    void SetAngle(double value);                      // notifies
+    void SetAngle(double value); // notifies
     TBarcodeOption ShowText() const { return fShowText; }
-    void SetShowText(TBarcodeOption value);           // notifies
+    void SetShowText(TBarcodeOption value); // notifies
     const TFont& ShowTextFont() const { return fShowTextFont; }
-    void SetShowTextFont(const TFont& value);         // copies, always notifies
+    void SetShowTextFont(const TFont& value); // copies, always notifies
     TShowTextPosition ShowTextPosition() const { return fShowTextPosition; }
     void SetShowTextPosition(TShowTextPosition value); // notifies
     TColor Color() const { return fColor; }
@@ -146,8 +146,8 @@ private:
         double module;
         double width;
         double height;
-        double quiet;      // the quiet zone's width
-        int bottomLine;    // where a value line under it starts: below the quiet zone
+        double quiet;   // the quiet zone's width
+        int bottomLine; // where a value line under it starts: below the quiet zone
     };
     MatrixPlacement PlaceOnPage(const MatrixSymbol& matrix) const;
     MatrixPlacement PlaceOnPicture(const MatrixSymbol& matrix) const;

@@ -2,6 +2,7 @@
 // Enumerations and the error type of the barcode component (no Qt here).
 #include <stdexcept>
 
+// clang-format off
 enum TBarcodeType {
     bcCode_2_5_interleaved, bcCode_2_5_industrial, bcCode_2_5_matrix, bcCode39, bcCode39Extended,
     bcCode128A, bcCode128B, bcCode128C, bcCode93, bcCode93Extended, bcCodeMSI, bcCodePostNet,
@@ -10,6 +11,7 @@ enum TBarcodeType {
     // Two-dimensional symbols, after the linear ones so that theirs keep their values.
     bcQRCode, bcDataMatrix, bcGS1DataMatrix, bcPDF417
 };
+// clang-format on
 
 enum TBarLineType { white, black, black_half };
 enum TBarcodeOption { bcoNone, bcoCode, bcoTyp, bcoBoth };

@@ -34,10 +34,8 @@ std::string CheckSumModulo10(const std::string& digits)
 std::string DoCheckSumming(const std::string& digits, TCheckSumMethod method)
 {
     switch (method) {
-    case csmModulo10:
-        return CheckSumModulo10(digits);
-    case csmNone:
-        break;
+    case csmModulo10: return CheckSumModulo10(digits);
+    case csmNone: break;
     }
     return digits;
 }

@@ -12,11 +12,13 @@ using patterns::Elements;
 using patterns::Legend;
 
 constexpr std::string_view kCharacters = "0123456789-$:/.+ABCD";
+// clang-format off
 constexpr std::string_view kElements[] = {
     "0000011", "0000110", "0001001", "1100000", "0010010", "1000010", "0100001",
     "0100100", "0110000", "1001000", "0001100", "0011000", "1000101", "1010001",
     "1010100", "0010101", "0011010", "0101001", "0001011", "0001110",
 };
+// clang-format on
 static_assert(std::size(kElements) == 20 && kCharacters.size() == 20, "one row per character");
 
 constexpr auto kRows = patterns::table<7>(kElements, Legend::wideNarrow, Elements::barFirst);

@@ -11,6 +11,7 @@ namespace {
 using patterns::Elements;
 using patterns::Legend;
 
+// clang-format off
 constexpr std::string_view kValueModules[] = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212",
     "221213", "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221",
@@ -25,6 +26,7 @@ constexpr std::string_view kValueModules[] = {
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
     "113141", "114131", "311141", "411131",
 };
+// clang-format on
 static_assert(std::size(kValueModules) == 103, "symbol values 0..102");
 
 constexpr auto kValues = patterns::table<6>(kValueModules, Legend::modules, Elements::barFirst);
@@ -105,9 +107,27 @@ Encoded encode(const std::string& value, CodeSet set, bool ean, const EncodeOpti
 
 } // namespace
 
-Encoded encodeCode128A(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::A, false, options); }
-Encoded encodeCode128B(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::B, false, options); }
-Encoded encodeCode128C(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::C, false, options); }
-Encoded encodeEan128A(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::A, true, options); }
-Encoded encodeEan128B(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::B, true, options); }
-Encoded encodeEan128C(const std::string& value, const EncodeOptions& options) { return encode(value, CodeSet::C, true, options); }
+Encoded encodeCode128A(const std::string& value, const EncodeOptions& options)
+{
+    return encode(value, CodeSet::A, false, options);
+}
+Encoded encodeCode128B(const std::string& value, const EncodeOptions& options)
+{
+    return encode(value, CodeSet::B, false, options);
+}
+Encoded encodeCode128C(const std::string& value, const EncodeOptions& options)
+{
+    return encode(value, CodeSet::C, false, options);
+}
+Encoded encodeEan128A(const std::string& value, const EncodeOptions& options)
+{
+    return encode(value, CodeSet::A, true, options);
+}
+Encoded encodeEan128B(const std::string& value, const EncodeOptions& options)
+{
+    return encode(value, CodeSet::B, true, options);
+}
+Encoded encodeEan128C(const std::string& value, const EncodeOptions& options)
+{
+    return encode(value, CodeSet::C, true, options);
+}

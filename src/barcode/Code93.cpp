@@ -14,6 +14,7 @@ using patterns::Elements;
 using patterns::Legend;
 
 constexpr std::string_view kCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%[]{}";
+// clang-format off
 constexpr std::string_view kModules[] = {
     "131112", "111213", "111312", "111411", "121113", "121212", "121311", "111114", "131211",
     "141111", "211113", "211212", "211311", "221112", "221211", "231111", "112113", "112212",
@@ -22,6 +23,7 @@ constexpr std::string_view kModules[] = {
     "121131", "311112", "311211", "321111", "112131", "113121", "211131", "121221", "312111",
     "311121", "122211",
 };
+// clang-format on
 static_assert(std::size(kModules) == 47 && kCharacters.size() == 47, "values 0..46");
 
 constexpr auto kRows = patterns::table<6>(kModules, Legend::modules, Elements::barFirst);

@@ -83,18 +83,12 @@ std::string upcEToUpcA(char numberSystem, const std::string& e)
 {
     std::string a(1, numberSystem);
     switch (e[5]) {
-    case '0': case '1': case '2':
-        a += e.substr(0, 2) + e[5] + "0000" + e.substr(2, 3);
-        break;
-    case '3':
-        a += e.substr(0, 3) + "00000" + e.substr(3, 2);
-        break;
-    case '4':
-        a += e.substr(0, 4) + "00000" + e[4];
-        break;
-    default:
-        a += e.substr(0, 5) + "0000" + e[5];
-        break;
+    case '0':
+    case '1':
+    case '2': a += e.substr(0, 2) + e[5] + "0000" + e.substr(2, 3); break;
+    case '3': a += e.substr(0, 3) + "00000" + e.substr(3, 2); break;
+    case '4': a += e.substr(0, 4) + "00000" + e[4]; break;
+    default: a += e.substr(0, 5) + "0000" + e[5]; break;
     }
     return a;
 }
@@ -166,7 +160,10 @@ Encoded encodeUpcA(const std::string& value, const EncodeOptions& options)
     return out;
 }
 
-Encoded encodeUpcE0(const std::string& value, const EncodeOptions& options) { return encodeUpcE(value, options, false); }
+Encoded encodeUpcE0(const std::string& value, const EncodeOptions& options)
+{
+    return encodeUpcE(value, options, false);
+}
 Encoded encodeUpcE1(const std::string& value, const EncodeOptions& options) { return encodeUpcE(value, options, true); }
 
 Encoded encodeAddOn5(const std::string& value, const EncodeOptions& options)

@@ -11,6 +11,7 @@ constexpr std::array<Replacement, 128> makeCode39Table()
 {
     std::array<Replacement, 128> table{};
     auto set = [&](int code, char shift, char letter) { table[code] = {shift, letter}; };
+    // clang-format off
     set(0, '%', 'U');
     for (int c = 1; c <= 26; ++c) set(c, '$', static_cast<char>('A' + c - 1));
     for (int c = 27; c <= 31; ++c) set(c, '%', static_cast<char>('A' + c - 27));
@@ -26,6 +27,7 @@ constexpr std::array<Replacement, 128> makeCode39Table()
     for (int c = 97; c <= 122; ++c) set(c, '+', static_cast<char>('A' + c - 97));
     for (int c = 123; c <= 127; ++c) set(c, '%', static_cast<char>('P' + c - 123));
     return table;
+    // clang-format on
 }
 
 constexpr std::array<Replacement, 128> makeCode93Table()

@@ -11,4 +11,3 @@ std::string fullAsciiCode39(const std::string& text);
 // Code 93 form of the whole text: the same rule with the shift characters written
 // '[' for ($), ']' for (%), '{' for (/) and '}' for (+).
 std::string fullAsciiCode93(const std::string& text);
-

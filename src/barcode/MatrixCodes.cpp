@@ -16,7 +16,7 @@ struct MatrixCoding {
     int symbology;    // libzint's
     bool gs1;
     int option3;
-    bool markUtf8;    // announce text beyond ASCII as UTF-8 (ECI 26)
+    bool markUtf8; // announce text beyond ASCII as UTF-8 (ECI 26)
 };
 
 // QR Code (ISO/IEC 18004): error correction raised as far as the smallest version that holds
@@ -83,21 +83,16 @@ std::string detail(const zint_symbol& s)
         throw EMatrixValueError(named + codepage::msg("太長, 無法編成 ") + coding.name + ".");
     if (coding.gs1)
         throw EMatrixValueError(
-            named + codepage::msg("不是有效的 GS1 資料 (應用識別碼放在括號中, 例如 (01)09501101530003(17)251231): ") + why);
+            named + codepage::msg("不是有效的 GS1 資料 (應用識別碼放在括號中, 例如 (01)09501101530003(17)251231): ") +
+            why);
     throw EMatrixValueError(named + codepage::msg("無法編成 ") + coding.name + ": " + why);
 }
 
-bool dark(const zint_symbol& s, int row, int col)
-{
-    return (s.encoded_data[row][col >> 3] >> (col & 7)) & 1;
-}
+bool dark(const zint_symbol& s, int row, int col) { return (s.encoded_data[row][col >> 3] >> (col & 7)) & 1; }
 
 } // namespace
 
-bool isMatrixType(TBarcodeType type)
-{
-    return codingOf(type) != nullptr;
-}
+bool isMatrixType(TBarcodeType type) { return codingOf(type) != nullptr; }
 
 MatrixSymbol encodeMatrix(TBarcodeType type, const std::string& value)
 {

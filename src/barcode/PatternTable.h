@@ -19,8 +19,7 @@ enum class Legend {
 // Which elements of a row are bars.
 enum class Elements { barFirst, spaceFirst, bars, spaces };
 
-template <std::size_t N>
-using Row = std::array<char, N>;
+template <std::size_t N> using Row = std::array<char, N>;
 
 constexpr char space(int widthIndex) { return static_cast<char>('0' + widthIndex); }
 constexpr char bar(int widthIndex) { return static_cast<char>('5' + widthIndex); }
@@ -37,8 +36,7 @@ constexpr bool isBarAt(Elements elements, std::size_t i)
     return false;
 }
 
-template <std::size_t N>
-constexpr Row<N> row(std::string_view published, Legend legend, Elements elements)
+template <std::size_t N> constexpr Row<N> row(std::string_view published, Legend legend, Elements elements)
 {
     if (published.size() != N)
         throw "a published row of the wrong length";
@@ -68,8 +66,7 @@ constexpr Row<N> row(std::string_view published, Legend legend, Elements element
 }
 
 template <std::size_t N, std::size_t Rows>
-constexpr std::array<Row<N>, Rows> table(const std::string_view (&published)[Rows], Legend legend,
-                                         Elements elements)
+constexpr std::array<Row<N>, Rows> table(const std::string_view (&published)[Rows], Legend legend, Elements elements)
 {
     std::array<Row<N>, Rows> out{};
     for (std::size_t r = 0; r < Rows; ++r)
@@ -77,11 +74,7 @@ constexpr std::array<Row<N>, Rows> table(const std::string_view (&published)[Row
     return out;
 }
 
-template <std::size_t N>
-void append(std::string& out, const Row<N>& r)
-{
-    out.append(r.data(), N);
-}
+template <std::size_t N> void append(std::string& out, const Row<N>& r) { out.append(r.data(), N); }
 
 // The row of every byte in a table listed by `characters`; -1 for bytes outside it.
 constexpr std::array<int, 256> characterIndex(std::string_view characters)

@@ -5,13 +5,13 @@
 #include "barcode/Encoders.h"
 
 struct Symbology {
-    const char* name;   // the type name line
-    bool digitsOnly;    // trimmed and checked for digits before encoding
-    double minRatio;    // 0 when the ratio is not limited
+    const char* name; // the type name line
+    bool digitsOnly;  // trimmed and checked for digits before encoding
+    double minRatio;  // 0 when the ratio is not limited
     double maxRatio;
-    Encoder encode;     // null for the two-dimensional types (MatrixCodes.h)
-    int quietLeft;      // narrow modules of clear space before the first bar
-    int quietRight;     // and after the last (a 2D symbol's on every side)
+    Encoder encode; // null for the two-dimensional types (MatrixCodes.h)
+    int quietLeft;  // narrow modules of clear space before the first bar
+    int quietRight; // and after the last (a 2D symbol's on every side)
 };
 
 // The row of a type, or null for a value outside the enumeration.

@@ -6,12 +6,12 @@
 #include <cstdint>
 
 struct Record {
-    const char* barcode = "";   // indexed, not unique
+    const char* barcode = ""; // indexed, not unique
     const char* string1 = "";
     const char* string2 = "";
-    const char* string3 = "";   // may hold several lines
+    const char* string3 = ""; // may hold several lines
     const char* remark = "";
-    std::int16_t count = 0;     // labels per print run
+    std::int16_t count = 0; // labels per print run
     const char* string4 = "";
     const char* string5 = "";
     const char* string6 = "";

@@ -47,7 +47,7 @@ private:
 // One stored value of a selected record.
 struct Cell {
     union {
-        const char* bytes;   // texts and byte arrays, in the arena
+        const char* bytes; // texts and byte arrays, in the arena
         std::int64_t i;
         double d;
     };
@@ -67,13 +67,13 @@ struct dbCursorBase::State {
 
     dbTableDescriptor& table;
     dbCursorType type;
-    void* record;              // the cursor's record copy
+    void* record; // the cursor's record copy
     // The selection, read completely at select time: one statement walk, and later
     // changes through any cursor cannot disturb a walk in progress.
     std::vector<oid_t> ids;
-    std::vector<Cell> cells;   // ids.size() x fields
+    std::vector<Cell> cells; // ids.size() x fields
     TextArena arena;
-    long pos = -1;             // -1: standing on no record
+    long pos = -1; // -1: standing on no record
 
     std::size_t fieldCount() const { return table.fields().size(); }
 
@@ -118,12 +118,8 @@ struct dbCursorBase::State {
                     c.bytes = arena.add(b, b ? c.length : 0);
                     break;
                 }
-                case dbFieldDescriptor::tpReal8:
-                    c.d = sqlite3_column_double(stmt, col);
-                    break;
-                default:
-                    c.i = sqlite3_column_int64(stmt, col);
-                    break;
+                case dbFieldDescriptor::tpReal8: c.d = sqlite3_column_double(stmt, col); break;
+                default: c.i = sqlite3_column_int64(stmt, col); break;
                 }
                 cells.push_back(c);
             }
@@ -199,8 +195,7 @@ struct dbCursorBase::State {
     }
 };
 
-dbCursorBase::dbCursorBase(dbTableDescriptor& table, dbCursorType type)
-    : state_(std::make_unique<State>(table, type))
+dbCursorBase::dbCursorBase(dbTableDescriptor& table, dbCursorType type) : state_(std::make_unique<State>(table, type))
 {
 }
 
@@ -253,8 +248,9 @@ int dbCursorBase::select(const dbQuery& query)
     if (!stmt) {
         // Not an error of the action: the selection is empty. Long texts are cut in the report.
         const std::string& text = query.text();
-        std::fprintf(stderr, "Query error in \"%.*s%s\": %s\n", static_cast<int>(std::min<std::size_t>(text.size(), 200)),
-                     text.c_str(), text.size() > 200 ? "..." : "", reason.c_str());
+        std::fprintf(stderr, "Query error in \"%.*s%s\": %s\n",
+                     static_cast<int>(std::min<std::size_t>(text.size(), 200)), text.c_str(),
+                     text.size() > 200 ? "..." : "", reason.c_str());
         return 0;
     }
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
@@ -263,10 +259,7 @@ int dbCursorBase::select(const dbQuery& query)
     return static_cast<int>(s.ids.size());
 }
 
-int dbCursorBase::select()
-{
-    return select(dbQuery());
-}
+int dbCursorBase::select() { return select(dbQuery()); }
 
 void dbCursorBase::at(oid_t id)
 {
@@ -280,7 +273,7 @@ void dbCursorBase::at(oid_t id)
     s.collect(db, stmt);
     sqlite3_reset(stmt);
     if (s.ids.empty())
-        throw dbException();   // not a live record of this table
+        throw dbException(); // not a live record of this table
     s.stand(0);
 }
 
@@ -307,25 +300,13 @@ bool dbCursorBase::prev()
     return true;
 }
 
-bool dbCursorBase::isEmpty() const
-{
-    return state_->ids.empty();
-}
+bool dbCursorBase::isEmpty() const { return state_->ids.empty(); }
 
-int dbCursorBase::getNumberOfRecords() const
-{
-    return static_cast<int>(state_->ids.size());
-}
+int dbCursorBase::getNumberOfRecords() const { return static_cast<int>(state_->ids.size()); }
 
-void dbCursorBase::reset()
-{
-    state_->clear();
-}
+void dbCursorBase::reset() { state_->clear(); }
 
-void* dbCursorBase::currentRecord() const
-{
-    return state_->pos < 0 ? nullptr : state_->record;
-}
+void* dbCursorBase::currentRecord() const { return state_->pos < 0 ? nullptr : state_->record; }
 
 void* dbCursorBase::recordOrThrow() const
 {

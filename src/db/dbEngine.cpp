@@ -14,8 +14,7 @@
 
 // ---- dbException ---------------------------------------------------------------------
 
-dbException::dbException(int errCode, std::string msg, int arg)
-    : errCode_(errCode), msg_(std::move(msg)), arg_(arg)
+dbException::dbException(int errCode, std::string msg, int arg) : errCode_(errCode), msg_(std::move(msg)), arg_(arg)
 {
     if (msg_.empty())
         what_ = "Database error";
@@ -25,10 +24,7 @@ dbException::dbException(int errCode, std::string msg, int arg)
         what_ += " (" + std::to_string(errCode_) + ")";
 }
 
-const char* dbException::what() const noexcept
-{
-    return what_.c_str();
-}
+const char* dbException::what() const noexcept { return what_.c_str(); }
 
 // ---- table declarations --------------------------------------------------------------
 
@@ -88,8 +84,7 @@ int busyHandler(void* p, int attempt)
     static thread_local clock::time_point start;
     if (attempt == 0)
         start = clock::now();
-    if (impl->waitLockTimeout >= 0
-        && clock::now() - start >= std::chrono::milliseconds(impl->waitLockTimeout))
+    if (impl->waitLockTimeout >= 0 && clock::now() - start >= std::chrono::milliseconds(impl->waitLockTimeout))
         return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 20 ? 1 : 10));
     return 1;
@@ -118,10 +113,7 @@ std::string absoluteFile(const std::string& file)
 
 } // namespace
 
-dbDatabase::Impl::~Impl()
-{
-    close();
-}
+dbDatabase::Impl::~Impl() { close(); }
 
 void dbDatabase::Impl::close()
 {
@@ -133,7 +125,7 @@ void dbDatabase::Impl::close()
     }
     statements.clear();
     if (conn)
-        sqlite3_close_v2(conn);   // an open transaction is dropped: the file keeps the last commit
+        sqlite3_close_v2(conn); // an open transaction is dropped: the file keeps the last commit
     conn = nullptr;
     txn = Txn::none;
     users.release();
@@ -154,7 +146,7 @@ void dbDatabase::Impl::fail(int rc, const char* what)
     default: break;
     }
     owner.handleError(cls, msg.c_str(), rc);
-    throw dbException(cls, msg, rc);   // a handler that returns does not make the call succeed
+    throw dbException(cls, msg, rc); // a handler that returns does not make the call succeed
 }
 
 void dbDatabase::Impl::exec(const char* sql)
@@ -208,7 +200,7 @@ void dbDatabase::Impl::rollback() noexcept
         return;
     txn = Txn::none;
     if (sqlite3_get_autocommit(conn))
-        return;   // SQLite ended it already
+        return; // SQLite ended it already
     if (sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
         std::fprintf(stderr, "Database error: rollback: %s\n", sqlite3_errmsg(conn));
 }
@@ -285,8 +277,8 @@ void dbBindRecord(sqlite3_stmt* stmt, const dbTableDescriptor& table, const void
         case dbFieldDescriptor::tpBool: sqlite3_bind_int(stmt, i, member<bool>(record, f) ? 1 : 0); break;
         case dbFieldDescriptor::tpArrayOfByte: {
             const dbByteArray& a = member<dbByteArray>(record, f);
-            sqlite3_bind_blob(stmt, i, a.empty() ? "" : static_cast<const void*>(a.data()),
-                              static_cast<int>(a.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(stmt, i, a.empty() ? "" : static_cast<const void*>(a.data()), static_cast<int>(a.size()),
+                              SQLITE_STATIC);
             break;
         }
         }
@@ -324,30 +316,15 @@ void dbDatabase::handleError(dbErrorClass error, const char* msg, int arg)
     throw dbException(error, msg ? msg : "", arg);
 }
 
-bool dbDatabase::isOpen() const
-{
-    return impl_->conn != nullptr;
-}
+bool dbDatabase::isOpen() const { return impl_->conn != nullptr; }
 
-void dbDatabase::commit()
-{
-    impl_->commit();
-}
+void dbDatabase::commit() { impl_->commit(); }
 
-void dbDatabase::rollback() noexcept
-{
-    impl_->rollback();
-}
+void dbDatabase::rollback() noexcept { impl_->rollback(); }
 
-void dbDatabase::setConfirmDeleteColumns(bool confirm)
-{
-    impl_->confirmDeleteColumns = confirm;
-}
+void dbDatabase::setConfirmDeleteColumns(bool confirm) { impl_->confirmDeleteColumns = confirm; }
 
-int dbDatabase::getUserCount() const
-{
-    return impl_->users.count();
-}
+int dbDatabase::getUserCount() const { return impl_->users.count(); }
 
 oid_t dbDatabase::insertRecord(dbTableDescriptor& table, const void* record)
 {
@@ -410,8 +387,8 @@ bool convertTable(dbDatabase::Impl& db, const dbTableDescriptor& table, std::str
             bool hasRows = sqlite3_step(any) == SQLITE_ROW && sqlite3_column_int(any, 0) != 0;
             sqlite3_finalize(any);
             if (hasRows && !db.confirmDeleteColumns) {
-                error = "table " + table.name() + " holds records and stored field " + vanished.front()
-                        + " is no longer declared (column deletion not confirmed)";
+                error = "table " + table.name() + " holds records and stored field " + vanished.front() +
+                        " is no longer declared (column deletion not confirmed)";
                 return false;
             }
             // Rebuild with the declared columns; kept fields and row ids carry over.
@@ -433,8 +410,8 @@ bool convertTable(dbDatabase::Impl& db, const dbTableDescriptor& table, std::str
     }
     for (const dbFieldDescriptor& f : table.fields())
         if (f.indexed())
-            db.exec(("CREATE INDEX IF NOT EXISTS " + dbQuoteIdentifier(table.name() + "_" + f.name()) + " ON " + t
-                     + " (" + dbQuoteIdentifier(f.name()) + ")")
+            db.exec(("CREATE INDEX IF NOT EXISTS " + dbQuoteIdentifier(table.name() + "_" + f.name()) + " ON " + t +
+                     " (" + dbQuoteIdentifier(f.name()) + ")")
                         .c_str());
     return true;
 }
@@ -465,7 +442,7 @@ bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeo
     Impl& db = *impl_;
     db.waitLockTimeout = waitLockTimeout;
     if (db.access != dbReadOnly && ::access(folderOf(absolute).c_str(), W_OK) != 0)
-        return refuse("its folder is not writable");   // no journal, so no change could be saved
+        return refuse("its folder is not writable"); // no journal, so no change could be saved
     int flags = db.access == dbReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(absolute.c_str(), &db.conn, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)

@@ -23,6 +23,7 @@ public:
     const char* getMsg() const { return msg_.c_str(); }
     int getArg() const { return arg_; }
     const char* what() const noexcept override;
+
 private:
     int errCode_;
     std::string msg_;
@@ -43,20 +44,41 @@ class dbFieldDescriptor {
 public:
     enum Type { tpString, tpInt1, tpInt2, tpInt4, tpReal8, tpBool, tpArrayOfByte };
 
-    template <class T> dbFieldDescriptor(const char* name, const char* T::*m, unsigned flags = 0)
-        : dbFieldDescriptor(name, tpString, flags, offsetOfMember(m)) {}
-    template <class T> dbFieldDescriptor(const char* name, std::int8_t T::*m, unsigned flags = 0)
-        : dbFieldDescriptor(name, tpInt1, flags, offsetOfMember(m)) {}
-    template <class T> dbFieldDescriptor(const char* name, std::int16_t T::*m, unsigned flags = 0)
-        : dbFieldDescriptor(name, tpInt2, flags, offsetOfMember(m)) {}
-    template <class T> dbFieldDescriptor(const char* name, std::int32_t T::*m, unsigned flags = 0)
-        : dbFieldDescriptor(name, tpInt4, flags, offsetOfMember(m)) {}
-    template <class T> dbFieldDescriptor(const char* name, double T::*m, unsigned flags = 0)
-        : dbFieldDescriptor(name, tpReal8, flags, offsetOfMember(m)) {}
-    template <class T> dbFieldDescriptor(const char* name, bool T::*m, unsigned flags = 0)
-        : dbFieldDescriptor(name, tpBool, flags, offsetOfMember(m)) {}
-    template <class T> dbFieldDescriptor(const char* name, dbByteArray T::*m, unsigned flags = 0)
-        : dbFieldDescriptor(name, tpArrayOfByte, flags, offsetOfMember(m)) {}
+    template <class T>
+    dbFieldDescriptor(const char* name, const char* T::*m, unsigned flags = 0)
+        : dbFieldDescriptor(name, tpString, flags, offsetOfMember(m))
+    {
+    }
+    template <class T>
+    dbFieldDescriptor(const char* name, std::int8_t T::*m, unsigned flags = 0)
+        : dbFieldDescriptor(name, tpInt1, flags, offsetOfMember(m))
+    {
+    }
+    template <class T>
+    dbFieldDescriptor(const char* name, std::int16_t T::*m, unsigned flags = 0)
+        : dbFieldDescriptor(name, tpInt2, flags, offsetOfMember(m))
+    {
+    }
+    template <class T>
+    dbFieldDescriptor(const char* name, std::int32_t T::*m, unsigned flags = 0)
+        : dbFieldDescriptor(name, tpInt4, flags, offsetOfMember(m))
+    {
+    }
+    template <class T>
+    dbFieldDescriptor(const char* name, double T::*m, unsigned flags = 0)
+        : dbFieldDescriptor(name, tpReal8, flags, offsetOfMember(m))
+    {
+    }
+    template <class T>
+    dbFieldDescriptor(const char* name, bool T::*m, unsigned flags = 0)
+        : dbFieldDescriptor(name, tpBool, flags, offsetOfMember(m))
+    {
+    }
+    template <class T>
+    dbFieldDescriptor(const char* name, dbByteArray T::*m, unsigned flags = 0)
+        : dbFieldDescriptor(name, tpArrayOfByte, flags, offsetOfMember(m))
+    {
+    }
 
     const std::string& name() const { return name_; }
     Type type() const { return type_; }
@@ -65,7 +87,9 @@ public:
 
 private:
     dbFieldDescriptor(const char* name, Type type, unsigned flags, std::size_t offset)
-        : name_(name), type_(type), flags_(flags), offset_(offset) {}
+        : name_(name), type_(type), flags_(flags), offset_(offset)
+    {
+    }
     template <class T, class M> static std::size_t offsetOfMember(M T::*m)
     {
         // Records are plain aggregates; the member's byte offset locates it.
@@ -86,7 +110,7 @@ class dbTableDescriptor {
 public:
     struct RecordOps {
         std::size_t size;
-        void* (*create)();                 // a default record
+        void* (*create)(); // a default record
         void (*destroy)(void*);
         void (*assign)(void* to, const void* from);
     };
@@ -114,17 +138,16 @@ template <class T> dbTableDescriptor& dbDescriptorOf();
 
 // Declares a record type as a table, in one .cpp file:
 //   DB_TABLE(Record, dbFieldDescriptor("barcode", &Record::barcode, dbIndexed), ...)
-#define DB_TABLE(T, ...)                                                                      \
-    template <> dbTableDescriptor& dbDescriptorOf<T>()                                       \
-    {                                                                                         \
-        /* never destroyed: the global database may outlive it at exit */                    \
-        static dbTableDescriptor& descriptor = *new dbTableDescriptor(                        \
-            #T, {__VA_ARGS__},                                                                \
-            {sizeof(T), []() -> void* { return new T(); },                                    \
-             [](void* p) { delete static_cast<T*>(p); },                                      \
-             [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); }}); \
-        return descriptor;                                                                    \
-    }                                                                                         \
+#define DB_TABLE(T, ...)                                                                                               \
+    template <> dbTableDescriptor& dbDescriptorOf<T>()                                                                 \
+    {                                                                                                                  \
+        /* never destroyed: the global database may outlive it at exit */                                              \
+        static dbTableDescriptor& descriptor = *new dbTableDescriptor(                                                 \
+            #T, {__VA_ARGS__},                                                                                         \
+            {sizeof(T), []() -> void* { return new T(); }, [](void* p) { delete static_cast<T*>(p); },                 \
+             [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); }});                \
+        return descriptor;                                                                                             \
+    }                                                                                                                  \
     static const bool T##_registered = (dbDescriptorOf<T>(), true)
 
 // ---- database ------------------------------------------------------------------------
@@ -150,8 +173,8 @@ class dbCursorBase;
 
 class dbDatabase {
 public:
-    dbDatabase(dbAccessType type, std::size_t initSize, std::size_t extensionQuantum,
-               std::size_t initIndexSize, int nThreads);
+    dbDatabase(dbAccessType type, std::size_t initSize, std::size_t extensionQuantum, std::size_t initIndexSize,
+               int nThreads);
     // Run-time errors come here: the reason goes to stderr, then dbException is raised.
     virtual void handleError(dbErrorClass error, const char* msg = nullptr, int arg = 0);
     virtual ~dbDatabase();
@@ -230,8 +253,13 @@ public:
     dbQuery() = default;
     dbQuery(const char* text) : text_(text ? text : "") {}
     dbQuery(std::string text) : text_(std::move(text)) {}
-    dbQuery& operator=(const char* text) { text_ = text ? text : ""; return *this; }
+    dbQuery& operator=(const char* text)
+    {
+        text_ = text ? text : "";
+        return *this;
+    }
     const std::string& text() const { return text_; }
+
 private:
     std::string text_;
 };
@@ -263,8 +291,8 @@ public:
     void reset();
 
 protected:
-    void* currentRecord() const;   // nullptr when standing on no record
-    void* recordOrThrow() const;   // dbException when standing on no record
+    void* currentRecord() const; // nullptr when standing on no record
+    void* recordOrThrow() const; // dbException when standing on no record
     void* editableRecord();
 
 private:

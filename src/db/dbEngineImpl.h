@@ -27,8 +27,8 @@ struct dbDatabase::Impl {
         sqlite3_stmt* update = nullptr;
         sqlite3_stmt* remove = nullptr;
         sqlite3_stmt* byId = nullptr;
-        std::string columns;   // "f1", "f2", ... in declaration order
-        std::string source;    // what selects read from: the table, or what stands in for it
+        std::string columns; // "f1", "f2", ... in declaration order
+        std::string source;  // what selects read from: the table, or what stands in for it
     };
     std::unordered_map<const dbTableDescriptor*, TableStatements> statements;
 

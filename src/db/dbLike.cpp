@@ -25,8 +25,7 @@ std::size_t findPiece(const std::string& piece, bool wildcard, std::string_view 
         return std::string_view::npos;
     if (!wildcard) {
         const void* hit = memmem(text.data() + from, limit - from, piece.data(), piece.size());
-        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data())
-                   : std::string_view::npos;
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
     }
     for (std::size_t pos = from; pos + piece.size() <= limit; ++pos)
         if (pieceMatchesAt(piece, true, text.data() + pos))
@@ -80,10 +79,7 @@ bool dbLikePattern::matches(std::string_view text) const
 
 namespace {
 
-void deletePattern(void* p)
-{
-    delete static_cast<dbLikePattern*>(p);
-}
+void deletePattern(void* p) { delete static_cast<dbLikePattern*>(p); }
 
 void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -109,6 +105,6 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 bool dbRegisterLike(sqlite3* db)
 {
-    return sqlite3_create_function_v2(db, "tv_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                      nullptr, likeFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_create_function_v2(db, "tv_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      likeFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

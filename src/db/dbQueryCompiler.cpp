@@ -30,7 +30,7 @@ enum class Tok { end, ident, text, integer, real, op, lparen, rparen, comma };
 
 struct Token {
     Tok kind = Tok::end;
-    std::string value;      // identifier, unquoted text, number or operator
+    std::string value; // identifier, unquoted text, number or operator
     std::size_t pos = 0;
 };
 
@@ -74,7 +74,8 @@ public:
             t.kind = Tok::text;
             return t;
         }
-        if (std::isdigit(c) || (c == '-' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))) {
+        if (std::isdigit(c) ||
+            (c == '-' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))) {
             std::size_t b = i_++;
             bool real = false;
             while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_])))
@@ -101,10 +102,23 @@ public:
             return t;
         }
         switch (c) {
-        case '(': ++i_; t.kind = Tok::lparen; return t;
-        case ')': ++i_; t.kind = Tok::rparen; return t;
-        case ',': ++i_; t.kind = Tok::comma; return t;
-        case '=': ++i_; t.kind = Tok::op; t.value = "="; return t;
+        case '(':
+            ++i_;
+            t.kind = Tok::lparen;
+            return t;
+        case ')':
+            ++i_;
+            t.kind = Tok::rparen;
+            return t;
+        case ',':
+            ++i_;
+            t.kind = Tok::comma;
+            return t;
+        case '=':
+            ++i_;
+            t.kind = Tok::op;
+            t.value = "=";
+            return t;
         case '<':
         case '>':
         case '!': {
@@ -120,8 +134,7 @@ public:
             t.value = op == "!=" ? "<>" : op;
             return t;
         }
-        default:
-            break;
+        default: break;
         }
         throw dbCompileError("unexpected character", t.pos);
     }
@@ -136,15 +149,12 @@ enum class Kind { text, number, bytes };
 struct Operand {
     std::string sql;
     Kind kind;
-    bool isBool = false;   // a boolean field, usable alone as a condition
+    bool isBool = false; // a boolean field, usable alone as a condition
 };
 
 class Parser {
 public:
-    Parser(const std::string& text, const dbTableDescriptor& table) : lex_(text), table_(table)
-    {
-        advance();
-    }
+    Parser(const std::string& text, const dbTableDescriptor& table) : lex_(text), table_(table) { advance(); }
 
     dbCompiledQuery run()
     {
@@ -165,10 +175,7 @@ public:
 private:
     void advance() { tok_ = lex_.next(); }
 
-    bool atKeyword(const char* kw) const
-    {
-        return tok_.kind == Tok::ident && strcasecmp(tok_.value.c_str(), kw) == 0;
-    }
+    bool atKeyword(const char* kw) const { return tok_.kind == Tok::ident && strcasecmp(tok_.value.c_str(), kw) == 0; }
 
     void expectKeyword(const char* kw)
     {
@@ -275,6 +282,7 @@ private:
         ~NestingLevel() { --p_.nesting_; }
         NestingLevel(const NestingLevel&) = delete;
         NestingLevel& operator=(const NestingLevel&) = delete;
+
     private:
         Parser& p_;
     };
@@ -323,8 +331,7 @@ private:
             o.isBool = f->type() == dbFieldDescriptor::tpBool;
             return o;
         }
-        default:
-            throw dbCompileError("field or value expected", t.pos);
+        default: throw dbCompileError("field or value expected", t.pos);
         }
     }
 

@@ -13,16 +13,19 @@ class dbTableDescriptor;
 using dbQueryParam = std::variant<std::string, std::int64_t, double>;
 
 struct dbCompiledQuery {
-    std::string where;      // empty: every record
-    std::string orderBy;    // never empty: ends with the row id, so ties keep insertion order
+    std::string where;   // empty: every record
+    std::string orderBy; // never empty: ends with the row id, so ties keep insertion order
     std::vector<dbQueryParam> params;
 };
 
 class dbCompileError : public std::runtime_error {
 public:
     dbCompileError(const std::string& msg, std::size_t pos)
-        : std::runtime_error(msg + " at position " + std::to_string(pos)), pos_(pos) {}
+        : std::runtime_error(msg + " at position " + std::to_string(pos)), pos_(pos)
+    {
+    }
     std::size_t position() const { return pos_; }
+
 private:
     std::size_t pos_;
 };

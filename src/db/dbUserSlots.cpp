@@ -15,10 +15,7 @@ static constexpr int kSetLock = F_SETLK;
 static constexpr int kGetLock = F_GETLK;
 #endif
 
-dbUserSlots::~dbUserSlots()
-{
-    release();
-}
+dbUserSlots::~dbUserSlots() { release(); }
 
 bool dbUserSlots::acquire(const std::string& lockFile, std::string& error)
 {

@@ -8,9 +8,7 @@ namespace {
 const char emptyText[] = "";
 }
 
-quarnBuffer::quarnBuffer() : first_(std::make_unique<Block>(512)), current_(first_.get())
-{
-}
+quarnBuffer::quarnBuffer() : first_(std::make_unique<Block>(512)), current_(first_.get()) {}
 
 const char* quarnBuffer::put(const char* text)
 {

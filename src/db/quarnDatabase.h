@@ -6,8 +6,8 @@
 
 class quarnDatabase : public dbDatabase {
 public:
-    quarnDatabase(dbAccessType type, std::size_t initSize, std::size_t extensionQuantum,
-                  std::size_t initIndexSize, int nThreads);
+    quarnDatabase(dbAccessType type, std::size_t initSize, std::size_t extensionQuantum, std::size_t initIndexSize,
+                  int nThreads);
     ~quarnDatabase() override;
 
     // Fixes rootPath at the first call (the current folder), refuses folders on network or

@@ -39,8 +39,7 @@ std::vector<Out> convertEach(const std::vector<std::string_view>& texts, Out (*c
 }
 
 // The grid's sheet cells (grid columns 1 and on, every row) converted, row by row.
-template <class Out>
-std::vector<std::vector<Out>> gridRows(const StringGrid& grid, Out (*convert)(std::string_view))
+template <class Out> std::vector<std::vector<Out>> gridRows(const StringGrid& grid, Out (*convert)(std::string_view))
 {
     const int cols = std::max(grid.colCount() - 1, 0);
     std::vector<std::string_view> texts;

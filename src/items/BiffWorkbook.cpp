@@ -15,9 +15,9 @@ namespace {
 
 using le::patch16;
 using le::patch32;
-using le::put8;
 using le::put16;
 using le::put32;
+using le::put8;
 
 constexpr std::uint16_t kTextCellXf = 16;
 
@@ -77,19 +77,19 @@ std::string bof(unsigned substreamType)
     std::string d;
     put16(d, kBiff8Version);
     put16(d, substreamType);
-    put16(d, 0x0DBB);       // rupBuild: the build of the writing application
-    put16(d, 0x07CC);       // rupYear
-    put32(d, 0x00000001);   // history: fWin, last saved on Windows
-    put32(d, 0x00000006);   // verLowestBiff: BIFF8
+    put16(d, 0x0DBB);     // rupBuild: the build of the writing application
+    put16(d, 0x07CC);     // rupYear
+    put32(d, 0x00000001); // history: fWin, last saved on Windows
+    put32(d, 0x00000006); // verLowestBiff: BIFF8
     return d;
 }
 
 std::string font(bool bold, bool italic)
 {
     std::string d;
-    put16(d, 200);                                   // 10 pt
+    put16(d, 200); // 10 pt
     put16(d, (bold ? 0x01 : 0) | (italic ? 0x02 : 0));
-    put16(d, 0x7FFF);                                // automatic colour
+    put16(d, 0x7FFF); // automatic colour
     put16(d, bold ? 700 : 400);
     put16(d, 0);
     put8(d, 0);
@@ -102,16 +102,16 @@ std::string font(bool bold, bool italic)
 std::string xf(unsigned numberFormat, unsigned protectionAndParent, unsigned usedAttributes)
 {
     std::string d;
-    put16(d, 0);                 // font 0
+    put16(d, 0); // font 0
     put16(d, numberFormat);
     put16(d, protectionAndParent);
-    put8(d, 0x20);               // general, bottom aligned
+    put8(d, 0x20); // general, bottom aligned
     put8(d, 0);
     put8(d, 0);
     put8(d, usedAttributes);
     put32(d, 0);
     put32(d, 0);
-    put16(d, 0x20C0);            // system default pattern colours
+    put16(d, 0x20C0); // system default pattern colours
     return d;
 }
 
@@ -138,7 +138,8 @@ StringTable collect(const SheetRows& rows)
             const std::u16string& text = rows[r][c];
             if (text.empty())
                 continue;
-            auto [it, added] = index.try_emplace(std::u16string_view(text), static_cast<std::uint32_t>(t.strings.size()));
+            auto [it, added] =
+                index.try_emplace(std::u16string_view(text), static_cast<std::uint32_t>(t.strings.size()));
             if (added)
                 t.strings.push_back(&text);
             t.cells.push_back({static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(c), it->second});
@@ -156,7 +157,10 @@ void writeSharedStrings(RecordWriter& w, const StringTable& t)
     std::string& out = w.out();
     const std::uint32_t unique = static_cast<std::uint32_t>(t.strings.size());
     const std::uint32_t perBucket = std::max<std::uint32_t>(unique / 128 + 1, 8);
-    struct Bucket { std::uint32_t streamOffset; std::uint16_t recordOffset; };
+    struct Bucket {
+        std::uint32_t streamOffset;
+        std::uint16_t recordOffset;
+    };
     std::vector<Bucket> buckets;
 
     w.begin(kSst);
@@ -214,7 +218,7 @@ std::string worksheet(const StringTable& t)
     RecordWriter w(out);
     w.simple(kBof, bof(kWorksheetSubstream));
     std::string d;
-    put16(d, 0x04C1);   // a worksheet with automatic page breaks and outline symbols
+    put16(d, 0x04C1); // a worksheet with automatic page breaks and outline symbols
     w.simple(kWsBool, d);
     d.clear();
     put32(d, 0);
@@ -233,12 +237,12 @@ std::string worksheet(const StringTable& t)
         put32(out, c.sst);
     }
     d.clear();
-    put16(d, 0x06B6);   // grid lines, headers, zeros, selected and shown
+    put16(d, 0x06B6); // grid lines, headers, zeros, selected and shown
     put16(d, 0);
     put16(d, 0);
-    put16(d, 0x0040);   // grid lines in the automatic colour
+    put16(d, 0x0040); // grid lines in the automatic colour
     put16(d, 0);
-    put16(d, 0);        // zooms: the defaults
+    put16(d, 0); // zooms: the defaults
     put16(d, 0);
     put32(d, 0);
     w.simple(kWindow2, d);
@@ -252,7 +256,7 @@ std::string workbookStream(const StringTable& t, const std::u16string& sheetName
     RecordWriter w(out);
     w.simple(kBof, bof(kGlobalsSubstream));
     std::string d;
-    put16(d, 1200);      // UTF-16
+    put16(d, 1200); // UTF-16
     w.simple(kCodePage, d);
     d.clear();
     // Window position and size in twips, scroll bars and sheet tabs shown (0x38), the
@@ -271,8 +275,8 @@ std::string workbookStream(const StringTable& t, const std::u16string& sheetName
     w.simple(kXf, xf(0, 0x0001, 0x00));
     w.simple(kXf, xf(49, 0x0001, 0x04)); // "@": Excel keeps re-typed cells as text
     d.clear();
-    put16(d, 0x8000);   // a built-in style on XF 0 ...
-    put8(d, 0x00);      // ... "Normal"
+    put16(d, 0x8000); // a built-in style on XF 0 ...
+    put8(d, 0x00);    // ... "Normal"
     put8(d, 0xFF);
     w.simple(kStyle, d);
 

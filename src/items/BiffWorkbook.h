@@ -7,9 +7,9 @@
 
 namespace biff {
 
-constexpr int kMaxRows = 65536;        // row numbers are 16-bit
+constexpr int kMaxRows = 65536; // row numbers are 16-bit
 constexpr int kMaxColumns = 256;
-constexpr int kMaxCellChars = 32767;   // UTF-16 code units Excel keeps in a cell
+constexpr int kMaxCellChars = 32767; // UTF-16 code units Excel keeps in a cell
 
 // Row-major cells; an empty text writes no cell.
 using SheetRows = std::vector<std::vector<std::u16string>>;

@@ -74,7 +74,7 @@ std::string number(double value)
     // Beyond 2^53 only 15 digits mean anything (Excel keeps no more): write those
     // digits and pad with zeros, still without an exponent.
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    std::string s = buf;                               // d.dddddddddddddde+XX
+    std::string s = buf; // d.dddddddddddddde+XX
     int exponent = std::atoi(s.c_str() + s.find('e') + 1);
     std::string digitsText = s.substr(0, 1) + s.substr(2, 14);
     digitsText.resize(static_cast<std::size_t>(exponent) + 1, '0');
@@ -96,18 +96,19 @@ Shown shownBy(std::string_view code)
             return true;
         };
         if (c == ';')
-            break;                                  // the first section shows positive numbers
+            break; // the first section shows positive numbers
         if (c == '"') {
             std::size_t end = code.find('"', i + 1);
             i = end == std::string_view::npos ? code.size() : end;
         } else if (c == '\\' || c == '_' || c == '*') {
-            ++i;                                    // an escaped, spacing or fill character
+            ++i; // an escaped, spacing or fill character
         } else if (c == '[') {
             std::size_t end = code.find(']', i + 1);
             std::string_view inside = code.substr(i + 1, end == std::string_view::npos ? 0 : end - i - 1);
-            const char first = inside.empty() ? 0 : static_cast<char>(std::tolower(static_cast<unsigned char>(inside[0])));
+            const char first =
+                inside.empty() ? 0 : static_cast<char>(std::tolower(static_cast<unsigned char>(inside[0])));
             if (first == 'h' || first == 'm' || first == 's')
-                time = true;                        // elapsed time, [h]:mm
+                time = true; // elapsed time, [h]:mm
             i = end == std::string_view::npos ? code.size() : end;
         } else if (startsWith("general")) {
             i += 6;
@@ -118,9 +119,9 @@ Shown shownBy(std::string_view code)
             time = true;
             i += 2;
         } else if (c == 'e' && rest.size() > 1 && (rest[1] == '+' || rest[1] == '-')) {
-            ++i;                                    // scientific notation, 1.5E+03
+            ++i; // scientific notation, 1.5E+03
         } else if (c == 'y' || c == 'd' || c == 'e' || c == 'g' || c == 'b') {
-            date = true;                            // years (e: era year), days, era names
+            date = true; // years (e: era year), days, era names
         } else if (c == 'h' || c == 's') {
             time = true;
         } else if (c == 'm') {
@@ -139,8 +140,8 @@ Shown shownByBuiltIn(unsigned id)
 {
     // Ids 14-22 and 45-47 in every locale; 27-36 and 50-58 are the East Asian dates and
     // times, which Traditional-Chinese Excel shows as 民國 dates, 時/分 and 上午/下午.
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || id == 50 || id == 51 || id == 54 ||
-        id == 57 || id == 58)
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || id == 50 || id == 51 || id == 54 || id == 57 ||
+        id == 58)
         return Shown::Date;
     if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 52 || id == 53 ||
         id == 55 || id == 56)
@@ -159,12 +160,12 @@ std::string serial(double value, Shown shown, bool from1904)
         seconds -= 86400;
     }
     if (shown == Shown::Time || (days == 0 && !from1904))
-        return timeText(seconds);                   // serial 0 has no date: 1900-01-00
+        return timeText(seconds); // serial 0 has no date: 1900-01-00
     std::string date;
     if (from1904)
         date = dateText(civilFromDays(kDay0Of1904 + days));
     else if (days == 60)
-        date = "1900-02-29";                        // the day Lotus 1-2-3 and Excel count
+        date = "1900-02-29"; // the day Lotus 1-2-3 and Excel count
     else
         date = dateText(civilFromDays(kDay0Of1900 + days - (days > 60 ? 1 : 0)));
     return shown == Shown::Date ? date : date + " " + timeText(seconds);
@@ -180,7 +181,8 @@ std::string isoDate(std::string_view iso)
     if (!(iso[10] == 'T' && digits(iso, 11, 2) && iso[13] == ':' && digits(iso, 14, 2)))
         return std::string(iso);
     std::string time(iso.substr(11, 5));
-    time += iso.size() >= 19 && iso[16] == ':' && digits(iso, 17, 2) ? std::string(iso.substr(16, 3)) : std::string(":00");
+    time +=
+        iso.size() >= 19 && iso[16] == ':' && digits(iso, 17, 2) ? std::string(iso.substr(16, 3)) : std::string(":00");
     return time == "00:00:00" ? date : date + " " + time;
 }
 

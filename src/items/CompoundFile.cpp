@@ -10,9 +10,9 @@ namespace cfb {
 
 namespace {
 
-using le::put8;
 using le::put16;
 using le::put32;
+using le::put8;
 
 // Special sector numbers, [MS-CFB] 2.1.
 constexpr std::uint32_t kMaxRegSect = 0xFFFFFFFA;
@@ -63,8 +63,8 @@ std::string directoryEntry(const std::u16string& name, unsigned type, std::uint3
     put16(e, name.empty() ? 0 : static_cast<unsigned>((name.size() + 1) * 2));
     put8(e, type);
     put8(e, type == 0 ? 0 : 1); // black
-    put32(e, kNoStream);         // left sibling
-    put32(e, kNoStream);         // right sibling
+    put32(e, kNoStream);        // left sibling
+    put32(e, kNoStream);        // right sibling
     put32(e, child);
     e.resize(kEntryStartAt, '\0'); // CLSID, state bits, times
     put32(e, start);
@@ -73,10 +73,7 @@ std::string directoryEntry(const std::u16string& name, unsigned type, std::uint3
     return e;
 }
 
-[[noreturn]] void damaged(const char* what)
-{
-    throw FileFormatError(std::string("活頁簿已損壞 (") + what + ")");
-}
+[[noreturn]] void damaged(const char* what) { throw FileFormatError(std::string("活頁簿已損壞 (") + what + ")"); }
 
 // The sectors of a file being read, and the chains through them.
 class SectorFile {
@@ -92,7 +89,8 @@ public:
         sectorSize_ = std::size_t{1} << shift;
         // Sector k starts at (k + 1) sectors: the header takes the place of one.
         const std::size_t body = file.size() > sectorSize_ ? file.size() - sectorSize_ : 0;
-        sectorCount_ = static_cast<std::uint32_t>(std::min<std::size_t>((body + sectorSize_ - 1) / sectorSize_, kMaxRegSect));
+        sectorCount_ =
+            static_cast<std::uint32_t>(std::min<std::size_t>((body + sectorSize_ - 1) / sectorSize_, kMaxRegSect));
         readFat();
     }
 
@@ -211,7 +209,8 @@ std::string miniStream(const SectorFile& sectors, std::string_view file, std::st
         if (s >= miniCount || seen[s] || 4 * static_cast<std::size_t>(s) + 4 > miniFatBytes.size())
             damaged("迷你磁區鏈結");
         seen[s] = true;
-        out.append(mini, s * kMiniSector, std::min<std::size_t>(kMiniSector, static_cast<std::size_t>(size) - out.size()));
+        out.append(mini, s * kMiniSector,
+                   std::min<std::size_t>(kMiniSector, static_cast<std::size_t>(size) - out.size()));
         s = le::get32(miniFatBytes, 4 * s);
     }
     return out;
@@ -228,8 +227,9 @@ std::string singleStreamFile(const std::u16string& streamName, const std::string
     for (;;) {
         std::uint32_t total = nData + 1 + nFat + nDifat;
         std::uint32_t fat = (total + kFatEntriesPerSector - 1) / kFatEntriesPerSector;
-        std::uint32_t difat =
-            fat <= kHeaderDifatEntries ? 0 : (fat - kHeaderDifatEntries + kDifatEntriesPerSector - 1) / kDifatEntriesPerSector;
+        std::uint32_t difat = fat <= kHeaderDifatEntries
+                                  ? 0
+                                  : (fat - kHeaderDifatEntries + kDifatEntriesPerSector - 1) / kDifatEntriesPerSector;
         if (fat == nFat && difat == nDifat)
             break;
         nFat = fat;
@@ -243,17 +243,17 @@ std::string singleStreamFile(const std::u16string& streamName, const std::string
     std::string file;
     file.reserve((static_cast<std::size_t>(total) + 1) * kSector);
     file += kSignature;
-    file.append(16, '\0');   // CLSID
-    put16(file, 0x003E);     // minor version
-    put16(file, 0x0003);     // major version 3: 512-byte sectors
-    put16(file, 0xFFFE);     // byte order
-    put16(file, 9);          // sector shift
-    put16(file, 6);          // mini sector shift
+    file.append(16, '\0'); // CLSID
+    put16(file, 0x003E);   // minor version
+    put16(file, 0x0003);   // major version 3: 512-byte sectors
+    put16(file, 0xFFFE);   // byte order
+    put16(file, 9);        // sector shift
+    put16(file, 6);        // mini sector shift
     file.append(6, '\0');
-    put32(file, 0);          // directory sectors (always 0 in version 3)
+    put32(file, 0); // directory sectors (always 0 in version 3)
     put32(file, nFat);
     put32(file, dirSector);
-    put32(file, 0);          // transaction signature
+    put32(file, 0); // transaction signature
     put32(file, kMiniStreamCutoff);
     put32(file, kEndOfChain); // no mini FAT
     put32(file, 0);

@@ -7,7 +7,6 @@
 
 #include <optional>
 
-
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 512 << 20;
@@ -96,7 +95,7 @@ void parseCsv(std::string_view s, const std::function<bool(std::vector<std::stri
             ++i;
             for (;;) {
                 if (i >= n)
-                    break;                         // unclosed at the end: keep what is there
+                    break; // unclosed at the end: keep what is there
                 if (s[i] == '"') {
                     if (i + 1 < n && s[i + 1] == '"') {
                         field.push_back('"');
@@ -109,7 +108,7 @@ void parseCsv(std::string_view s, const std::function<bool(std::vector<std::stri
                 field.push_back(s[i++]);
             }
             lineHasContent = true;
-            continue;                              // text after the closing quote is kept below
+            continue; // text after the closing quote is kept below
         }
         if (c == ',') {
             endField();

@@ -8,7 +8,7 @@
 class QWidget;
 
 struct ChosenFile {
-    std::string path; // the file system's bytes; empty when the dialog was cancelled
+    std::string path;                            // the file system's bytes; empty when the dialog was cancelled
     ItemFileFormat format = ItemFileFormat::Xls; // of the chosen filter
 };
 

@@ -92,32 +92,21 @@ void readItemFile(const std::string& path, StringGrid& eGrid, ItemFileFormat cho
         return;
     }
     switch (formatOfName(path).value_or(chosen)) {
-    case ItemFileFormat::Csv:
-        readCsvFile(path, eGrid);
-        break;
+    case ItemFileFormat::Csv: readCsvFile(path, eGrid); break;
     case ItemFileFormat::Xlsx:
     case ItemFileFormat::Ods:
         readZipFile(path, eGrid); // says why it is not one
         break;
-    case ItemFileFormat::Xls:
-        readXlsFile(path, eGrid);
-        break;
+    case ItemFileFormat::Xls: readXlsFile(path, eGrid); break;
     }
 }
 
 void writeItemFile(const std::string& path, const StringGrid& eGrid, ItemFileFormat format)
 {
     switch (format) {
-    case ItemFileFormat::Xlsx:
-        writeXlsxFile(path, eGrid);
-        break;
-    case ItemFileFormat::Csv:
-        writeCsvFile(path, eGrid);
-        break;
-    case ItemFileFormat::Xls:
-        writeXlsFile(path, eGrid);
-        break;
-    case ItemFileFormat::Ods:
-        throw XlsFileError(xlsWriteErrorText(path, "不支援輸出 OpenDocument 試算表"));
+    case ItemFileFormat::Xlsx: writeXlsxFile(path, eGrid); break;
+    case ItemFileFormat::Csv: writeCsvFile(path, eGrid); break;
+    case ItemFileFormat::Xls: writeXlsFile(path, eGrid); break;
+    case ItemFileFormat::Ods: throw XlsFileError(xlsWriteErrorText(path, "不支援輸出 OpenDocument 試算表"));
     }
 }

@@ -13,9 +13,9 @@ struct ItemFileType {
     ItemFileFormat format;
     const char* filterName;  // UTF-8, as the file dialogs show it
     const char* description; // UTF-8, as messages name it
-    const char* suffix;     // without the dot
-    bool exported;          // offered by the export
-    int maxItems;           // what one worksheet of the format holds; 0: no limit
+    const char* suffix;      // without the dot
+    bool exported;           // offered by the export
+    int maxItems;            // what one worksheet of the format holds; 0: no limit
 };
 
 // In the order the dialogs list them; import offers all, export all but .ods.

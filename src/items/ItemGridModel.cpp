@@ -10,15 +10,14 @@
 
 namespace {
 
-const char* const headings[ItemGridModel::colCount] = {
-    "ID", "條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"};
+const char* const headings[ItemGridModel::colCount] = {"ID",     "條碼",   "字串一", "字串二",  "字串三",
+                                                       "字串四", "字串五", "字串六", "列印數量"};
 
 const std::string emptyText;
 
 } // namespace
 
-ItemGridModel::ItemGridModel(QObject* parent)
-    : QAbstractTableModel(parent)
+ItemGridModel::ItemGridModel(QObject* parent) : QAbstractTableModel(parent)
 {
     for (const char* heading : headings)
         cells_.push_back(codepage::msg(heading));
@@ -66,10 +65,7 @@ void ItemGridModel::selectAll()
     flagsChanged(1, rows() - 1);
 }
 
-void ItemGridModel::selectOnly(int row)
-{
-    selectRange(row, row, false);
-}
+void ItemGridModel::selectOnly(int row) { selectRange(row, row, false); }
 
 void ItemGridModel::selectRange(int from, int to, bool keepOthers)
 {
@@ -125,15 +121,9 @@ void ItemGridModel::endRefill()
     emit currentRowChanged(currentRow_);
 }
 
-int ItemGridModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : rows() - 1;
-}
+int ItemGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows() - 1; }
 
-int ItemGridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : colCount;
-}
+int ItemGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : colCount; }
 
 QVariant ItemGridModel::data(const QModelIndex& index, int role) const
 {
@@ -141,8 +131,7 @@ QVariant ItemGridModel::data(const QModelIndex& index, int role) const
         return {};
     const int row = index.row() + 1;
     switch (role) {
-    case Qt::DisplayRole:
-        return toQString(cell(index.column(), row));
+    case Qt::DisplayRole: return toQString(cell(index.column(), row));
     case Qt::BackgroundRole:
         if (rowSelected(row))
             return QApplication::palette().brush(QPalette::Highlight);
@@ -151,8 +140,7 @@ QVariant ItemGridModel::data(const QModelIndex& index, int role) const
         if (rowSelected(row))
             return QApplication::palette().brush(QPalette::HighlightedText);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -167,6 +155,5 @@ void ItemGridModel::flagsChanged(int fromRow, int toRow)
 {
     if (refilling_ || fromRow > toRow || toRow < 1)
         return;
-    emit dataChanged(index(fromRow - 1, 0), index(toRow - 1, colCount - 1),
-                     {Qt::BackgroundRole, Qt::ForegroundRole});
+    emit dataChanged(index(fromRow - 1, 0), index(toRow - 1, colCount - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
 }

@@ -8,8 +8,7 @@
 
 #include <algorithm>
 
-ItemGridView::ItemGridView(QWidget* parent)
-    : QTableView(parent)
+ItemGridView::ItemGridView(QWidget* parent) : QTableView(parent)
 {
     // Selection is drawn from the model's flags; Qt's own selection stays unused.
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -123,9 +122,7 @@ void ItemGridView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown: to = from + page; break;
     case Qt::Key_Home: to = 1; break;
     case Qt::Key_End: to = last; break;
-    default:
-        QTableView::keyPressEvent(event);
-        return;
+    default: QTableView::keyPressEvent(event); return;
     }
     to = std::clamp(to, 1, last);
     if (event->modifiers() & Qt::ShiftModifier) {

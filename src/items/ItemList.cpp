@@ -15,10 +15,7 @@ std::string decimal(long long value)
     return std::string(digits, end);
 }
 
-const char* text(const char* field)
-{
-    return field ? field : "";
-}
+const char* text(const char* field) { return field ? field : ""; }
 
 } // namespace
 

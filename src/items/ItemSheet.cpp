@@ -13,9 +13,9 @@ std::size_t ItemSheet::utf16Length(std::string_view utf8)
     std::size_t units = 0;
     for (unsigned char c : utf8) {
         if ((c & 0xC0) != 0x80)
-            ++units;          // a lead byte starts a character
+            ++units; // a lead byte starts a character
         if (c >= 0xF0)
-            ++units;          // beyond the BMP: a surrogate pair
+            ++units; // beyond the BMP: a surrogate pair
     }
     return units;
 }
@@ -41,7 +41,8 @@ void ItemSheet::set(std::uint64_t row, std::uint64_t col, std::string_view utf8)
         rows_.resize(static_cast<std::size_t>(row) + 1);
     std::copy(utf8.begin(), utf8.end(), blocks_.back().get() + blockUsed_);
     rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = {
-        static_cast<std::uint32_t>((blocks_.size() - 1) * kBlock + blockUsed_), static_cast<std::uint32_t>(utf8.size())};
+        static_cast<std::uint32_t>((blocks_.size() - 1) * kBlock + blockUsed_),
+        static_cast<std::uint32_t>(utf8.size())};
     blockUsed_ += utf8.size();
     // Cells may come in any order: the item rows reach as far as column A runs unbroken.
     while (items_ + 1 < rows_.size() && rows_[items_ + 1][0].size > 0)

@@ -16,9 +16,9 @@ class StringGrid;
 
 class ItemSheet {
 public:
-    static constexpr std::uint32_t kColumns = 8;            // A-H
-    static constexpr std::uint32_t kMaxRows = 1048576;      // the rows of a worksheet
-    static constexpr std::size_t kMaxCellChars = 32767;     // UTF-16 units, Excel's cell limit
+    static constexpr std::uint32_t kColumns = 8;        // A-H
+    static constexpr std::uint32_t kMaxRows = 1048576;  // the rows of a worksheet
+    static constexpr std::size_t kMaxCellChars = 32767; // UTF-16 units, Excel's cell limit
     // No text that fits a cell takes more UTF-8 bytes than this (three for each unit), so
     // a reader may stop keeping a text's bytes past it: set() refuses what it kept.
     static constexpr std::size_t kMaxCellBytes = 3 * kMaxCellChars;

@@ -80,7 +80,7 @@ ItemFileFormat exportFormat(const ChosenFile& file)
 
 int insertItemRows(const StringGrid& eGrid, const std::function<void(const std::string&)>& showMessage)
 {
-    dbRollbackOnFailure undoOnFailure(itemDatabase());   // all rows or none
+    dbRollbackOnFailure undoOnFailure(itemDatabase()); // all rows or none
     quarnBuffer arena;
     Record record;
     record.remark = "";
@@ -143,7 +143,8 @@ void importItems(TransferDialogs& dialogs, const std::function<void()>& refreshL
         if (refreshList)
             refreshList();
     }
-    dialogs.showMessage(IntToStr(inserted) + codepage::msg("資料已成功由") + displayName(path) + codepage::msg("輸入."));
+    dialogs.showMessage(IntToStr(inserted) + codepage::msg("資料已成功由") + displayName(path) +
+                        codepage::msg("輸入."));
 }
 
 void exportItems(TransferDialogs& dialogs, const std::vector<std::vector<std::string>>& shownCells)
@@ -181,7 +182,8 @@ void exportItems(TransferDialogs& dialogs, const std::vector<std::vector<std::st
         dialogs.showMessage(failure);
         return;
     }
-    if (dialogs.askYesNo(IntToStr(items) + codepage::msg("資料已成功輸出到") + displayName(path) + codepage::msg(", 開啟嗎?")))
+    if (dialogs.askYesNo(IntToStr(items) + codepage::msg("資料已成功輸出到") + displayName(path) +
+                         codepage::msg(", 開啟嗎?")))
         dialogs.openFile(path);
 }
 

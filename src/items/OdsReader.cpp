@@ -48,9 +48,7 @@ void paragraphText(XmlPart& xml, std::string& out)
     };
     for (int depth = 1; depth > 0;) {
         switch (xml.next()) {
-        case XmlPart::Token::Characters:
-            add(xml.characters());
-            break;
+        case XmlPart::Token::Characters: add(xml.characters()); break;
         case XmlPart::Token::StartElement:
             if (xml.name() == "s") {
                 const std::uint64_t room = out.size() <= kMaxText ? kMaxText + 1 - out.size() : 0;
@@ -65,11 +63,8 @@ void paragraphText(XmlPart& xml, std::string& out)
             }
             ++depth;
             break;
-        case XmlPart::Token::EndElement:
-            --depth;
-            break;
-        case XmlPart::Token::EndDocument:
-            return;
+        case XmlPart::Token::EndElement: --depth; break;
+        case XmlPart::Token::EndDocument: return;
         }
     }
 }
@@ -94,9 +89,9 @@ void cellValue(XmlPart& xml, std::string& out)
 {
     // The attribute of the value the type names; the views last only until the next token.
     const ValueType type = valueType(xml.attribute("value-type"));
-    const char* valueName = type == ValueType::Number  ? "value"
-                            : type == ValueType::Date  ? "date-value"
-                            : type == ValueType::Time  ? "time-value"
+    const char* valueName = type == ValueType::Number    ? "value"
+                            : type == ValueType::Date    ? "date-value"
+                            : type == ValueType::Time    ? "time-value"
                             : type == ValueType::Boolean ? "boolean-value"
                                                          : "string-value";
     const std::string value(xml.attribute(valueName));
@@ -109,7 +104,7 @@ void cellValue(XmlPart& xml, std::string& out)
             firstParagraph = false;
             paragraphText(xml, out);
         } else {
-            xml.skipElement();                      // comments, drawings
+            xml.skipElement(); // comments, drawings
         }
     }
     switch (type) {
@@ -120,15 +115,9 @@ void cellValue(XmlPart& xml, std::string& out)
             out = celltext::number(v);
         break;
     }
-    case ValueType::Date:
-        out = celltext::isoDate(value);
-        break;
-    case ValueType::Time:
-        out = celltext::isoTime(value);
-        break;
-    case ValueType::Boolean:
-        out = value == "true" ? "TRUE" : "FALSE";
-        break;
+    case ValueType::Date: out = celltext::isoDate(value); break;
+    case ValueType::Time: out = celltext::isoTime(value); break;
+    case ValueType::Boolean: out = value == "true" ? "TRUE" : "FALSE"; break;
     case ValueType::Text:
         if (!value.empty())
             out = value;

@@ -4,8 +4,7 @@
 
 namespace {
 
-const char* const fieldNames[7] = {"barcode", "string1", "string2", "string3",
-                                   "string4", "string5", "string6"};
+const char* const fieldNames[7] = {"barcode", "string1", "string2", "string3", "string4", "string5", "string6"};
 
 // Inside a quoted literal of the query language a quote is written twice.
 void appendLiteral(std::string& text, const std::string& typed)

@@ -39,8 +39,7 @@ std::string checkPrintCount(const std::string& text)
     return {};
 }
 
-TRecordForm::TRecordForm(QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::RecordForm>())
+TRecordForm::TRecordForm(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::RecordForm>())
 {
     ui->setupUi(this);
 
@@ -98,7 +97,8 @@ void TRecordForm::storeRecord(Record& record)
 void TRecordForm::saveActionExecute()
 {
     const std::string code = fromQString(ui->barcode->text());
-    const bool blank = std::all_of(code.begin(), code.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    const bool blank =
+        std::all_of(code.begin(), code.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
     if (blank) {
         showMessageBox(codepage::msg("條碼錯誤"), this);
         ui->barcode->setFocus();
@@ -115,15 +115,9 @@ void TRecordForm::saveActionExecute()
     done(mrOk);
 }
 
-void TRecordForm::cancelActionExecute()
-{
-    done(mrCancel);
-}
+void TRecordForm::cancelActionExecute() { done(mrCancel); }
 
-void TRecordForm::helpActionExecute()
-{
-    openHelpPage(mainHelpPage);
-}
+void TRecordForm::helpActionExecute() { openHelpPage(mainHelpPage); }
 
 bool TRecordForm::eventFilter(QObject* watched, QEvent* event)
 {

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui { class RecordForm; }
+namespace Ui {
+class RecordForm;
+}
 struct Record;
 
 class TRecordForm : public QDialog {

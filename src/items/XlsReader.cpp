@@ -22,10 +22,7 @@ namespace {
 // No .xls holds more than 65,536 rows; a file this size is something else.
 constexpr std::size_t kMaxFileBytes = 128 << 20;
 
-[[noreturn]] void damaged(const char* what)
-{
-    throw FileFormatError(std::string("活頁簿已損壞 (") + what + ")");
-}
+[[noreturn]] void damaged(const char* what) { throw FileFormatError(std::string("活頁簿已損壞 (") + what + ")"); }
 
 struct Record {
     std::uint16_t id = 0;
@@ -121,7 +118,7 @@ public:
             const std::size_t unit = wide ? 2 : 1;
             const std::size_t n = std::min(count - out.size(), (p.size() - pos_) / unit);
             if (n == 0)
-                damaged("字串");                    // half a character at a record's end
+                damaged("字串"); // half a character at a record's end
             for (std::size_t i = 0; i < n; ++i, pos_ += unit)
                 out.push_back(static_cast<char16_t>(wide ? le::get16(p, pos_) : le::get8(p, pos_)));
         }
@@ -155,7 +152,7 @@ private:
 void readSharedStrings(std::vector<std::string_view> parts, TextTable& strings)
 {
     Pieces p(std::move(parts));
-    p.u32();                                        // cells that use it
+    p.u32(); // cells that use it
     const std::uint32_t unique = p.u32();
     for (std::uint32_t i = 0; i < unique && !p.atEnd(); ++i)
         strings.add(utf8Of(p.string()));
@@ -182,11 +179,8 @@ void readGlobals(std::string_view stream, Globals& g)
     std::vector<unsigned> xfFormats;
     while (records.next(r) && r.id != kEof) {
         switch (r.id) {
-        case kFilePass:
-            throw FileFormatError("活頁簿有密碼保護");
-        case kDateMode:
-            g.from1904 = r.data.size() >= 2 && le::get16(r.data, 0) == 1;
-            break;
+        case kFilePass: throw FileFormatError("活頁簿有密碼保護");
+        case kDateMode: g.from1904 = r.data.size() >= 2 && le::get16(r.data, 0) == 1; break;
         case kFormat:
             if (r.data.size() >= 5) {
                 Pieces p(records.withContinues(r.data.substr(2)));
@@ -202,11 +196,8 @@ void readGlobals(std::string_view stream, Globals& g)
             if (!g.firstSheet && r.data.size() >= 6 && le::get8(r.data, 5) == 0)
                 g.firstSheet = le::get32(r.data, 0);
             break;
-        case kSst:
-            readSharedStrings(records.withContinues(r.data), g.strings);
-            break;
-        default:
-            break;
+        case kSst: readSharedStrings(records.withContinues(r.data), g.strings); break;
+        default: break;
         }
     }
     for (unsigned id : xfFormats) {
@@ -256,8 +247,8 @@ void readWorksheet(std::string_view stream, const Globals& g, ItemSheet& sheet)
     struct {
         bool waiting = false;
         unsigned row = 0, col = 0;
-    } formulaText;                                               // a text result follows in a String record
-    int nested = 0;                                              // charts and other substreams inside the sheet
+    } formulaText;  // a text result follows in a String record
+    int nested = 0; // charts and other substreams inside the sheet
     while (records.next(r)) {
         if (r.id == kBof) {
             ++nested;
@@ -330,8 +321,7 @@ void readWorksheet(std::string_view stream, const Globals& g, ItemSheet& sheet)
                 damaged("儲存格");
             sheet.set(row, col, le::get8(d, 7) ? errorText(le::get8(d, 6)) : le::get8(d, 6) ? "TRUE" : "FALSE");
             break;
-        default:
-            break;
+        default: break;
         }
     }
     damaged("工作表沒有結尾");

@@ -29,10 +29,7 @@ constexpr std::string_view kWorksheet = "/worksheet";
 constexpr std::string_view kSharedStrings = "/sharedStrings";
 constexpr std::string_view kStyles = "/styles";
 
-[[noreturn]] void damaged(const std::string& what)
-{
-    throw FileFormatError("活頁簿已損壞 (" + what + ")");
-}
+[[noreturn]] void damaged(const std::string& what) { throw FileFormatError("活頁簿已損壞 (" + what + ")"); }
 
 // A whole number of at most `digits` digits, white space around it allowed.
 std::optional<std::uint64_t> wholeNumber(std::string_view text, std::size_t digits = 12)
@@ -54,7 +51,9 @@ std::optional<char16_t> hexUnit(std::string_view hex)
 {
     unsigned value = 0;
     for (char c : hex) {
-        const int digit = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+        const int digit = c >= '0' && c <= '9'                     ? c - '0'
+                          : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                                   : -1;
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + static_cast<unsigned>(digit);
@@ -216,7 +215,8 @@ std::vector<celltext::Shown> cellFormats(XmlPart& xml)
                     const std::uint64_t id = wholeNumber(xml.attribute("numFmtId")).value_or(0);
                     auto code = codes.find(id);
                     formats.push_back(code != codes.end() ? celltext::shownBy(code->second)
-                                                          : celltext::shownByBuiltIn(static_cast<unsigned>(std::min<std::uint64_t>(id, ~0u))));
+                                                          : celltext::shownByBuiltIn(static_cast<unsigned>(
+                                                                std::min<std::uint64_t>(id, ~0u))));
                 }
                 xml.skipElement();
             }
@@ -283,7 +283,7 @@ std::optional<std::uint32_t> columnOf(std::string_view ref)
     std::size_t i = 0;
     for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) {
         if (i == 3)
-            return std::nullopt;                    // XFD, the last column, has three letters
+            return std::nullopt; // XFD, the last column, has three letters
         col = col * 26 + static_cast<std::uint32_t>(ref[i] - 'A' + 1);
     }
     if (i == 0)
@@ -302,8 +302,9 @@ enum class CellType { Number, SharedString, InlineString, FormulaString, Boolean
 CellType cellType(std::string_view t)
 {
     static constexpr std::pair<std::string_view, CellType> kTypes[] = {
-        {"s", CellType::SharedString}, {"inlineStr", CellType::InlineString}, {"str", CellType::FormulaString},
-        {"b", CellType::Boolean},      {"e", CellType::Error},                {"d", CellType::Date},
+        {"s", CellType::SharedString},    {"inlineStr", CellType::InlineString},
+        {"str", CellType::FormulaString}, {"b", CellType::Boolean},
+        {"e", CellType::Error},           {"d", CellType::Date},
     };
     for (const auto& [name, type] : kTypes)
         if (t == name)
@@ -324,10 +325,10 @@ std::string_view cellValue(XmlPart& xml, const Tables& tables, std::string& text
             xml.appendText(text, kMaxText);
             haveValue = true;
         } else if (xml.name() == "is") {
-            richText(xml, text);                    // unescaped
+            richText(xml, text); // unescaped
             haveValue = true;
         } else {
-            xml.skipElement();                      // the formula, extensions
+            xml.skipElement(); // the formula, extensions
         }
     }
     if (!haveValue)
@@ -340,18 +341,11 @@ std::string_view cellValue(XmlPart& xml, const Tables& tables, std::string& text
         return tables.strings.at(*index);
     }
     case CellType::InlineString:
-    case CellType::Error:
-        return text;
-    case CellType::FormulaString:
-        unescape(text);
-        return text;
-    case CellType::Boolean:
-        return xmlTrimmed(text) == "1" ? "TRUE" : "FALSE";
-    case CellType::Date:
-        text = celltext::isoDate(xmlTrimmed(text));
-        return text;
-    case CellType::Number:
-        break;
+    case CellType::Error: return text;
+    case CellType::FormulaString: unescape(text); return text;
+    case CellType::Boolean: return xmlTrimmed(text) == "1" ? "TRUE" : "FALSE";
+    case CellType::Date: text = celltext::isoDate(xmlTrimmed(text)); return text;
+    case CellType::Number: break;
     }
     const std::string_view number = xmlTrimmed(text);
     double v = 0;
@@ -393,7 +387,7 @@ void readSheet(XmlPart& xml, const Tables& tables, ItemSheet& sheet)
             if (previous && row <= *previous)
                 damaged("列的順序");
             if (sheet.endedBefore(row))
-                return;                             // the item rows are over
+                return; // the item rows are over
             previous = row;
             std::int64_t col = -1;
             while (xml.nextChild()) {

@@ -33,7 +33,8 @@ std::string escapeLookalikes(const std::string& text)
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.compare(i, 2, "_x") == 0 && i + 6 < text.size() && text[i + 6] == '_' &&
-            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i) + 2, text.begin() + static_cast<std::ptrdiff_t>(i) + 6,
+            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i) + 2,
+                        text.begin() + static_cast<std::ptrdiff_t>(i) + 6,
                         [](unsigned char c) { return std::isxdigit(c); }))
             out += "_x005F";
         out.push_back(text[i]);
@@ -51,7 +52,8 @@ void writeXlsxFile(const std::string& path, const StringGrid& grid)
     for (const auto& row : rows)
         for (const std::string& text : row)
             if (ItemSheet::utf16Length(text) > ItemSheet::kMaxCellChars)
-                throw XlsFileError(xlsWriteErrorText(path, "一個儲存格最多 " + std::to_string(ItemSheet::kMaxCellChars) + " 個字元"));
+                throw XlsFileError(
+                    xlsWriteErrorText(path, "一個儲存格最多 " + std::to_string(ItemSheet::kMaxCellChars) + " 個字元"));
 
     replaceFile(path, [&](const std::string& temp) {
         // Rows go out one by one as they are written instead of being held for the end.

@@ -1,7 +1,7 @@
 #include "items/XmlPart.h"
 
-#include "items/XlsFileError.h"
 #include "items/Utf8.h"
+#include "items/XlsFileError.h"
 #include "items/XmlEncoding.h"
 #include "items/ZipPackage.h"
 
@@ -61,10 +61,10 @@ constexpr Table plainBytes(const char* special, bool whiteSpace)
     return t;
 }
 constexpr Table kPlainContent = plainBytes("&<]", true); // text: references, "]]>"
-constexpr Table kPlainValue = plainBytes("&<", false);    // attribute values: white space too
+constexpr Table kPlainValue = plainBytes("&<", false);   // attribute values: white space too
 constexpr Table kPlainInDoubleQuotes = plainBytes("&<\"", false);
 constexpr Table kPlainInSingleQuotes = plainBytes("&<'", false);
-constexpr Table kPlainRaw = plainBytes("", true);         // CDATA, comments, instructions
+constexpr Table kPlainRaw = plainBytes("", true); // CDATA, comments, instructions
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -94,13 +94,17 @@ std::size_t utf8Char(const unsigned char* p, const unsigned char* e)
     if (c < 0xE0)
         return continuation(1) ? 2 : 0;
     if (c < 0xF0) {
-        const bool second = c == 0xE0 ? continuation(1, 0xA0) : c == 0xED ? continuation(1, 0x80, 0x9F) : continuation(1);
+        const bool second = c == 0xE0   ? continuation(1, 0xA0)
+                            : c == 0xED ? continuation(1, 0x80, 0x9F)
+                                        : continuation(1);
         if (!second || !continuation(2))
             return 0;
         return c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE ? 0 : 3; // U+FFFE, U+FFFF
     }
     if (c < 0xF5) {
-        const bool second = c == 0xF0 ? continuation(1, 0x90) : c == 0xF4 ? continuation(1, 0x80, 0x8F) : continuation(1);
+        const bool second = c == 0xF0   ? continuation(1, 0x90)
+                            : c == 0xF4 ? continuation(1, 0x80, 0x8F)
+                                        : continuation(1);
         return second && continuation(2) && continuation(3) ? 4 : 0;
     }
     return 0;
@@ -284,14 +288,10 @@ const char* XmlPart::markup(const char* p, const char* e, Token& token)
     if (e - p < 2)
         return nullptr;
     switch (p[1]) {
-    case '/':
-        return endTag(p, e, token);
-    case '?':
-        return instruction(p, e);
-    case '!':
-        return bang(p, e, token);
-    default:
-        return startTag(p, e, token);
+    case '/': return endTag(p, e, token);
+    case '?': return instruction(p, e);
+    case '!': return bang(p, e, token);
+    default: return startTag(p, e, token);
     }
 }
 
@@ -468,7 +468,8 @@ const char* XmlPart::instruction(const char* p, const char* e)
     if (!end)
         return nullptr;
     if (local != p + 2) // the name of an instruction has no prefix
-        fail("處理指令的名稱 " + shown(std::string_view(p + 2, static_cast<std::size_t>(q - p - 2))) + " 不正確", p + 2);
+        fail("處理指令的名稱 " + shown(std::string_view(p + 2, static_cast<std::size_t>(q - p - 2))) + " 不正確",
+             p + 2);
     if (q != end && !isSpace(*q))
         fail("處理指令的名稱之後須有空白", q);
     const std::string_view target(p + 2, static_cast<std::size_t>(q - p - 2));
@@ -493,8 +494,8 @@ void XmlPart::checkDeclaration(const char* p, const char* e)
         if (which == 2)
             return value == "yes" || value == "no";
         return !value.empty() && isLetter(value[0]) && std::all_of(value.begin(), value.end(), [&](char c) {
-                   return isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-               });
+            return isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        });
     };
     std::size_t next = 0; // the first name that may still come
     for (const char* q = p;;) {
@@ -511,10 +512,10 @@ void XmlPart::checkDeclaration(const char* p, const char* e)
                                       std::string_view(s, static_cast<std::size_t>(n - s)));
         const char* close = quote < e && (*quote == '"' || *quote == '\'') ? findByte(quote + 1, e, *quote) : nullptr;
         const std::size_t index = static_cast<std::size_t>(which - std::begin(kNames));
-        const std::string_view value = close ? std::string_view(quote + 1, static_cast<std::size_t>(close - quote - 1))
-                                             : std::string_view();
-        if (s == q || which == std::end(kNames) || (next == 0 && index != 0) || quote == e || *(skipSpace(n, e)) != '=' ||
-            !close || !validValue(index, value))
+        const std::string_view value =
+            close ? std::string_view(quote + 1, static_cast<std::size_t>(close - quote - 1)) : std::string_view();
+        if (s == q || which == std::end(kNames) || (next == 0 && index != 0) || quote == e ||
+            *(skipSpace(n, e)) != '=' || !close || !validValue(index, value))
             fail("XML 宣告不正確", s);
         if (index == 1)
             checkEncodingKnown(value, part_); // also where the bytes themselves told the encoding
@@ -550,8 +551,9 @@ const char* XmlPart::bang(const char* p, const char* e, Token& token)
         if (!end)
             return nullptr;
         text_.clear();
-        characters_ = decode(p + 9, end, Context::Raw, text_) ? std::string_view(text_)
-                                                               : std::string_view(p + 9, static_cast<std::size_t>(end - p - 9));
+        characters_ = decode(p + 9, end, Context::Raw, text_)
+                          ? std::string_view(text_)
+                          : std::string_view(p + 9, static_cast<std::size_t>(end - p - 9));
         token = Token::Characters;
         return end + 3;
     }
@@ -589,7 +591,9 @@ std::string_view XmlPart::contentText(const char* p, const char* end, bool simpl
 
 bool XmlPart::decode(const char* begin, const char* end, Context context, std::string& out)
 {
-    const Table& plain = context == Context::Content ? kPlainContent : context == Context::Value ? kPlainValue : kPlainRaw;
+    const Table& plain = context == Context::Content ? kPlainContent
+                         : context == Context::Value ? kPlainValue
+                                                     : kPlainRaw;
     const auto* p = reinterpret_cast<const unsigned char*>(begin);
     const auto* e = reinterpret_cast<const unsigned char*>(end);
     const auto* copied = p; // bytes before this are in out, once the text changed
@@ -619,9 +623,7 @@ bool XmlPart::decode(const char* begin, const char* end, Context context, std::s
             replace(p + 1 < e && p[1] == '\n' ? 2 : 1, context == Context::Value ? " " : "\n");
             break;
         case '\t':
-        case '\n':
-            replace(1, " ");
-            break;
+        case '\n': replace(1, " "); break;
         case '&': {
             out.append(reinterpret_cast<const char*>(copied), static_cast<std::size_t>(p - copied));
             p = reinterpret_cast<const unsigned char*>(reference(reinterpret_cast<const char*>(p), end, out));
@@ -634,10 +636,8 @@ bool XmlPart::decode(const char* begin, const char* end, Context context, std::s
                 fail("內容之中不可有 ]]>", reinterpret_cast<const char*>(p));
             ++p;
             break;
-        case '<':
-            fail("屬性值之中不可有 <", reinterpret_cast<const char*>(p));
-        default:
-            fail("含有 XML 不允許的控制字元", reinterpret_cast<const char*>(p));
+        case '<': fail("屬性值之中不可有 <", reinterpret_cast<const char*>(p));
+        default: fail("含有 XML 不允許的控制字元", reinterpret_cast<const char*>(p));
         }
     }
     if (changed)
@@ -657,7 +657,7 @@ const char* XmlPart::reference(const char* p, const char* e, std::string& out)
         const std::string_view digits = name.substr(hex ? 2 : 1);
         char32_t value = 0;
         for (char d : digits) {
-            const int digit = d >= '0' && d <= '9'                ? d - '0'
+            const int digit = d >= '0' && d <= '9'                            ? d - '0'
                               : hex && (d | 0x20) >= 'a' && (d | 0x20) <= 'f' ? (d | 0x20) - 'a' + 10
                                                                               : -1;
             if (digit < 0 || value > 0x10FFFF)
@@ -687,13 +687,10 @@ bool XmlPart::nextChild()
 {
     for (;;) {
         switch (next()) {
-        case Token::StartElement:
-            return true;
+        case Token::StartElement: return true;
         case Token::EndElement:
-        case Token::EndDocument:
-            return false;
-        case Token::Characters:
-            break;
+        case Token::EndDocument: return false;
+        case Token::Characters: break;
         }
     }
 }
@@ -701,22 +698,14 @@ bool XmlPart::nextChild()
 namespace {
 
 // Reads to the end of the current element, handing each text inside it to onText.
-template <typename OnText>
-void readToEnd(XmlPart& xml, OnText onText)
+template <typename OnText> void readToEnd(XmlPart& xml, OnText onText)
 {
     for (int depth = 1; depth > 0;) {
         switch (xml.next()) {
-        case XmlPart::Token::StartElement:
-            ++depth;
-            break;
-        case XmlPart::Token::EndElement:
-            --depth;
-            break;
-        case XmlPart::Token::EndDocument:
-            return;
-        case XmlPart::Token::Characters:
-            onText(xml.characters());
-            break;
+        case XmlPart::Token::StartElement: ++depth; break;
+        case XmlPart::Token::EndElement: --depth; break;
+        case XmlPart::Token::EndDocument: return;
+        case XmlPart::Token::Characters: onText(xml.characters()); break;
         }
     }
 }

@@ -104,7 +104,7 @@ private:
 
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0, pos_ = 0, end_ = 0;
-    std::uint64_t consumed_ = 0;   // bytes dropped from the buffer's front
+    std::uint64_t consumed_ = 0;      // bytes dropped from the buffer's front
     std::uint64_t documentStart_ = 0; // after a byte order mark
 
     int depth_ = 0;

@@ -11,8 +11,8 @@ namespace {
 
 // Where the rulers run and how far the crosses sit from the edges.
 struct Frame {
-    double inset;  // of the corner crosses
-    double ruler;  // the ruler across lies this far from the top, the one down this far from the left
+    double inset; // of the corner crosses
+    double ruler; // the ruler across lies this far from the top, the one down this far from the left
 };
 
 Frame frameOf(double width, double height)
@@ -64,7 +64,8 @@ void ruler(TGmCanvas& canvas, bool across, double at, int from, int to)
         else
             line(canvas, at, mm - t / 2, length, t);
         if (mm % 10 == 0 && mm != from && mm != to)
-            across ? text(canvas, mm - 1.5, at + 4.5, std::to_string(mm)) : text(canvas, at + 4.5, mm - 1.2, std::to_string(mm));
+            across ? text(canvas, mm - 1.5, at + 4.5, std::to_string(mm))
+                   : text(canvas, at + 4.5, mm - 1.2, std::to_string(mm));
     }
 }
 

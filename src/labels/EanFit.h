@@ -7,8 +7,8 @@
 #include "barcode/BarcodeTypes.h"
 
 struct EanFitRule {
-    int dataDigits;       // digits kept before the check digit
-    const char* message;  // UTF-8: shown when the text holds a non-digit
+    int dataDigits;      // digits kept before the check digit
+    const char* message; // UTF-8: shown when the text holds a non-digit
 };
 
 // The rule of a fitted type, or null for the types whose texts are drawn as typed.

@@ -36,10 +36,17 @@ struct BarcodeTypeEntry {
 // The two-dimensional types follow the eight linear ones, whose indexes stored layouts hold.
 constexpr int kBarcodeTypeCount = 12;
 inline constexpr BarcodeTypeEntry kBarcodeTypes[kBarcodeTypeCount] = {
-    {"Code 128B", bcCode128B}, {"EAN128B", bcCodeEAN128B}, {"Code 39", bcCode39},
-    {"Code 93", bcCode93},     {"Code 25", bcCode_2_5_interleaved},
-    {"EAN13", bcCodeEAN13},    {"EAN8", bcCodeEAN8},       {"UPC_A", bcCodeUPC_A},
-    {"QR Code", bcQRCode},     {"Data Matrix", bcDataMatrix}, {"GS1 DataMatrix", bcGS1DataMatrix},
+    {"Code 128B", bcCode128B},
+    {"EAN128B", bcCodeEAN128B},
+    {"Code 39", bcCode39},
+    {"Code 93", bcCode93},
+    {"Code 25", bcCode_2_5_interleaved},
+    {"EAN13", bcCodeEAN13},
+    {"EAN8", bcCodeEAN8},
+    {"UPC_A", bcCodeUPC_A},
+    {"QR Code", bcQRCode},
+    {"Data Matrix", bcDataMatrix},
+    {"GS1 DataMatrix", bcGS1DataMatrix},
     {"PDF417", bcPDF417},
 };
 

@@ -22,7 +22,8 @@ PrinterDots TBarcode5Form::chosenPrinterDots() const
 {
     // The printer by its place in the list; none selected means the system's default.
     const int index = ui->printer->currentIndex();
-    return pdfFileChosen() ? PrinterDots{} : printerDots(index >= 0 ? fromQString(ui->printer->itemText(index)) : std::string());
+    return pdfFileChosen() ? PrinterDots{}
+                           : printerDots(index >= 0 ? fromQString(ui->printer->itemText(index)) : std::string());
 }
 
 void TBarcode5Form::updateModuleInfo()
@@ -45,6 +46,7 @@ void TBarcode5Form::updateModuleInfo()
     ui->moduleInfo->setText(toQString(moduleLine(report)));
     ui->magnificationInfo->setText(toQString(magnificationLine(report)));
     QPalette palette = ui->magnificationInfo->palette();
-    palette.setColor(QPalette::WindowText, report.tooSmall ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText,
+                     report.tooSmall ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
     ui->magnificationInfo->setPalette(palette);
 }

@@ -77,8 +77,8 @@ std::string mm(double value)
 struct PlacedSymbol {
     const TGmPageObject* object = nullptr; // its bars or its modules
     const RenderedCell* cell = nullptr;
-    Box marks;  // the bars or modules
-    Box zone;   // with the quiet zones around them
+    Box marks;            // the bars or modules
+    Box zone;             // with the quiet zones around them
     double widenedBy = 0; // mm the printer's dots add beyond one module; 0 when within
 };
 
@@ -144,8 +144,7 @@ public:
     }
 
     // Every symbol whose zone may meet the box, once each.
-    template <class F>
-    void near(const Box& box, F&& visit) const
+    template <class F> void near(const Box& box, F&& visit) const
     {
         const auto [from, to] = range(box.top, box.bottom);
         seen_.clear();
@@ -305,8 +304,7 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
                 return;
             if (symbols[a].marks.overlaps(symbols[b].marks)) {
                 if (a < b) // one report for the pair, on the earlier cell
-                    report(*symbols[a].cell,
-                           "與第 " + std::to_string(symbols[b].cell->index + 1) + " 格的條碼重疊.");
+                    report(*symbols[a].cell, "與第 " + std::to_string(symbols[b].cell->index + 1) + " 格的條碼重疊.");
             } else if (symbols[a].zone.overlaps(symbols[b].marks)) {
                 report(*symbols[a].cell,
                        "第 " + std::to_string(symbols[b].cell->index + 1) + " 格的條碼在此條碼的靜區內.");

@@ -33,8 +33,8 @@ PreflightDialog::PreflightDialog(const std::vector<PreflightProblem>& problems, 
                                this);
     heading->setWordWrap(true);
 
-    list_->setHorizontalHeaderLabels({QString::fromUtf8("條碼"), QString::fromUtf8("頁"), QString::fromUtf8("格"),
-                                      QString::fromUtf8("問題")});
+    list_->setHorizontalHeaderLabels(
+        {QString::fromUtf8("條碼"), QString::fromUtf8("頁"), QString::fromUtf8("格"), QString::fromUtf8("問題")});
     list_->verticalHeader()->hide();
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

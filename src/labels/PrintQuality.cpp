@@ -18,16 +18,18 @@ constexpr int kLowestThermalMagnification = 75;
 bool isRetail(TBarcodeType type)
 {
     switch (type) {
-    case bcCodeEAN8: case bcCodeEAN13: case bcCodeUPC_A: case bcCodeUPC_E0: case bcCodeUPC_E1:
-    case bcCodeUPC_Supp2: case bcCodeUPC_Supp5:
-        return true;
-    default:
-        return false;
+    case bcCodeEAN8:
+    case bcCodeEAN13:
+    case bcCodeUPC_A:
+    case bcCodeUPC_E0:
+    case bcCodeUPC_E1:
+    case bcCodeUPC_Supp2:
+    case bcCodeUPC_Supp5: return true;
+    default: return false;
     }
 }
 
-template <class... Args>
-std::string format(const char* utf8Format, Args... args)
+template <class... Args> std::string format(const char* utf8Format, Args... args)
 {
     const std::string& pattern = codepage::msg(utf8Format);
     char buffer[160];
@@ -45,7 +47,8 @@ int barWidthReductionOf(const std::string& text)
     if (b != std::string::npos) {
         value = 0;
         for (std::size_t i = b; i <= e && value >= 0; ++i)
-            value = text[i] >= '0' && text[i] <= '9' && value <= kMaxBarWidthReduction ? value * 10 + (text[i] - '0') : -1;
+            value =
+                text[i] >= '0' && text[i] <= '9' && value <= kMaxBarWidthReduction ? value * 10 + (text[i] - '0') : -1;
     }
     if (value < 0 || value > kMaxBarWidthReduction)
         throw EBarWidthReductionError(codepage::msg("線寬縮減必須是 0 到 999 的整數 (微米)."));

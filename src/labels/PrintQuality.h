@@ -21,12 +21,12 @@ constexpr int kMaxBarWidthReduction = 999; // micrometres
 int barWidthReductionOf(const std::string& text);
 
 struct ModuleReport {
-    double moduleMm = 0.0;  // as it prints: whole dots when the printer's resolution is known
-    int dots = 0;           // dots per module; 0 when the resolution is not known
+    double moduleMm = 0.0; // as it prints: whole dots when the printer's resolution is known
+    int dots = 0;          // dots per module; 0 when the resolution is not known
     int dpi = 0;
-    bool retail = false;    // EAN/UPC, which have a magnification
-    int magnification = 0;  // percent of the 0.330 mm nominal module
-    int lowest = 0;         // the least GS1 allows: 80 %, 75 % on thermal printers
+    bool retail = false;   // EAN/UPC, which have a magnification
+    int magnification = 0; // percent of the 0.330 mm nominal module
+    int lowest = 0;        // the least GS1 allows: 80 %, 75 % on thermal printers
     bool tooSmall = false;
 };
 

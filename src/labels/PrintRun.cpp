@@ -11,16 +11,10 @@ constexpr int kBarcodeColumn = 1;
 constexpr int kCountColumn = 8;
 
 // The hand-over grid never has fewer than one row.
-void setRows(StringGrid& grid, int rows)
-{
-    grid.setRowCount(rows < 1 ? 1 : rows);
-}
+void setRows(StringGrid& grid, int rows) { grid.setRowCount(rows < 1 ? 1 : rows); }
 } // namespace
 
-bool hasPrintSelection(const PrintItemSource& items)
-{
-    return items.rowCount() >= 2 && items.selectedCount() > 0;
-}
+bool hasPrintSelection(const PrintItemSource& items) { return items.rowCount() >= 2 && items.selectedCount() > 0; }
 
 void requireMatrixValues(const PrintItemSource& items, TBarcodeType type)
 {
@@ -43,8 +37,8 @@ PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, Str
     return pageLabels(items, labelsPerSheet, labelsPerSheet, handOver, actions);
 }
 
-PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
-                           StringGrid& handOver, SheetActions& actions)
+PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels, StringGrid& handOver,
+                           SheetActions& actions)
 {
     if (!hasPrintSelection(items))
         return PrintRunOutcome::NothingToDo;

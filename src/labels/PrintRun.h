@@ -12,7 +12,7 @@ class StringGrid;
 class PrintItemSource {
 public:
     virtual ~PrintItemSource() = default;
-    virtual int rowCount() const = 0;          // heading included
+    virtual int rowCount() const = 0; // heading included
     virtual int colCount() const = 0;
     virtual int selectedCount() const = 0;
     virtual bool rowSelected(int row) const = 0;
@@ -23,16 +23,16 @@ public:
 class SheetActions {
 public:
     virtual ~SheetActions() = default;
-    virtual void renderSheet() = 0;   // lay the grid's labels out on the preview
-    virtual void printSheet() = 0;    // print the preview, pageNo copies
-    virtual void showPreview() = 0;   // let the user look at (and print) the last sheet
+    virtual void renderSheet() = 0; // lay the grid's labels out on the preview
+    virtual void printSheet() = 0;  // print the preview, pageNo copies
+    virtual void showPreview() = 0; // let the user look at (and print) the last sheet
 };
 
 enum class PrintRunOutcome {
-    NothingToDo,  // no item, no selection, or no label asked for: nothing was shown or printed
-    Previewed,    // every label fitted on one sheet, which was shown
-    Printed,      // more than one sheet: all were printed directly
-    Cancelled,    // the check before printing found problems and the user printed nothing
+    NothingToDo, // no item, no selection, or no label asked for: nothing was shown or printed
+    Previewed,   // every label fitted on one sheet, which was shown
+    Printed,     // more than one sheet: all were printed directly
+    Cancelled,   // the check before printing found problems and the user printed nothing
 };
 
 // Pages the selected items' labels into `handOver` (one row per label, 9 columns) sheet by
@@ -43,8 +43,8 @@ PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, Str
                            SheetActions& actions);
 // The same with a half-used first sheet: it takes `firstSheetLabels` labels, every later
 // sheet labelsPerSheet.
-PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
-                           StringGrid& handOver, SheetActions& actions);
+PrintRunOutcome pageLabels(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels, StringGrid& handOver,
+                           SheetActions& actions);
 
 // True when the list has an item and at least one is selected: otherwise a run does nothing.
 bool hasPrintSelection(const PrintItemSource& items);

@@ -1,6 +1,3 @@
 #include "labels/PrintTarget.h"
 
-void PrinterTarget::printSheet(const TGmPageModel& sheet)
-{
-    submitPrintJob(sheet, name_, calibration_);
-}
+void PrinterTarget::printSheet(const TGmPageModel& sheet) { submitPrintJob(sheet, name_, calibration_); }

@@ -26,7 +26,9 @@ public:
 class PrinterTarget : public PrintTarget {
 public:
     PrinterTarget(std::string printerName, PageCalibration calibration)
-        : name_(std::move(printerName)), calibration_(calibration) {}
+        : name_(std::move(printerName)), calibration_(calibration)
+    {
+    }
     void printSheet(const TGmPageModel& sheet) override;
     const std::string& printerName() const { return name_; }
 

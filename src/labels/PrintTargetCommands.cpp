@@ -24,15 +24,9 @@ void TBarcode5Form::connectPrintTargets()
     showChosenCalibration();
 }
 
-bool TBarcode5Form::printersListed() const
-{
-    return ui->printer->count() > 1;
-}
+bool TBarcode5Form::printersListed() const { return ui->printer->count() > 1; }
 
-bool TBarcode5Form::pdfFileChosen() const
-{
-    return ui->printer->currentIndex() == ui->printer->count() - 1;
-}
+bool TBarcode5Form::pdfFileChosen() const { return ui->printer->currentIndex() == ui->printer->count() - 1; }
 
 std::unique_ptr<PrintTarget> TBarcode5Form::chooseTarget()
 {
@@ -59,7 +53,8 @@ void TBarcode5Form::printPreviewTo(PrintTarget& target)
 void TBarcode5Form::showChosenCalibration()
 {
     if (!calibrationPrinter_.empty())
-        calibrations_[calibrationPrinter_] = {fromQString(ui->calibrationH->text()), fromQString(ui->calibrationV->text()),
+        calibrations_[calibrationPrinter_] = {fromQString(ui->calibrationH->text()),
+                                              fromQString(ui->calibrationV->text()),
                                               fromQString(ui->calibrationScale->text())};
     const int index = ui->printer->currentIndex();
     calibrationPrinter_ = index >= 0 && !pdfFileChosen() ? fromQString(ui->printer->itemText(index)) : std::string();
@@ -127,7 +122,8 @@ void TBarcode5Form::calibrationPageButtonClick()
     if (!target)
         return;
     TGmPageModel page(qtTextMeasure());
-    drawCalibrationPage(page, width, height, calibrationPrinter_.empty() ? fromQString(ui->printer->currentText()) : calibrationPrinter_,
+    drawCalibrationPage(page, width, height,
+                        calibrationPrinter_.empty() ? fromQString(ui->printer->currentText()) : calibrationPrinter_,
                         chosenCalibration());
     target->printSheet(page);
     target->finish();

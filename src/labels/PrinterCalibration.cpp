@@ -7,8 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 
-DB_TABLE(PrinterCalibration,
-         dbFieldDescriptor("printerName", &PrinterCalibration::printerName),
+DB_TABLE(PrinterCalibration, dbFieldDescriptor("printerName", &PrinterCalibration::printerName),
          dbFieldDescriptor("horizontal", &PrinterCalibration::horizontal),
          dbFieldDescriptor("vertical", &PrinterCalibration::vertical),
          dbFieldDescriptor("scale", &PrinterCalibration::scale));

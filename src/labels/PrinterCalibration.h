@@ -27,9 +27,12 @@ constexpr double kMaxCalibrationScale = 100; // per mille either way
 class ECalibrationError : public std::runtime_error {
 public:
     ECalibrationError(const std::string& message, int field, std::string printer = {})
-        : std::runtime_error(message), field_(field), printer_(std::move(printer)) {}
+        : std::runtime_error(message), field_(field), printer_(std::move(printer))
+    {
+    }
     int field() const { return field_; }
     const std::string& printer() const { return printer_; }
+
 private:
     int field_;
     std::string printer_;

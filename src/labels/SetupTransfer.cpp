@@ -4,9 +4,9 @@
 #include "labels/PrintQuality.h"
 #include "labels/PrintTarget.h"
 #include "labels/TBarcode5Form.h"
-#include "ui_Barcode5Form.h"
 #include "platform/Convert.h"
 #include "platform/qt/QtText.h"
+#include "ui_Barcode5Form.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -13,6 +13,7 @@ class EControlConvertError : public EConvertError {
 public:
     EControlConvertError(const EConvertError& error, QWidget* control) : EConvertError(error), control_(control) {}
     QWidget* control() const { return control_; }
+
 private:
     QWidget* control_;
 };

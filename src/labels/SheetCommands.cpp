@@ -165,10 +165,7 @@ void TBarcode5Form::zoomOutClick()
         preview.SetZoom(preview.Zoom() - preview.ZoomIncrement());
 }
 
-const TGmPageModel& TBarcode5Form::previewModel() const
-{
-    return ui->GmPreview1->Model();
-}
+const TGmPageModel& TBarcode5Form::previewModel() const { return ui->GmPreview1->Model(); }
 
 void TBarcode5Form::printActionExecute()
 {

@@ -29,15 +29,15 @@ class UpdateBracket {
 public:
     explicit UpdateBracket(SheetPage& page) : page_(page) { page_.BeginUpdate(); }
     ~UpdateBracket() { page_.EndUpdate(); }
+
 private:
     SheetPage& page_;
 };
 
 double number(const SheetForm& form, SheetBox box) { return StrToFloat(form.boxText(box)); }
 
-constexpr SheetBox kCellValueBoxes[7] = {SheetBox::barcode, SheetBox::string1, SheetBox::string2,
-                                          SheetBox::string3, SheetBox::string4, SheetBox::string5,
-                                          SheetBox::string6};
+constexpr SheetBox kCellValueBoxes[7] = {SheetBox::barcode, SheetBox::string1, SheetBox::string2, SheetBox::string3,
+                                         SheetBox::string4, SheetBox::string5, SheetBox::string6};
 
 struct OneLineString {
     SheetBox text, h, v;
@@ -98,11 +98,17 @@ std::optional<std::string> drawBarcode(SheetForm& form, TGmCanvas& canvas, doubl
 void PreviewSheetPage::BeginUpdate() { preview_.BeginUpdate(); }
 void PreviewSheetPage::EndUpdate() { preview_.EndUpdate(); }
 void PreviewSheetPage::Clear() { preview_.Clear(); }
-void PreviewSheetPage::SetPageSizeMm(double width, double height) { preview_.SetCustomPageSize(width, height, gmMillimeters); }
+void PreviewSheetPage::SetPageSizeMm(double width, double height)
+{
+    preview_.SetCustomPageSize(width, height, gmMillimeters);
+}
 TGmCanvas& PreviewSheetPage::Canvas() { return preview_.Canvas(); }
 
 void ModelSheetPage::Clear() { model_.Clear(); }
-void ModelSheetPage::SetPageSizeMm(double width, double height) { model_.SetCustomPageSize(width, height, gmMillimeters); }
+void ModelSheetPage::SetPageSizeMm(double width, double height)
+{
+    model_.SetCustomPageSize(width, height, gmMillimeters);
+}
 TGmCanvas& ModelSheetPage::Canvas() { return model_.Canvas(); }
 
 void setUpSheetSymbol(TBarcodeSymbol& symbol)

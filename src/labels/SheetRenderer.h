@@ -17,11 +17,38 @@ class TGmPreview;
 
 // The label window's boxes the rendering reads (and, for the cell values, writes).
 enum class SheetBox {
-    pageWidth, pageHeight, top, left, cellHeight, cellWidth, row, col,
-    height, horizontal, vertical, space3, barWidthReduction,
-    barcode, string1, string2, string3, string4, string5, string6,
-    string1H, string2H, string3H, string4H, string5H, string6H,
-    string1V, string2V, string3V, string4V, string5V, string6V,
+    pageWidth,
+    pageHeight,
+    top,
+    left,
+    cellHeight,
+    cellWidth,
+    row,
+    col,
+    height,
+    horizontal,
+    vertical,
+    space3,
+    barWidthReduction,
+    barcode,
+    string1,
+    string2,
+    string3,
+    string4,
+    string5,
+    string6,
+    string1H,
+    string2H,
+    string3H,
+    string4H,
+    string5H,
+    string6H,
+    string1V,
+    string2V,
+    string3V,
+    string4V,
+    string5V,
+    string6V,
 };
 
 // The label window as the rendering sees it. Texts are in the active code page.
@@ -33,14 +60,18 @@ public:
     virtual void setBoxText(SheetBox box, const std::string& text) = 0;
     // Font (with colour) of the barcode box and of string1..string6.
     virtual TFont boxFont(SheetBox box) const = 0;
-    virtual int pageSizeIndex() const = 0;      // -1: nothing selected
-    virtual int codeIndex() const = 0;          // -1: nothing selected
+    virtual int pageSizeIndex() const = 0; // -1: nothing selected
+    virtual int codeIndex() const = 0;     // -1: nothing selected
     virtual bool printBarcodeChecked() const = 0;
     virtual bool printStringChecked() const = 0;
     virtual const StringGrid* sourceGrid() const = 0;
     // Cells (numbered row by row from 0) already used on a half-used sheet: they stay empty
     // and the labels go on in the next free cell.
-    virtual bool cellUsed(int cell) const { (void)cell; return false; }
+    virtual bool cellUsed(int cell) const
+    {
+        (void)cell;
+        return false;
+    }
     virtual TBarcodeSymbol& barcodeSymbol() = 0;
     // The sample value (no hand-over grid) cannot be drawn: tell the user (modal) and, when
     // the window is on screen, empty the barcode box and focus it.
@@ -51,10 +82,10 @@ public:
 class SheetPage {
 public:
     virtual ~SheetPage() = default;
-    virtual void BeginUpdate() = 0;  // nested; repaints once at the outermost EndUpdate
+    virtual void BeginUpdate() = 0; // nested; repaints once at the outermost EndUpdate
     virtual void EndUpdate() = 0;
-    virtual void Clear() = 0;        // leaves one empty page to draw on
-    virtual void SetPageSizeMm(double width, double height) = 0;  // portrait
+    virtual void Clear() = 0;                                    // leaves one empty page to draw on
+    virtual void SetPageSizeMm(double width, double height) = 0; // portrait
     virtual TGmCanvas& Canvas() = 0;
 };
 
@@ -67,6 +98,7 @@ public:
     void Clear() override;
     void SetPageSizeMm(double width, double height) override;
     TGmCanvas& Canvas() override;
+
 private:
     TGmPreview& preview_;
 };
@@ -80,6 +112,7 @@ public:
     void Clear() override;
     void SetPageSizeMm(double width, double height) override;
     TGmCanvas& Canvas() override;
+
 private:
     TGmPageModel& model_;
 };
@@ -94,6 +127,7 @@ class ESheetLayoutError : public std::runtime_error {
 public:
     ESheetLayoutError(const std::string& message, SheetBox box) : std::runtime_error(message), box_(box) {}
     SheetBox box() const { return box_; }
+
 private:
     SheetBox box_;
 };
@@ -123,10 +157,10 @@ std::vector<std::string> memoLines(const std::string& text);
 
 // One cell as the rendering laid it out.
 struct RenderedCell {
-    int index = 0;                 // row by row from 0
-    double x = 0.0, y = 0.0;       // top-left corner, mm
+    int index = 0;           // row by row from 0
+    double x = 0.0, y = 0.0; // top-left corner, mm
     double width = 0.0, height = 0.0;
-    std::string barcode;           // the label's barcode as handed over (active code page)
+    std::string barcode; // the label's barcode as handed over (active code page)
     TBarcodeType type = bcCode128B;
     // Its symbol is on the page. Cells draw at most one symbol each, in cell order, so the
     // n-th symbol of the page is the one of the n-th cell that drew one.

@@ -44,7 +44,7 @@ int startPositionOf(const std::string& text, int cellsPerSheet)
         start = 0;
     }
     if (start < 1 || start > cellsPerSheet)
-        throw std::invalid_argument(codepage::fromUtf8("起始位置必須是 1 到 " + std::to_string(cellsPerSheet) +
-                                                       " 之間的整數 (每頁的標籤數)."));
+        throw std::invalid_argument(
+            codepage::fromUtf8("起始位置必須是 1 到 " + std::to_string(cellsPerSheet) + " 之間的整數 (每頁的標籤數)."));
     return start;
 }

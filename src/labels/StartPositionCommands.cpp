@@ -25,8 +25,12 @@ std::optional<CellGrid> cellGridOf(const Ui::TBarcode5Form& ui)
 {
     try {
         const auto number = [](const QLineEdit* box) { return StrToFloat(fromQString(box->text())); };
-        CellGrid g{number(ui.left), number(ui.top), number(ui.cellWidth), number(ui.cellHeight),
-                   StrToInt(fromQString(ui.row->text())), StrToInt(fromQString(ui.col->text()))};
+        CellGrid g{number(ui.left),
+                   number(ui.top),
+                   number(ui.cellWidth),
+                   number(ui.cellHeight),
+                   StrToInt(fromQString(ui.row->text())),
+                   StrToInt(fromQString(ui.col->text()))};
         if (g.rows < 1 || g.cols < 1 || g.rows > 10000 / g.cols || !(g.cellWidth > 0) || !(g.cellHeight > 0))
             return std::nullopt;
         return g;

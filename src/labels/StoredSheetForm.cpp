@@ -21,20 +21,32 @@ StoredSheetForm::StoredSheetForm(const Barcode5Setup& row)
 {
     const auto decimal = [](double value) { return FloatToStr(value); };
     texts_ = {
-        {SheetBox::pageWidth, decimal(row.pageWidth)},   {SheetBox::pageHeight, decimal(row.pageHeight)},
-        {SheetBox::top, decimal(row.top)},               {SheetBox::left, decimal(row.left)},
-        {SheetBox::cellHeight, decimal(row.cellHeight)}, {SheetBox::cellWidth, decimal(row.cellWidth)},
-        {SheetBox::row, IntToStr(row.row)},              {SheetBox::col, IntToStr(row.col)},
-        {SheetBox::height, IntToStr(row.height)},        {SheetBox::horizontal, decimal(row.horizontal)},
-        {SheetBox::vertical, decimal(row.vertical)},     {SheetBox::space3, decimal(row.space3)},
+        {SheetBox::pageWidth, decimal(row.pageWidth)},
+        {SheetBox::pageHeight, decimal(row.pageHeight)},
+        {SheetBox::top, decimal(row.top)},
+        {SheetBox::left, decimal(row.left)},
+        {SheetBox::cellHeight, decimal(row.cellHeight)},
+        {SheetBox::cellWidth, decimal(row.cellWidth)},
+        {SheetBox::row, IntToStr(row.row)},
+        {SheetBox::col, IntToStr(row.col)},
+        {SheetBox::height, IntToStr(row.height)},
+        {SheetBox::horizontal, decimal(row.horizontal)},
+        {SheetBox::vertical, decimal(row.vertical)},
+        {SheetBox::space3, decimal(row.space3)},
         {SheetBox::barWidthReduction, IntToStr(row.barWidthReduction)},
         {SheetBox::barcode, row.barcode ? row.barcode : ""},
-        {SheetBox::string1H, decimal(row.string1H)},     {SheetBox::string1V, decimal(row.string1V)},
-        {SheetBox::string2H, decimal(row.string2H)},     {SheetBox::string2V, decimal(row.string2V)},
-        {SheetBox::string3H, decimal(row.string3H)},     {SheetBox::string3V, decimal(row.string3V)},
-        {SheetBox::string4H, decimal(row.string4H)},     {SheetBox::string4V, decimal(row.string4V)},
-        {SheetBox::string5H, decimal(row.string5H)},     {SheetBox::string5V, decimal(row.string5V)},
-        {SheetBox::string6H, decimal(row.string6H)},     {SheetBox::string6V, decimal(row.string6V)},
+        {SheetBox::string1H, decimal(row.string1H)},
+        {SheetBox::string1V, decimal(row.string1V)},
+        {SheetBox::string2H, decimal(row.string2H)},
+        {SheetBox::string2V, decimal(row.string2V)},
+        {SheetBox::string3H, decimal(row.string3H)},
+        {SheetBox::string3V, decimal(row.string3V)},
+        {SheetBox::string4H, decimal(row.string4H)},
+        {SheetBox::string4V, decimal(row.string4V)},
+        {SheetBox::string5H, decimal(row.string5H)},
+        {SheetBox::string5V, decimal(row.string5V)},
+        {SheetBox::string6H, decimal(row.string6H)},
+        {SheetBox::string6V, decimal(row.string6V)},
     };
     fonts_ = {
         {SheetBox::barcode, fontOf(row.barcodeFont, row.barcodeColor)},
@@ -62,7 +74,4 @@ TFont StoredSheetForm::boxFont(SheetBox box) const
     return found == fonts_.end() ? TFont{} : found->second;
 }
 
-void StoredSheetForm::reportFitFailure(const std::string& message)
-{
-    throw std::runtime_error(message);
-}
+void StoredSheetForm::reportFitFailure(const std::string& message) { throw std::runtime_error(message); }

@@ -2,7 +2,6 @@
 #include "ui_Barcode5Form.h"
 
 #include "db/quarnDatabase.h"
-#include "platform/qt/HelpPage.h"
 #include "labels/LabelLists.h"
 #include "labels/SetupTransfer.h"
 #include "labels/SheetRenderer.h"
@@ -10,10 +9,11 @@
 #include "platform/Convert.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/FontMapping.h"
-#include "platform/qt/Printers.h"
+#include "platform/qt/HelpPage.h"
 #include "platform/qt/ImageCanvas.h"
-#include "platform/qt/QtText.h"
 #include "platform/qt/OutsideWorld.h"
+#include "platform/qt/Printers.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -146,10 +146,7 @@ void TBarcode5Form::showSample(const std::array<std::string, kTextControls>& val
     }
 }
 
-int TBarcode5Form::copyCount() const
-{
-    return StrToInt(fromQString(ui->pageNo->text()));
-}
+int TBarcode5Form::copyCount() const { return StrToInt(fromQString(ui->pageNo->text())); }
 
 void TBarcode5Form::applyPaperEditability()
 {
@@ -192,16 +189,13 @@ void TBarcode5Form::chooseTextFont(int n)
         setTextFont(n, *chosen);
 }
 
-void TBarcode5Form::displayClick()
-{
-    Barcode1.SetShowText(ui->display->isChecked() ? bcoCode : bcoNone);
-}
+void TBarcode5Form::displayClick() { Barcode1.SetShowText(ui->display->isChecked() ? bcoCode : bcoNone); }
 
 void TBarcode5Form::saveBarcodeButtonClick()
 {
     // An existing picture is simply replaced.
-    const QString path = outsideWorld().askSaveFile(
-        {QString(), QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"), false}, this);
+    const QString path =
+        outsideWorld().askSaveFile({QString(), QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"), false}, this);
     if (path.isEmpty())
         return;
     saveBarcodePicture(path);
@@ -237,10 +231,7 @@ void TBarcode5Form::helpActionExecute()
         outsideWorld().openDocument(page);
 }
 
-void TBarcode5Form::cancelActionExecute()
-{
-    close();
-}
+void TBarcode5Form::cancelActionExecute() { close(); }
 
 void TBarcode5Form::done(int result)
 {

@@ -21,7 +21,9 @@ class PrintTarget;
 struct Barcode5Setup;
 struct PrinterDots;
 class TGmPageModel;
-namespace Ui { class TBarcode5Form; }
+namespace Ui {
+class TBarcode5Form;
+}
 
 // Its controls are its own: commands go through the members below, the sheet rendering
 // through the window's SheetForm, and tests find the controls by their object names.
@@ -34,7 +36,7 @@ public:
     explicit TBarcode5Form(QWidget* parent = nullptr);
     ~TBarcode5Form() override;
 
-    TBarcodeSymbol Barcode1;     // draws the barcodes of the sheet and the saved picture
+    TBarcodeSymbol Barcode1; // draws the barcodes of the sheet and the saved picture
 
     // The stored layout in the controls (SetupTransfer.cpp). A printer named by the row is
     // found by its name.
@@ -152,6 +154,6 @@ private:
     int defaultPrinter_ = -1;
     UsedCells usedCells_;
     std::map<std::string, CalibrationTexts> calibrations_; // by printer name
-    std::string calibrationPrinter_; // whose calibration the fields show; empty: none
+    std::string calibrationPrinter_;                       // whose calibration the fields show; empty: none
     RenderedSheet renderedSheet_;
 };

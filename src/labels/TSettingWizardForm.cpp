@@ -20,29 +20,27 @@ QString stepHelp(const char* first, const char* second)
 
 QString paperStepHelp()
 {
-    return stepHelp("這個設定精靈可以快捷地為你設定紙張和各個距離的數值. 在說明的下面是設定的值, 右面顯示一張紙和各設定的意思.",
-                    "現在你可以選擇紙張, 和輸入紙張的頁緣距離. 最後輸入單元的列數和行數, 然後按 [下一步] 鈕制.");
+    return stepHelp(
+        "這個設定精靈可以快捷地為你設定紙張和各個距離的數值. 在說明的下面是設定的值, 右面顯示一張紙和各設定的意思.",
+        "現在你可以選擇紙張, 和輸入紙張的頁緣距離. 最後輸入單元的列數和行數, 然後按 [下一步] 鈕制.");
 }
 
 QString cellStepHelp()
 {
-    return stepHelp("右圖顯示了一個單元, 單元的高度和寬度已由上一頁的設定自動計算出, 你可以更改這些值或按 [上一步]鈕制重新設定上一步的數值.",
-                    "現在你可以輸入條碼在單元的直距和橫距 (如圖), 然後按[完成]鈕制完成設定.");
+    return stepHelp(
+        "右圖顯示了一個單元, 單元的高度和寬度已由上一頁的設定自動計算出, 你可以更改這些值或按 [上一步]鈕制重新設定上一步的數值.",
+        "現在你可以輸入條碼在單元的直距和橫距 (如圖), 然後按[完成]鈕制完成設定.");
 }
 
-std::string text(const QLineEdit* edit)
-{
-    return fromQString(edit->text());
-}
+std::string text(const QLineEdit* edit) { return fromQString(edit->text()); }
 
 } // namespace
 
-const char* const TSettingWizardForm::kCopiedFields[12] = {
-    "pageHeight", "pageWidth", "top", "left", "right", "bottom",
-    "col", "row", "cellHeight", "cellWidth", "horizontal", "vertical"};
+const char* const TSettingWizardForm::kCopiedFields[12] = {"pageHeight", "pageWidth", "top",        "left",
+                                                           "right",      "bottom",    "col",        "row",
+                                                           "cellHeight", "cellWidth", "horizontal", "vertical"};
 
-TSettingWizardForm::TSettingWizardForm(QWidget* owner)
-    : QDialog(owner), ui_(std::make_unique<Ui::SettingWizardForm>())
+TSettingWizardForm::TSettingWizardForm(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::SettingWizardForm>())
 {
     ui_->setupUi(this);
     QFont font(QStringLiteral("細明體"));
@@ -94,10 +92,7 @@ TSettingWizardForm::Sheet TSettingWizardForm::sheet() const
     return sheet;
 }
 
-bool TSettingWizardForm::onCellStep() const
-{
-    return !ui_->previousButton->isHidden();
-}
+bool TSettingWizardForm::onCellStep() const { return !ui_->previousButton->isHidden(); }
 
 void TSettingWizardForm::setPageFieldsEditable(bool editable)
 {
@@ -152,9 +147,9 @@ void TSettingWizardForm::nextButtonClick()
         return;
     }
     // Conversion and count errors leave the handler before anything changes.
-    const WizardCellTexts cell = computeCellSize({text(ui_->pageHeight), text(ui_->pageWidth),
-                                                  text(ui_->top), text(ui_->left), text(ui_->right),
-                                                  text(ui_->bottom), text(ui_->row), text(ui_->col)});
+    const WizardCellTexts cell =
+        computeCellSize({text(ui_->pageHeight), text(ui_->pageWidth), text(ui_->top), text(ui_->left), text(ui_->right),
+                         text(ui_->bottom), text(ui_->row), text(ui_->col)});
     ui_->cellHeight->setText(toQString(cell.cellHeight));
     ui_->cellWidth->setText(toQString(cell.cellWidth));
 
@@ -180,10 +175,7 @@ void TSettingWizardForm::previousButtonClick()
     ui_->help->setPlainText(paperStepHelp());
 }
 
-void TSettingWizardForm::cancelButtonClick()
-{
-    reject();
-}
+void TSettingWizardForm::cancelButtonClick() { reject(); }
 
 void TSettingWizardForm::keyPressEvent(QKeyEvent* event)
 {

@@ -12,7 +12,9 @@
 #include <memory>
 
 class QLineEdit;
-namespace Ui { class SettingWizardForm; }
+namespace Ui {
+class SettingWizardForm;
+}
 
 class TSettingWizardForm : public QDialog {
     Q_OBJECT

@@ -1,16 +1,16 @@
 // The label window's "設定精靈": the wizard works on copies of the window's sheet texts
 // and hands them back only when it is finished.
 #include "labels/TBarcode5Form.h"
-#include "ui_Barcode5Form.h"
 #include "labels/TSettingWizardForm.h"
+#include "ui_Barcode5Form.h"
 
 #include <QLineEdit>
 
 void TBarcode5Form::settingButtonClick()
 {
     // The window's fields of the wizard's names, in the order the texts travel.
-    const std::array<QLineEdit*, 12> fields = {ui->pageHeight, ui->pageWidth, ui->top,       ui->left,
-                                               ui->right,      ui->bottom,    ui->col,       ui->row,
+    const std::array<QLineEdit*, 12> fields = {ui->pageHeight, ui->pageWidth, ui->top,        ui->left,
+                                               ui->right,      ui->bottom,    ui->col,        ui->row,
                                                ui->cellHeight, ui->cellWidth, ui->horizontal, ui->vertical};
 
     TSettingWizardForm wizard(this);

@@ -88,12 +88,15 @@ void WizardPaperDrawing::paintEvent(QPaintEvent*)
     drawDimension(p, {midX, qreal(page.top())}, {midX, qreal(area.top())});
     drawMark(p, QRectF(midX + 4, page.top(), 2 * fontHeight, area.top() - page.top()), QStringLiteral("上"));
     drawDimension(p, {midX, qreal(area.bottom() + 1)}, {midX, qreal(page.bottom())});
-    drawMark(p, QRectF(midX + 4, area.bottom() + 1, 2 * fontHeight, page.bottom() - area.bottom()), QStringLiteral("下"));
+    drawMark(p, QRectF(midX + 4, area.bottom() + 1, 2 * fontHeight, page.bottom() - area.bottom()),
+             QStringLiteral("下"));
     const qreal midY = area.top() + area.height() * 0.5;
     drawDimension(p, {qreal(page.left()), midY}, {qreal(area.left()), midY});
-    drawMark(p, QRectF(page.left(), midY - fontHeight - 8, area.left() - page.left(), fontHeight), QStringLiteral("左"));
+    drawMark(p, QRectF(page.left(), midY - fontHeight - 8, area.left() - page.left(), fontHeight),
+             QStringLiteral("左"));
     drawDimension(p, {qreal(area.right() + 1), midY}, {qreal(page.right()), midY});
-    drawMark(p, QRectF(area.right() + 1, midY - fontHeight - 8, page.right() - area.right(), fontHeight), QStringLiteral("右"));
+    drawMark(p, QRectF(area.right() + 1, midY - fontHeight - 8, page.right() - area.right(), fontHeight),
+             QStringLiteral("右"));
 
     // Page extent: height on the left, width below.
     const qreal heightX = page.left() - 22;
@@ -125,8 +128,8 @@ QRect WizardCellDrawing::cellRect() const
 QRect WizardCellDrawing::barcodeRect() const
 {
     const QRect cell = cellRect();
-    return QRect(cell.left() + cell.width() * 3 / 10, cell.top() + cell.height() * 3 / 10,
-                 cell.width() * 55 / 100, cell.height() * 45 / 100);
+    return QRect(cell.left() + cell.width() * 3 / 10, cell.top() + cell.height() * 3 / 10, cell.width() * 55 / 100,
+                 cell.height() * 45 / 100);
 }
 
 void WizardCellDrawing::paintEvent(QPaintEvent*)

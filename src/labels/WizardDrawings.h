@@ -11,7 +11,11 @@ class WizardPaperDrawing : public QWidget {
 public:
     explicit WizardPaperDrawing(QWidget* parent = nullptr);
     // The widget that stands for the area inside the margins; the page frames it.
-    void setInnerArea(QWidget* area) { inner_ = area; update(); }
+    void setInnerArea(QWidget* area)
+    {
+        inner_ = area;
+        update();
+    }
     QRect pageRect() const;
 
 protected:

@@ -11,10 +11,7 @@ namespace {
 
 constexpr int kB5 = 4;
 
-WizardPageSize paperSize(int entry)
-{
-    return {kPapers[entry].height, kPapers[entry].width};
-}
+WizardPageSize paperSize(int entry) { return {kPapers[entry].height, kPapers[entry].width}; }
 
 } // namespace
 

@@ -41,7 +41,4 @@ double ConvertValue(double value, TGmMeasurement from, TGmMeasurement to)
     return fromInches(toInches(value, from), to);
 }
 
-int TGmValue::GetAsGmUnits() const
-{
-    return static_cast<int>(std::lround(AsUnit(gmUnits)));
-}
+int TGmValue::GetAsGmUnits() const { return static_cast<int>(std::lround(AsUnit(gmUnits))); }

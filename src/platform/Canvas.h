@@ -19,7 +19,7 @@ constexpr int fwNormal = 400;
 
 // A font description as the platform's logical font holds it.
 struct TFont {
-    std::string Name = "Tahoma";   // face name, active code page
+    std::string Name = "Tahoma"; // face name, active code page
     // Negative: character height (em size) in pixels at 96 per inch; positive: cell height
     // (character height plus internal leading); 0: the default size.
     int Height = -11;
@@ -27,7 +27,7 @@ struct TFont {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
-    std::uint8_t Charset = 1;      // DEFAULT_CHARSET
+    std::uint8_t Charset = 1; // DEFAULT_CHARSET
     TColor Color = clBlack;
 
     auto operator<=>(const TFont&) const = default;
@@ -86,7 +86,7 @@ struct TBarRun {
 // (millimetres once on a page). The device decides at painting how the runs meet its pixels:
 // a screen draws them as placed, a printer puts every module on whole dots.
 struct TGmBars {
-    double left = 0.0;        // top-left corner of the first run
+    double left = 0.0; // top-left corner of the first run
     double top = 0.0;
     double unit = 1.0;        // length of one run unit
     int module = 1;           // run units in the narrow module
@@ -96,11 +96,11 @@ struct TGmBars {
     TColor barColor = clBlack;
     bool hasBackground = false; // painted once beneath the bars
     TColor background = clPaper;
-    int barWidthReduction = 0;  // micrometres taken from every bar, in whole dots on a printer
-    int quietLeft = 0;          // narrow modules of clear space the symbology asks for
+    int barWidthReduction = 0; // micrometres taken from every bar, in whole dots on a printer
+    int quietLeft = 0;         // narrow modules of clear space the symbology asks for
     int quietRight = 0;
-    std::string symbology;      // the type name
-    std::string value;          // what the bars carry, as the symbol shows it
+    std::string symbology; // the type name
+    std::string value;     // what the bars carry, as the symbol shows it
 
     int widthUnits() const { return runs.empty() ? 0 : runs.back().start + runs.back().width; }
     double width() const { return widthUnits() * unit; }
@@ -121,10 +121,10 @@ struct TModuleRun {
 // unit of the call (millimetres once on a page). A screen draws the modules as placed; a
 // printer gives every module the same whole number of dots.
 struct TGmMatrix {
-    double left = 0.0;     // top-left corner of the symbol; the quiet zone lies around it
+    double left = 0.0; // top-left corner of the symbol; the quiet zone lies around it
     double top = 0.0;
-    double module = 1.0;   // side of one module
-    int columns = 0;       // the symbol's size in modules
+    double module = 1.0; // side of one module
+    int columns = 0;     // the symbol's size in modules
     int rows = 0;
     std::vector<TModuleRun> runs;
     TColor color = clBlack;

@@ -28,10 +28,7 @@ std::string localeCodeset()
     return cs;
 }
 
-bool isUtf8(const std::string& name)
-{
-    return name == "UTF-8" || name == "utf-8" || name == "UTF8" || name == "utf8";
-}
+bool isUtf8(const std::string& name) { return name == "UTF-8" || name == "utf-8" || name == "UTF8" || name == "utf8"; }
 
 // Converts with iconv; an input byte sequence that does not convert is replaced.
 std::string convert(std::string_view in, const char* from, const char* to, std::string_view replacement,
@@ -65,7 +62,10 @@ std::string convert(std::string_view in, const char* from, const char* to, std::
             outPtr = out.data() + used;
             outLeft = out.size() - used;
         }
-        for (char c : rep) { *outPtr++ = c; --outLeft; }
+        for (char c : rep) {
+            *outPtr++ = c;
+            --outLeft;
+        }
         size_t skip = std::min(replacementSkip, inLeft);
         inPtr += skip;
         inLeft -= skip;
@@ -84,15 +84,9 @@ const std::string& active()
     return pinned().empty() ? fromLocale : pinned();
 }
 
-bool activeIsUtf8()
-{
-    return isUtf8(active());
-}
+bool activeIsUtf8() { return isUtf8(active()); }
 
-void pin(const std::string& name)
-{
-    pinned() = name;
-}
+void pin(const std::string& name) { pinned() = name; }
 
 std::string toUtf8(std::string_view text)
 {

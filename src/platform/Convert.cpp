@@ -7,17 +7,11 @@
 #include <cstring>
 #include <limits>
 
-std::string IntToStr(long long value)
-{
-    return std::to_string(value);
-}
+std::string IntToStr(long long value) { return std::to_string(value); }
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 [[noreturn]] void failInt(const std::string& text)
 {
@@ -31,9 +25,12 @@ bool isBlank(char c)
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -92,10 +89,16 @@ double StrToFloat(const std::string& text)
     if (core[i] == '+' || core[i] == '-')
         ++i;
     bool digits = false;
-    while (i < core.size() && core[i] >= '0' && core[i] <= '9') { ++i; digits = true; }
+    while (i < core.size() && core[i] >= '0' && core[i] <= '9') {
+        ++i;
+        digits = true;
+    }
     if (i < core.size() && core[i] == '.') {
         ++i;
-        while (i < core.size() && core[i] >= '0' && core[i] <= '9') { ++i; digits = true; }
+        while (i < core.size() && core[i] >= '0' && core[i] <= '9') {
+            ++i;
+            digits = true;
+        }
     }
     if (!digits)
         failFloat(text);
@@ -104,7 +107,10 @@ double StrToFloat(const std::string& text)
         if (i < core.size() && (core[i] == '+' || core[i] == '-'))
             ++i;
         bool expDigits = false;
-        while (i < core.size() && core[i] >= '0' && core[i] <= '9') { ++i; expDigits = true; }
+        while (i < core.size() && core[i] >= '0' && core[i] <= '9') {
+            ++i;
+            expDigits = true;
+        }
         if (!expDigits)
             failFloat(text);
     }

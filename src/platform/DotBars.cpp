@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-int mmToDots(double mm, double dpi)
-{
-    return static_cast<int>(std::lround(mm * dpi / 25.4));
-}
+int mmToDots(double mm, double dpi) { return static_cast<int>(std::lround(mm * dpi / 25.4)); }
 
-int dotsPerModule(double moduleMm, double dpi)
-{
-    return std::max(1, mmToDots(moduleMm, dpi));
-}
+int dotsPerModule(double moduleMm, double dpi) { return std::max(1, mmToDots(moduleMm, dpi)); }
 
 TDotBars snapToDots(const TGmBars& bars, double dpi)
 {

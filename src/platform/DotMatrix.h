@@ -9,7 +9,7 @@
 
 struct TDotMatrix {
     int dotsPerModule = 1;
-    TDotRect box;             // the whole symbol: where its background goes
+    TDotRect box; // the whole symbol: where its background goes
     // The dark modules as the runs of each row and, overlapping them, the runs of each column:
     // a painter may draw every rectangle a little inside its dots (so that no rasteriser rule
     // adds a dot around it) and still leave no seam between modules that touch.

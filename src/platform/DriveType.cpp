@@ -48,9 +48,9 @@ std::string mountTypeOf(const std::string& folder)
         }
         std::string type;
         fields >> type;
-        bool under = folder == mountPoint || mountPoint == "/"
-                     || (folder.compare(0, mountPoint.size(), mountPoint) == 0 && folder.size() > mountPoint.size()
-                         && folder[mountPoint.size()] == '/');
+        bool under = folder == mountPoint || mountPoint == "/" ||
+                     (folder.compare(0, mountPoint.size(), mountPoint) == 0 && folder.size() > mountPoint.size() &&
+                      folder[mountPoint.size()] == '/');
         if (under && mountPoint.size() >= best.size()) {
             best = mountPoint;
             bestType = type;
@@ -64,47 +64,43 @@ std::string mountTypeOf(const std::string& folder)
 Kind classifyFileSystem(unsigned long magic, const std::string& mountType)
 {
     switch (magic) {
-    case 0x6969:        // NFS
-    case 0xFF534D42:    // CIFS
-    case 0xFE534D42:    // SMB2
-    case 0x517B:        // SMB
-    case 0x5346414F:    // AFS
-    case 0x6B414653:    // kAFS
-    case 0x73757245:    // Coda
-    case 0x564C:        // NCP
-    case 0x01021997:    // 9P
-    case 0x00C36400:    // Ceph
-    case 0x0BD00BD0:    // Lustre
-    case 0x47504653:    // GPFS
-    case 0x7461636F:    // OCFS2
-    case 0x01161970:    // GFS2
+    case 0x6969:     // NFS
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x517B:     // SMB
+    case 0x5346414F: // AFS
+    case 0x6B414653: // kAFS
+    case 0x73757245: // Coda
+    case 0x564C:     // NCP
+    case 0x01021997: // 9P
+    case 0x00C36400: // Ceph
+    case 0x0BD00BD0: // Lustre
+    case 0x47504653: // GPFS
+    case 0x7461636F: // OCFS2
+    case 0x01161970: // GFS2
         return Kind::network;
-    case 0x9660:        // ISO 9660
-    case 0x15013346:    // UDF
+    case 0x9660:     // ISO 9660
+    case 0x15013346: // UDF
         return Kind::optical;
-    case 0x01021994:    // tmpfs
-    case 0x858458F6:    // ramfs
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
         return Kind::ramDisk;
     case kFuse: {
         // FUSE carries both local and remote file systems; the remote ones we know by name.
-        static const char* const remote[] = {"sshfs", "rclone", "s3fs", "gcsfuse", "davfs", "curlftpfs",
-                                             "glusterfs", "gvfsd-fuse", "smbnetfs", "cephfs", "moosefs",
-                                             "goofys", "blobfuse", "juicefs"};
+        static const char* const remote[] = {"sshfs",     "rclone",    "s3fs",       "gcsfuse",  "davfs",
+                                             "curlftpfs", "glusterfs", "gvfsd-fuse", "smbnetfs", "cephfs",
+                                             "moosefs",   "goofys",    "blobfuse",   "juicefs"};
         std::string sub = mountType.rfind("fuse.", 0) == 0 ? mountType.substr(5) : mountType;
         for (const char* r : remote)
             if (sub == r)
                 return Kind::network;
         return Kind::fixed;
     }
-    default:
-        return Kind::fixed;
+    default: return Kind::fixed;
     }
 }
 
-bool allowsDatabase(Kind kind)
-{
-    return kind == Kind::fixed || kind == Kind::removable || kind == Kind::ramDisk;
-}
+bool allowsDatabase(Kind kind) { return kind == Kind::fixed || kind == Kind::removable || kind == Kind::ramDisk; }
 
 Kind classify(const std::string& folder)
 {
@@ -115,14 +111,8 @@ Kind classify(const std::string& folder)
     return classifyFileSystem(magic, magic == kFuse ? mountTypeOf(folder) : std::string());
 }
 
-void setProbe(Probe probe)
-{
-    currentProbe() = std::move(probe);
-}
+void setProbe(Probe probe) { currentProbe() = std::move(probe); }
 
-Kind probe(const std::string& folder)
-{
-    return currentProbe() ? currentProbe()(folder) : classify(folder);
-}
+Kind probe(const std::string& folder) { return currentProbe() ? currentProbe()(folder) : classify(folder); }
 
 } // namespace drivetype

@@ -89,7 +89,4 @@ LogFont decodeLogFont(const unsigned char* bytes, std::size_t size)
     return font;
 }
 
-LogFont decodeLogFont(const std::vector<unsigned char>& bytes)
-{
-    return decodeLogFont(bytes.data(), bytes.size());
-}
+LogFont decodeLogFont(const std::vector<unsigned char>& bytes) { return decodeLogFont(bytes.data(), bytes.size()); }

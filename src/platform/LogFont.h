@@ -11,20 +11,20 @@ struct LogFont {
     static constexpr std::size_t kSize = 60;
     static constexpr std::size_t kFaceSize = 32;
 
-    std::int32_t height = 0;       // negative: character height in pixels; positive: cell height
+    std::int32_t height = 0; // negative: character height in pixels; positive: cell height
     std::int32_t width = 0;
     std::int32_t escapement = 0;
     std::int32_t orientation = 0;
-    std::int32_t weight = 400;     // 400 regular, 700 bold
+    std::int32_t weight = 400; // 400 regular, 700 bold
     std::uint8_t italic = 0;
     std::uint8_t underline = 0;
     std::uint8_t strikeOut = 0;
-    std::uint8_t charSet = 1;      // DEFAULT_CHARSET
+    std::uint8_t charSet = 1; // DEFAULT_CHARSET
     std::uint8_t outPrecision = 0;
     std::uint8_t clipPrecision = 0;
     std::uint8_t quality = 0;
     std::uint8_t pitchAndFamily = 0;
-    std::string faceName;          // active code page bytes, at most 31 of them are stored
+    std::string faceName; // active code page bytes, at most 31 of them are stored
 
     bool operator==(const LogFont&) const = default;
 };
@@ -48,7 +48,8 @@ inline int systemIndex(std::int32_t c) { return static_cast<int>(static_cast<std
 inline std::int32_t rgb(int r, int g, int b)
 {
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(b & 0xFF) << 16) |
-                                     (static_cast<std::uint32_t>(g & 0xFF) << 8) | static_cast<std::uint32_t>(r & 0xFF));
+                                     (static_cast<std::uint32_t>(g & 0xFF) << 8) |
+                                     static_cast<std::uint32_t>(r & 0xFF));
 }
 inline int red(std::int32_t c) { return static_cast<int>(static_cast<std::uint32_t>(c) & 0xFF); }
 inline int green(std::int32_t c) { return static_cast<int>((static_cast<std::uint32_t>(c) >> 8) & 0xFF); }

@@ -78,10 +78,7 @@ public:
         model_.AddText(mm(x, unit), mm(y, unit), text, Font, Brush);
     }
 
-    TGmValue TextWidth(const std::string& text) override
-    {
-        return TGmValue(model_.MeasureText(Font, text), gmInches);
-    }
+    TGmValue TextWidth(const std::string& text) override { return TGmValue(model_.MeasureText(Font, text), gmInches); }
 
 private:
     static double mm(double value, TGmMeasurement unit) { return ConvertValue(value, unit, gmMillimeters); }
@@ -132,10 +129,7 @@ void TGmPageModel::SetCustomPageSize(double width, double height, TGmMeasurement
     pages_[current_].size = pageSize_;
 }
 
-TGmCanvas& TGmPageModel::Canvas()
-{
-    return *canvas_;
-}
+TGmCanvas& TGmPageModel::Canvas() { return *canvas_; }
 
 void TGmPageModel::AddText(double x, double y, const std::string& text, const TFont& font, const TBrush& brush)
 {
@@ -143,25 +137,15 @@ void TGmPageModel::AddText(double x, double y, const std::string& text, const TF
     pages_[current_].objects.emplace_back(std::move(object));
 }
 
-void TGmPageModel::AddBars(TGmBars bars)
-{
-    pages_[current_].objects.emplace_back(std::move(bars));
-}
+void TGmPageModel::AddBars(TGmBars bars) { pages_[current_].objects.emplace_back(std::move(bars)); }
 
-void TGmPageModel::AddMatrix(TGmMatrix matrix)
-{
-    pages_[current_].objects.emplace_back(std::move(matrix));
-}
+void TGmPageModel::AddMatrix(TGmMatrix matrix) { pages_[current_].objects.emplace_back(std::move(matrix)); }
 
-double TGmPageModel::MeasureText(const TFont& font, const std::string& text) const
-{
-    return measure_(font, text);
-}
+double TGmPageModel::MeasureText(const TFont& font, const std::string& text) const { return measure_(font, text); }
 
 namespace {
 
-template <class T>
-int pooled(const T& value, std::vector<T>& pool, std::map<T, int>& index)
+template <class T> int pooled(const T& value, std::vector<T>& pool, std::map<T, int>& index)
 {
     auto [it, added] = index.try_emplace(value, static_cast<int>(pool.size()));
     if (added)

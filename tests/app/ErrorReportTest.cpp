@@ -1,8 +1,8 @@
-#include "ProgramProcess.h"
-#include "support/MainWindowFixture.h"
-#include "platform/Convert.h"
 #include "platform/qt/ErrorReport.h"
+#include "ProgramProcess.h"
+#include "platform/Convert.h"
 #include "platform/qt/OutsideWorld.h"
+#include "support/MainWindowFixture.h"
 
 #include "db/dbEngine.h"
 

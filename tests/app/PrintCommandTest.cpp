@@ -12,9 +12,9 @@
 #include "ProgramProcess.h"
 #include "db/Record.h"
 #include "db/quarnBuffer.h"
-#include "support/PrintTestSupport.h"
 #include "labels/PrinterCalibration.h"
 #include "support/DatabaseInFolder.h"
+#include "support/PrintTestSupport.h"
 
 using namespace printtest;
 
@@ -147,8 +147,9 @@ TEST(PrintCommand, PrintsTheDatabasesItemsIntoAPdfFileWithoutADisplay)
     // From anywhere, as the menu starts the program: the database of the user's data folder.
     testsupport::TempDir dataHome;
     std::filesystem::create_directory_symlink(folder.path(), dataHome.file("tolvane"));
-    const auto menu = testsupport::runCommand("cd / && env -u DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME='" +
-                                              dataHome.path() + "' " TOLVANE_EXE " print --user-data-folder --pdf menu.pdf 2>&1");
+    const auto menu =
+        testsupport::runCommand("cd / && env -u DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME='" + dataHome.path() +
+                                "' " TOLVANE_EXE " print --user-data-folder --pdf menu.pdf 2>&1");
     EXPECT_EQ(menu.exitCode, 0) << menu.output;
     EXPECT_EQ(pdfPageCount(folder.file("menu.pdf")), 2);
 }
@@ -178,7 +179,8 @@ TEST(PrintCommand, FiltersCountsAndAStartPositionChooseTheLabels)
     }
     // Later sheets are full: 6 labels from cell 29 on end in cell 4 of the second sheet.
     ASSERT_EQ(pdfPageCount(folder.file("out.pdf")), 2);
-    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 2, SheetGeometry{}), sheet({"TOLV-B", "TOLV-B", "TOLV-B", "TOLV-A2"}));
+    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 2, SheetGeometry{}),
+              sheet({"TOLV-B", "TOLV-B", "TOLV-B", "TOLV-A2"}));
 }
 
 TEST(PrintCommand, PrintsTheItemsOfACsvOrAnXlsFile)
@@ -196,10 +198,10 @@ TEST(PrintCommand, PrintsTheItemsOfACsvOrAnXlsFile)
 
     // The workbook was written by xlwt; xlrd says what it holds.
     const std::string xls = std::string(TOLVANE_TEST_DATA) + "/items/items10.xls";
-    const auto held = testsupport::runCommand(
-        "/usr/bin/python3 -c \"import xlrd;s=xlrd.open_workbook('" + xls +
-        "').sheet_by_index(0);print(' '.join(s.cell_value(r,0) for r in range(1,s.nrows) "
-        "if 's2-1' in s.cell_value(r,2) for n in range(int(s.cell_value(r,7)))))\" 2>&1");
+    const auto held =
+        testsupport::runCommand("/usr/bin/python3 -c \"import xlrd;s=xlrd.open_workbook('" + xls +
+                                "').sheet_by_index(0);print(' '.join(s.cell_value(r,0) for r in range(1,s.nrows) "
+                                "if 's2-1' in s.cell_value(r,2) for n in range(int(s.cell_value(r,7)))))\" 2>&1");
     ASSERT_EQ(held.exitCode, 0) << held.output;
     std::vector<std::string> expected;
     std::istringstream words(held.output);

@@ -1,16 +1,16 @@
 #include "ProgramProcess.h"
-#include "support/MainWindowFixture.h"
 #include "items/TRecordForm.h"
 #include "platform/qt/TYesNoForm.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QLabel>
 
-#include <filesystem>
 #include "items/ItemGridView.h"
 #include <QLineEdit>
+#include <filesystem>
 
 using namespace mainwindowtest;
 using namespace programtest;
@@ -44,7 +44,8 @@ TEST(StartUp, SecondCopyIsRefusedAndTheFirstGoesOn)
     ASSERT_TRUE(waitUntilStarted(dir.path()));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-    const auto second = testsupport::runCommand("cd '" + dir.path() + "' && QT_QPA_PLATFORM=offscreen timeout 30 " TOLVANE_EXE " --dialogs=no 2>&1");
+    const auto second = testsupport::runCommand(
+        "cd '" + dir.path() + "' && QT_QPA_PLATFORM=offscreen timeout 30 " TOLVANE_EXE " --dialogs=no 2>&1");
     EXPECT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("message: 資料庫不能同時開啟."), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("question:"), std::string::npos) << second.output;

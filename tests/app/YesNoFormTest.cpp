@@ -1,6 +1,6 @@
-#include "support/MainWindowFixture.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/TYesNoForm.h"
+#include "support/MainWindowFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -54,7 +54,8 @@ TEST(YesNoForm, QuestionLayoutFocusAndShortTextPlacement)
         QString yesCaption, noCaption, title;
         whenModal<TYesNoForm>([&](TYesNoForm& d) {
             seenTop = control<QLabel>(d, "msg")->y();
-            noHasFocus = control<QPushButton>(d, "NoButton")->hasFocus() || d.focusWidget() == control<QPushButton>(d, "NoButton");
+            noHasFocus = control<QPushButton>(d, "NoButton")->hasFocus() ||
+                         d.focusWidget() == control<QPushButton>(d, "NoButton");
             yesCaption = control<QPushButton>(d, "YesButton")->text();
             noCaption = control<QPushButton>(d, "NoButton")->text();
             title = d.windowTitle();

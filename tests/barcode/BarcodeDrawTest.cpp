@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "LinearOracle.h"
-#include "support/TestSupport.h"
 #include "barcode/Barcode.h"
 #include "platform/PageModel.h"
 #include "platform/qt/ImageCanvas.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -36,7 +36,10 @@ public:
     std::vector<Text> texts;
     int charWidth = 7;
 
-    void Polygon(const std::vector<TPoint>& points) override { polys.push_back({points, Pen.Color, Brush.Color, Pen.Width}); }
+    void Polygon(const std::vector<TPoint>& points) override
+    {
+        polys.push_back({points, Pen.Color, Brush.Color, Pen.Width});
+    }
     void TextOut(int x, int y, const std::string& text) override
     {
         texts.push_back({x, y, text, Font, Brush.Color, Brush.Style});
@@ -50,10 +53,7 @@ TGmTextMeasure sevenPixelsPerChar()
     return [](const TFont&, const std::string& text) { return 7.0 * static_cast<double>(text.size()) / 96.0; };
 }
 
-int pagePixels(double mm)
-{
-    return static_cast<int>(std::lround(ConvertValue(mm, gmMillimeters, gmPixels)));
-}
+int pagePixels(double mm) { return static_cast<int>(std::lround(ConvertValue(mm, gmMillimeters, gmPixels))); }
 
 std::vector<TGmTextObject> pageTexts(const TGmPageModel& model)
 {
@@ -104,10 +104,10 @@ std::string renderAndDecode(TBarcodeSymbol& s, const std::string& zbarOptions, i
     return run.output;
 }
 
-#define SKIP_WITHOUT_ZBAR()                                  \
-    do {                                                     \
-        if (!testsupport::haveTool("zbarimg"))               \
-            GTEST_SKIP() << "zbarimg is not installed";      \
+#define SKIP_WITHOUT_ZBAR()                                                                                            \
+    do {                                                                                                               \
+        if (!testsupport::haveTool("zbarimg"))                                                                         \
+            GTEST_SKIP() << "zbarimg is not installed";                                                                \
     } while (0)
 
 } // namespace

@@ -58,17 +58,69 @@ TEST(BarcodeSymbol, SettersNotifyOnlyOnChange)
         {"Height same", [&] { s.SetHeight(40); }, 0},
         {"Text new", [&] { s.SetText("12"); }, 1},
         {"Text same", [&] { s.SetText("12"); }, 0},
-        {"Top", [&] { s.SetTop(3); s.SetTop(3); }, 1},
-        {"Left", [&] { s.SetLeft(4); s.SetLeft(4); }, 1},
-        {"Ratio", [&] { s.SetRatio(2.5); s.SetRatio(2.5); }, 1},
-        {"Typ", [&] { s.SetTyp(bcCode39); s.SetTyp(bcCode39); }, 1},
-        {"Checksum", [&] { s.SetCheckSum(true); s.SetCheckSum(true); }, 1},
-        {"Angle", [&] { s.SetAngle(90); s.SetAngle(90); }, 1},
-        {"ShowText", [&] { s.SetShowText(bcoBoth); s.SetShowText(bcoBoth); }, 1},
-        {"ShowTextPosition", [&] { s.SetShowTextPosition(stpBottomCenter); s.SetShowTextPosition(stpBottomCenter); }, 1},
+        {"Top",
+         [&] {
+             s.SetTop(3);
+             s.SetTop(3);
+         },
+         1},
+        {"Left",
+         [&] {
+             s.SetLeft(4);
+             s.SetLeft(4);
+         },
+         1},
+        {"Ratio",
+         [&] {
+             s.SetRatio(2.5);
+             s.SetRatio(2.5);
+         },
+         1},
+        {"Typ",
+         [&] {
+             s.SetTyp(bcCode39);
+             s.SetTyp(bcCode39);
+         },
+         1},
+        {"Checksum",
+         [&] {
+             s.SetCheckSum(true);
+             s.SetCheckSum(true);
+         },
+         1},
+        {"Angle",
+         [&] {
+             s.SetAngle(90);
+             s.SetAngle(90);
+         },
+         1},
+        {"ShowText",
+         [&] {
+             s.SetShowText(bcoBoth);
+             s.SetShowText(bcoBoth);
+         },
+         1},
+        {"ShowTextPosition",
+         [&] {
+             s.SetShowTextPosition(stpBottomCenter);
+             s.SetShowTextPosition(stpBottomCenter);
+         },
+         1},
         {"ShowTextFont always", [&] { s.SetShowTextFont(s.ShowTextFont()); }, 1},
-        {"silent properties", [&] { s.SetCheckSumMethod(csmNone); s.SetColor(0x123456); s.SetColorBar(0x654321); }, 0},
-        {"Modul 0, 50, -1 dropped", [&] { s.SetModul(0); s.SetModul(50); s.SetModul(-1); }, 0},
+        {"silent properties",
+         [&] {
+             s.SetCheckSumMethod(csmNone);
+             s.SetColor(0x123456);
+             s.SetColorBar(0x654321);
+         },
+         0},
+        {"Modul 0, 50, -1 dropped",
+         [&] {
+             s.SetModul(0);
+             s.SetModul(50);
+             s.SetModul(-1);
+         },
+         0},
         {"Modul same value notifies", [&] { s.SetModul(1); }, 1},
         {"Modul 49", [&] { s.SetModul(49); }, 1},
     };
@@ -141,17 +193,28 @@ TEST(BarcodeSymbol, TypeTableNamesAndDigitsOnlyFlags)
         const char* name;
         bool digitsOnly;
     } table[] = {
-        {bcCode_2_5_interleaved, "2_5_interleaved", true}, {bcCode_2_5_industrial, "2_5_industrial", true},
-        {bcCode_2_5_matrix, "2_5_matrix", true},          {bcCode39, "Code39", false},
-        {bcCode39Extended, "Code39 Extended", false},     {bcCode128A, "Code128A", false},
-        {bcCode128B, "Code128B", false},                  {bcCode128C, "Code128C", true},
-        {bcCode93, "Code93", false},                      {bcCode93Extended, "Code93 Extended", false},
-        {bcCodeMSI, "MSI", true},                         {bcCodePostNet, "PostNet", true},
-        {bcCodeCodabar, "Codebar", false},                {bcCodeEAN8, "EAN8", true},
-        {bcCodeEAN13, "EAN13", true},                     {bcCodeUPC_A, "UPC_A", true},
-        {bcCodeUPC_E0, "UPC_E0", true},                   {bcCodeUPC_E1, "UPC_E1", true},
-        {bcCodeUPC_Supp2, "UPC Supp2", true},             {bcCodeUPC_Supp5, "UPC Supp5", true},
-        {bcCodeEAN128A, "EAN128A", false},                {bcCodeEAN128B, "EAN128B", false},
+        {bcCode_2_5_interleaved, "2_5_interleaved", true},
+        {bcCode_2_5_industrial, "2_5_industrial", true},
+        {bcCode_2_5_matrix, "2_5_matrix", true},
+        {bcCode39, "Code39", false},
+        {bcCode39Extended, "Code39 Extended", false},
+        {bcCode128A, "Code128A", false},
+        {bcCode128B, "Code128B", false},
+        {bcCode128C, "Code128C", true},
+        {bcCode93, "Code93", false},
+        {bcCode93Extended, "Code93 Extended", false},
+        {bcCodeMSI, "MSI", true},
+        {bcCodePostNet, "PostNet", true},
+        {bcCodeCodabar, "Codebar", false},
+        {bcCodeEAN8, "EAN8", true},
+        {bcCodeEAN13, "EAN13", true},
+        {bcCodeUPC_A, "UPC_A", true},
+        {bcCodeUPC_E0, "UPC_E0", true},
+        {bcCodeUPC_E1, "UPC_E1", true},
+        {bcCodeUPC_Supp2, "UPC Supp2", true},
+        {bcCodeUPC_Supp5, "UPC Supp5", true},
+        {bcCodeEAN128A, "EAN128A", false},
+        {bcCodeEAN128B, "EAN128B", false},
         {bcCodeEAN128C, "EAN128C", true},
     };
     ASSERT_EQ(std::size(table), 23u);
@@ -209,7 +272,8 @@ TEST(BarcodeSymbol, OneBarPropsDecodesThePatternLanguage)
         char code;
         int width;
         TBarLineType type;
-    } table[] = {{'0', 2, white}, {'3', 8, white}, {'5', 2, black}, {'7', 6, black}, {'A', 2, black_half}, {'D', 8, black_half}};
+    } table[] = {{'0', 2, white}, {'3', 8, white},      {'5', 2, black},
+                 {'7', 6, black}, {'A', 2, black_half}, {'D', 8, black_half}};
     for (const auto& row : table) {
         int w = 0;
         TBarLineType t = white;

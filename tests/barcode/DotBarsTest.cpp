@@ -54,10 +54,9 @@ TEST(DotBars, EveryElementIsAWholeMultipleOfTheRoundedModule)
         bool widened;
     } cases[] = {
         {203, 2, false}, // 2.11 dots per module round to 2: 190 dots for 200.9 placed
-        {300, 3, false},
-        {600, 6, false},
-        {150, 2, true},  // 1.56 round to 2: 41.6 dots wider than placed, more than a module
-        {50, 1, true},   // never less than one dot
+        {300, 3, false}, {600, 6, false},
+        {150, 2, true}, // 1.56 round to 2: 41.6 dots wider than placed, more than a module
+        {50, 1, true},  // never less than one dot
     };
     for (const auto& c : cases) {
         const TDotBars dots = snapToDots(ean, c.dpi);
@@ -140,7 +139,8 @@ TEST(BarRaster, ASymbolRasterisedAsItPrintsScansWithZbar)
             }
             testsupport::TempDir dir;
             ASSERT_TRUE(image.save(QString::fromStdString(dir.file("symbol.png"))));
-            auto run = testsupport::runCommand("zbarimg -q --raw --nodbus -Si25.min-length=4 '" + dir.file("symbol.png") + "'");
+            auto run = testsupport::runCommand("zbarimg -q --raw --nodbus -Si25.min-length=4 '" +
+                                               dir.file("symbol.png") + "'");
             while (!run.output.empty() && run.output.back() == '\n')
                 run.output.pop_back();
             EXPECT_EQ(run.output, c.read) << c.text << " at " << dpi << " dpi";

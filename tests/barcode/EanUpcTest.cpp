@@ -117,8 +117,8 @@ TEST(EanUpc, PatternsAgreeWithZint)
 
 TEST(EanUpc, EveryBarIsFullHeight)
 {
-    for (TBarcodeType typ : {bcCodeEAN8, bcCodeEAN13, bcCodeUPC_A, bcCodeUPC_E0, bcCodeUPC_E1,
-                             bcCodeUPC_Supp2, bcCodeUPC_Supp5}) {
+    for (TBarcodeType typ :
+         {bcCodeEAN8, bcCodeEAN13, bcCodeUPC_A, bcCodeUPC_E0, bcCodeUPC_E1, bcCodeUPC_Supp2, bcCodeUPC_Supp5}) {
         TBarcodeSymbol s = symbol(typ, "1234567", false);
         for (char c : s.MakeData())
             EXPECT_TRUE((c >= '0' && c <= '3') || (c >= '5' && c <= '8')) << s.GetTypText() << " " << c;
@@ -219,7 +219,8 @@ TEST(EanUpc, OnlyEncodingForDrawingStoresTheCompletedValue)
     EXPECT_EQ(s.Text(), "000000000123");
     EXPECT_EQ(s.GetWidth(), width);
     // Digits after the twelfth are not drawn.
-    EXPECT_EQ(symbol(bcCodeUPC_A, "0360002914529", false).MakeData(), symbol(bcCodeUPC_A, "036000291452", false).MakeData());
+    EXPECT_EQ(symbol(bcCodeUPC_A, "0360002914529", false).MakeData(),
+              symbol(bcCodeUPC_A, "036000291452", false).MakeData());
 }
 
 TEST(EanUpc, Supp2ParityFollowsTheDrawnDigits)
@@ -250,12 +251,9 @@ TEST(EanUpc, CompletedTextsCarryTheCheckDigitZintExpects)
         std::string numberSystem;
         std::string zintOptions;
     } cases[] = {
-        {bcCodeUPC_A, "03600029145", "", "-b 34"},
-        {bcCodeUPC_A, "98765432109", "", "-b 34"},
-        {bcCodeUPC_E0, "123456", "0", "-b 37"},
-        {bcCodeUPC_E0, "4252140", "0", "-b 37"},
-        {bcCodeUPC_E0, "1234530", "0", "-b 37"},
-        {bcCodeUPC_E1, "1234540", "1", "-b 37"},
+        {bcCodeUPC_A, "03600029145", "", "-b 34"}, {bcCodeUPC_A, "98765432109", "", "-b 34"},
+        {bcCodeUPC_E0, "123456", "0", "-b 37"},    {bcCodeUPC_E0, "4252140", "0", "-b 37"},
+        {bcCodeUPC_E0, "1234530", "0", "-b 37"},   {bcCodeUPC_E1, "1234540", "1", "-b 37"},
         {bcCodeUPC_E1, "6543210", "1", "-b 37"},
     };
     for (const auto& c : cases) {

@@ -33,7 +33,7 @@ TEST(LinearCodabar, StartStopLettersInsideTheTextAreOrdinaryCharacters)
 {
     const std::string frame = codabar("");
     const std::string p = codabar("BA");
-    EXPECT_EQ(p.substr(8, 7), frame.substr(8, 7)); // 'B' as the stop draws it
+    EXPECT_EQ(p.substr(8, 7), frame.substr(8, 7));  // 'B' as the stop draws it
     EXPECT_EQ(p.substr(16, 7), frame.substr(0, 7)); // 'A' as the start draws it
 }
 
@@ -88,7 +88,8 @@ TEST(LinearPostNet, TallAndShortBarsMatchZint)
         const auto rows = zintRows("-b POSTNET", text);
         ASSERT_EQ(rows.size(), 2u);
         int sum = 0;
-        for (char d : text) sum += d - '0';
+        for (char d : text)
+            sum += d - '0';
         const std::string withCorrection = text + static_cast<char>('0' + (10 - sum % 10) % 10);
         EXPECT_EQ(modules(postnet(withCorrection), 1.0, Bars::TallOnly), rows[0]) << text;
         EXPECT_EQ(modules(postnet(withCorrection), 1.0, Bars::All), rows[1]) << text;

@@ -11,8 +11,7 @@ using namespace linear_oracle;
 
 namespace {
 
-Encoded encoded(const std::string& text, TBarcodeType typ, bool checksum = false,
-                TCheckSumMethod method = csmModulo10)
+Encoded encoded(const std::string& text, TBarcodeType typ, bool checksum = false, TCheckSumMethod method = csmModulo10)
 {
     return symbologyOf(typ)->encode(text, {checksum, method});
 }
@@ -59,9 +58,9 @@ std::string digitPairs(int part)
 TEST(LinearCode128, StartAndStopInPatternLanguage)
 {
     const std::string p = encode("1", bcCode128B);
-    EXPECT_EQ(p.substr(0, 6), "605153");              // Start B 211214
-    EXPECT_EQ(p.substr(p.size() - 7), "6270506");     // stop with its final bar 2331112
-    EXPECT_EQ(p.size(), 6u * 3 + 7);                   // start, '1', check, stop
+    EXPECT_EQ(p.substr(0, 6), "605153");          // Start B 211214
+    EXPECT_EQ(p.substr(p.size() - 7), "6270506"); // stop with its final bar 2331112
+    EXPECT_EQ(p.size(), 6u * 3 + 7);              // start, '1', check, stop
 }
 
 TEST(LinearCode128, WholeSymbolsMatchZint)
@@ -86,8 +85,7 @@ TEST(LinearCode128, WholeSymbolsMatchZint)
     };
     SKIP_WITHOUT_ZINT();
     for (const Case& c : cases)
-        EXPECT_EQ(modules(encode(c.text, c.typ), 2.0), zintModules(c.zintOptions, c.zintData))
-            << c.text;
+        EXPECT_EQ(modules(encode(c.text, c.typ), 2.0), zintModules(c.zintOptions, c.zintData)) << c.text;
 }
 
 TEST(LinearCode128, CheckValueOfEan128IsWeightedAfterFnc1)
@@ -133,8 +131,8 @@ TEST(LinearCode128, Ean128CheckDigitIsAddedOnceHoweverOftenEncoded)
     struct Case {
         TBarcodeType typ;
         std::string text;
-        std::string textAfter;   // what the component keeps
-        std::string symbolData;  // what the symbol carries
+        std::string textAfter;  // what the component keeps
+        std::string symbolData; // what the symbol carries
     };
     // Check digits: 9012345 -> 0, 4711 -> 1 (sum 29), 12 -> 3 (sum 7, then padded for set C).
     const Case cases[] = {

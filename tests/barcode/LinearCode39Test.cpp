@@ -13,10 +13,7 @@ namespace {
 
 const std::string kWholeTable = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
-std::string code39(const std::string& text, bool checksum = false)
-{
-    return encodeCode39(text, {checksum}).pattern;
-}
+std::string code39(const std::string& text, bool checksum = false) { return encodeCode39(text, {checksum}).pattern; }
 
 std::string code39Extended(const std::string& text, bool checksum = false)
 {
@@ -63,7 +60,7 @@ TEST(LinearCode39, WholeSymbolsMatchZint)
     const Case cases[] = {
         {kWholeTable, false},
         {kWholeTable, true},
-        {"A", true},           // check value 10, the character 'A'
+        {"A", true}, // check value 10, the character 'A'
         {"CODE 39-2026", true},
     };
     SKIP_WITHOUT_ZINT();
@@ -78,7 +75,10 @@ TEST(LinearCode39, CharactersOutsideTheTableAreSkipped)
     EXPECT_EQ(code39("abc"), code39(""));
     // With the check: the sum of nothing is 0, the character '0'.
     EXPECT_EQ(code39("abc", true), code39("0"));
-    EXPECT_EQ(code39("a1\xA4\x40" "b2", true), code39("12", true));
+    EXPECT_EQ(code39("a1\xA4\x40"
+                     "b2",
+                     true),
+              code39("12", true));
 }
 
 TEST(LinearCode39, StarInsideTheTextIsEncodedWithCheckValueZero)
@@ -103,8 +103,7 @@ TEST(LinearCode39Extended, AllAsciiMatchesZint)
         const std::string options = checksum ? "-b EXCODE39 --esc --vers=1" : "-b EXCODE39 --esc";
         for (const std::string& part : parts)
             EXPECT_EQ(modules(code39Extended(part, checksum), 2.0), zintModules(options, zintEscaped(part)));
-        EXPECT_EQ(modules(code39Extended("Hello, World!", checksum), 2.0),
-                  zintModules(options, "Hello, World!"));
+        EXPECT_EQ(modules(code39Extended("Hello, World!", checksum), 2.0), zintModules(options, "Hello, World!"));
     }
 }
 
@@ -115,10 +114,18 @@ TEST(LinearCode39Extended, ConversionRule)
         std::string plain;
     };
     const Case cases[] = {
-        {std::string(1, '\0'), "%U"}, {"\x01\x1A", "$A$Z"}, {"\x1B\x1F", "%A%E"},
-        {" !/", " /A/O"},             {"-.", "/M/N"},        {":;?@", "/Z%F%J%V"},
-        {"[_`", "%K%O%W"},            {"az{\x7F", "+A+Z%P%T"}, {"09AZ", "09AZ"},
-        {"A\xB0\xFF" "B", "AB"}, // codes 128..255 are dropped
+        {std::string(1, '\0'), "%U"},
+        {"\x01\x1A", "$A$Z"},
+        {"\x1B\x1F", "%A%E"},
+        {" !/", " /A/O"},
+        {"-.", "/M/N"},
+        {":;?@", "/Z%F%J%V"},
+        {"[_`", "%K%O%W"},
+        {"az{\x7F", "+A+Z%P%T"},
+        {"09AZ", "09AZ"},
+        {"A\xB0\xFF"
+         "B",
+         "AB"}, // codes 128..255 are dropped
     };
     for (const Case& c : cases) {
         EXPECT_EQ(code39Extended(c.text), code39(c.plain)) << c.plain;

@@ -18,8 +18,8 @@ std::string code93Extended(const std::string& text) { return encodeCode93FullAsc
 TEST(LinearCode93, StartAndStopInPatternLanguage)
 {
     const std::string p = code93("");
-    EXPECT_EQ(p.substr(0, 6), "505080");       // start 111141
-    EXPECT_EQ(p.substr(p.size() - 7), "5050805"); // stop with its termination bar 1111411
+    EXPECT_EQ(p.substr(0, 6), "505080");           // start 111141
+    EXPECT_EQ(p.substr(p.size() - 7), "5050805");  // stop with its termination bar 1111411
     EXPECT_EQ(code93("0").substr(6, 6), "525051"); // '0' is 131112
 }
 
@@ -55,7 +55,9 @@ TEST(LinearCode93Extended, ShiftCharactersAndZint)
     EXPECT_EQ(code93Extended("a"), code93("}A"));
     EXPECT_EQ(code93Extended(std::string(1, '\0')), code93("]U"));
     EXPECT_EQ(code93Extended("$-\x01"), code93("{D{M[A"));
-    EXPECT_EQ(code93Extended("A\xA4\x40" "b"), code93("A]V}B")); // bytes above 127 dropped
+    EXPECT_EQ(code93Extended("A\xA4\x40"
+                             "b"),
+              code93("A]V}B")); // bytes above 127 dropped
 
     // zint shifts the same characters, except that it sends the table's own
     // '-', '.', ' ', '$', '/', '+', '%' unshifted; texts without them must agree.
@@ -65,7 +67,4 @@ TEST(LinearCode93Extended, ShiftCharactersAndZint)
         EXPECT_EQ(modules(code93Extended(text), 2.0), zintModules("-b CODE93", text)) << text;
 }
 
-TEST(LinearCode93Extended, ShowsTheValueAsGiven)
-{
-    EXPECT_EQ(encodeCode93FullAscii("abc", {}).value, "abc");
-}
+TEST(LinearCode93Extended, ShowsTheValueAsGiven) { EXPECT_EQ(encodeCode93FullAscii("abc", {}).value, "abc"); }

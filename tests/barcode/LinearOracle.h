@@ -58,8 +58,7 @@ inline std::string shellQuoted(const std::string& text)
 // The module rows of zint's dump of one symbol, trailing spaces dropped.
 inline std::vector<std::string> zintRows(const std::string& options, const std::string& data)
 {
-    const auto run = testsupport::runCommand("zint " + options + " --dump -d " + shellQuoted(data) +
-                                             " 2>&1");
+    const auto run = testsupport::runCommand("zint " + options + " --dump -d " + shellQuoted(data) + " 2>&1");
     std::vector<std::string> rows;
     std::istringstream lines(run.output);
     std::string line;
@@ -71,7 +70,7 @@ inline std::vector<std::string> zintRows(const std::string& options, const std::
             if (ch == ' ')
                 continue;
             const int nibble = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
-                             : (ch >= 'A' && ch <= 'F')                     ? ch - 'A' + 10
+                               : (ch >= 'A' && ch <= 'F')                   ? ch - 'A' + 10
                                                                             : -1;
             if (nibble < 0) {
                 ADD_FAILURE() << "zint " << options << " '" << data << "': " << run.output;
@@ -95,8 +94,8 @@ inline std::string zintModules(const std::string& options, const std::string& da
 
 } // namespace linear_oracle
 
-#define SKIP_WITHOUT_ZINT()                                        \
-    do {                                                           \
-        if (!testsupport::haveTool("zint"))                        \
-            GTEST_SKIP() << "zint is not installed";               \
+#define SKIP_WITHOUT_ZINT()                                                                                            \
+    do {                                                                                                               \
+        if (!testsupport::haveTool("zint"))                                                                            \
+            GTEST_SKIP() << "zint is not installed";                                                                   \
     } while (0)

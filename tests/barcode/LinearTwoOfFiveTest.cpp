@@ -46,8 +46,13 @@ TEST(LinearTwoOfFive, InterleavedShowsAnOddValueWithItsLeadingZero)
 TEST(LinearTwoOfFive, PatternsAtTheDefaultRatio)
 {
     // Digit 0 is narrow, narrow, wide, wide, narrow; the matrix start bar is w2.
-    EXPECT_EQ(encodeIndustrial2of5("0", {}).pattern, "606050" "5050606050" "605060");
-    EXPECT_EQ(encodeMatrix2of5("0", {}).pattern, "705050" "50615" "0" "70505");
+    EXPECT_EQ(encodeIndustrial2of5("0", {}).pattern, "606050"
+                                                     "5050606050"
+                                                     "605060");
+    EXPECT_EQ(encodeMatrix2of5("0", {}).pattern, "705050"
+                                                 "50615"
+                                                 "0"
+                                                 "70505");
 }
 
 TEST(LinearTwoOfFive, NonDigitsAreRefused)

@@ -14,16 +14,15 @@
 #include "platform/PageModel.h"
 #include "platform/qt/BarRaster.h"
 #include "platform/qt/PagePainter.h"
+#include "support/PinnedCodePage.h"
 #include "support/SymbolReaders.h"
 #include "support/SymbolSamples.h"
-#include "support/PinnedCodePage.h"
 #include "support/TestSupport.h"
 
 using namespace samples;
 using testsupport::PinnedCodePage;
 
 namespace {
-
 
 // The matrix as rows of '0' and '1'.
 std::vector<std::string> moduleRows(const MatrixSymbol& m)
@@ -77,12 +76,15 @@ TEST(MatrixSymbol, RefusedValuesSayWhyInChineseAndNameTheValue)
         bool whole;
     } cases[] = {
         {bcQRCode, std::string(8000, 'x'), "條碼「" + std::string(30, 'x') + "...」太長, 無法編成 QR Code.", true},
-        {bcDataMatrix, std::string(3200, 'x'), "條碼「" + std::string(30, 'x') + "...」太長, 無法編成 Data Matrix.", true},
+        {bcDataMatrix, std::string(3200, 'x'), "條碼「" + std::string(30, 'x') + "...」太長, 無法編成 Data Matrix.",
+         true},
         {bcPDF417, std::string(3000, 'x'), "條碼「" + std::string(30, 'x') + "...」太長, 無法編成 PDF417.", true},
         {bcDataMatrix, "", "條碼是空的, 無法編成 Data Matrix.", true},
         // A wrong check digit and a value without brackets are not GS1 data.
-        {bcGS1DataMatrix, "(01)09501101530004", "條碼「(01)09501101530004」不是有效的 GS1 資料 (應用識別碼放在括號中, "
-                                                "例如 (01)09501101530003(17)251231): ", false},
+        {bcGS1DataMatrix, "(01)09501101530004",
+         "條碼「(01)09501101530004」不是有效的 GS1 資料 (應用識別碼放在括號中, "
+         "例如 (01)09501101530003(17)251231): ",
+         false},
         {bcGS1DataMatrix, "0109501101530003", "條碼「0109501101530003」不是有效的 GS1 資料", false},
         {bcGS1DataMatrix, "(17)251299", "條碼「(17)251299」不是有效的 GS1 資料", false},
     };
@@ -108,7 +110,8 @@ TEST(MatrixSymbol, RefusedValuesSayWhyInChineseAndNameTheValue)
         encodeMatrix(bcQRCode, codepage::fromUtf8(longChinese));
         ADD_FAILURE() << "accepted 2000 characters";
     } catch (const EMatrixValueError& e) {
-        EXPECT_EQ(codepage::toUtf8(e.what()), "條碼「" + longChinese.substr(0, 30 * 3) + "...」太長, 無法編成 QR Code.");
+        EXPECT_EQ(codepage::toUtf8(e.what()),
+                  "條碼「" + longChinese.substr(0, 30 * 3) + "...」太長, 無法編成 QR Code.");
     }
 }
 

@@ -19,13 +19,9 @@ struct TypeProbe {
 } // namespace
 
 template <> dbTableDescriptor& dbDescriptorOf<TypeProbe>();
-DB_TABLE(TypeProbe,
-         dbFieldDescriptor("name", &TypeProbe::name),
-         dbFieldDescriptor("colour", &TypeProbe::colour),
-         dbFieldDescriptor("font", &TypeProbe::font),
-         dbFieldDescriptor("height", &TypeProbe::height),
-         dbFieldDescriptor("code", &TypeProbe::code),
-         dbFieldDescriptor("display", &TypeProbe::display),
+DB_TABLE(TypeProbe, dbFieldDescriptor("name", &TypeProbe::name), dbFieldDescriptor("colour", &TypeProbe::colour),
+         dbFieldDescriptor("font", &TypeProbe::font), dbFieldDescriptor("height", &TypeProbe::height),
+         dbFieldDescriptor("code", &TypeProbe::code), dbFieldDescriptor("display", &TypeProbe::display),
          dbFieldDescriptor("offset", &TypeProbe::offset));
 
 TEST_F(DbTest, EveryFieldTypeRoundTrips)
@@ -33,7 +29,7 @@ TEST_F(DbTest, EveryFieldTypeRoundTrips)
     TypeProbe a;
     a.name = "a";
     a.colour = std::numeric_limits<std::int32_t>::min();
-    a.font = {0xF5, 0xFF, 0x00, 0x00, 0xBC, 0x02, 0x00, 0x88};   // embedded zero bytes
+    a.font = {0xF5, 0xFF, 0x00, 0x00, 0xBC, 0x02, 0x00, 0x88}; // embedded zero bytes
     a.height = -11;
     a.code = -128;
     a.display = true;
@@ -69,7 +65,7 @@ TEST_F(DbTest, EveryFieldTypeRoundTrips)
         {"code = -128 or colour = 65280", 2},
         {"height <> -11", 1},
         {"name > 'a' order by offset desc", 1},
-        {"font = 'x'", 0},   // byte arrays are not compared: does not compile
+        {"font = 'x'", 0}, // byte arrays are not compared: does not compile
     };
     for (const Case& q : cases) {
         dbCursor<TypeProbe> v;

@@ -45,7 +45,7 @@ public:
             r.barcode = buf.put("LOST");
             const std::string bulk(2000, 'x');
             r.string1 = buf.put(bulk.c_str());
-            for (int i = 0; i < 6000; ++i)   // more than the page cache holds: the file itself changes
+            for (int i = 0; i < 6000; ++i) // more than the page cache holds: the file itself changes
                 insert(r);
             dbCursor<Record> c(dbCursorForUpdate);
             c.select("barcode = 'KEPT'");
@@ -182,7 +182,7 @@ TEST(DbProcesses, CopyKilledBeforeItsCommitLeavesTheLastCommittedState)
         ASSERT_EQ(writer.report(), "changed");
         writer.kill9();
     }
-    EXPECT_TRUE(std::filesystem::exists(dir.file("Tolvane.mem-journal")));   // left for recovery
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Tolvane.mem-journal"))); // left for recovery
     quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
     ASSERT_TRUE(testsupport::openDatabaseIn(db, dir.path()));
     EXPECT_EQ(db.userCount(), 1);

@@ -9,13 +9,13 @@ TEST(QuarnBuffer, BlockBoundaryAt510And511Bytes)
     {
         quarnBuffer b;
         const char* p = b.put(t510.c_str());
-        EXPECT_EQ(p, b.firstBlock().data.get());   // 0 + 510 + 1 < 512: fits
+        EXPECT_EQ(p, b.firstBlock().data.get()); // 0 + 510 + 1 < 512: fits
         EXPECT_EQ(b.fill(), 511u);
         EXPECT_EQ(b.firstBlock().next, nullptr);
     }
     {
         quarnBuffer b;
-        const char* p = b.put(t511.c_str());       // 0 + 511 + 1 >= 512: moves on
+        const char* p = b.put(t511.c_str()); // 0 + 511 + 1 >= 512: moves on
         ASSERT_NE(b.firstBlock().next, nullptr);
         EXPECT_EQ(b.firstBlock().next->size, 513u);
         EXPECT_EQ(p, b.firstBlock().next->data.get());
@@ -40,7 +40,7 @@ TEST(QuarnBuffer, TextsStayValidAndResetReusesTheBlocks)
     EXPECT_EQ(&b.currentBlock(), &b.firstBlock());
     EXPECT_EQ(b.fill(), 0u);
     EXPECT_EQ(b.put("again"), b.firstBlock().data.get());
-    EXPECT_EQ(b.firstBlock().next.get(), second);   // kept for reuse
+    EXPECT_EQ(b.firstBlock().next.get(), second); // kept for reuse
 }
 
 TEST(QuarnBuffer, EmptyTextsShareOneStaticText)

@@ -25,11 +25,11 @@ TEST_F(DbTest, QueryTextsSelectTheMatchingItemsInOrder)
         {"", {"A100", "A105", "B100", "a101", "A1 ", "X_1", "XY1"}},
         {" order by barcode", {"A1 ", "A100", "A105", "B100", "XY1", "X_1", "a101"}},
         {"barcode like 'A1%' and string2 like '%紅%' order by string1", {"A105", "A100"}},
-        {"barcode like 'A1%'", {"A100", "A105", "A1 "}},   // case matters; trailing space found
+        {"barcode like 'A1%'", {"A100", "A105", "A1 "}}, // case matters; trailing space found
         {"barcode like 'A10_'", {"A100", "A105"}},
-        {"barcode like 'X_1%'", {"X_1", "XY1"}},           // '_' is a wildcard when typed
+        {"barcode like 'X_1%'", {"X_1", "XY1"}}, // '_' is a wildcard when typed
         {"string1 like '%50%%'", {"X_1"}},
-        {"string2 like '%it''s%'", {"XY1"}},               // '' in a literal is one quote
+        {"string2 like '%it''s%'", {"XY1"}}, // '' in a literal is one quote
         {"string2 like '%it''''s%'", {"X_1"}},
         {"string1 like '%a%' and not barcode like 'A%' order by string1 desc", {"a101", "B100"}},
         {"(barcode = 'B100' or barcode = 'XY1') and count > 0", {"B100", "XY1"}},
@@ -44,9 +44,9 @@ TEST_F(DbTest, TextsThatDoNotCompileSelectNothingAndHarmNothing)
     add("A1");
     add("x");
     const char* bad[] = {
-        "barcode like 'x' or 1=1; drop table Record; --%'",   // typed into the barcode box
+        "barcode like 'x' or 1=1; drop table Record; --%'", // typed into the barcode box
         "string1 like '%x' or 1=1; drop table Record; --%'",
-        "barcode like 'abc",                                   // unpaired quote
+        "barcode like 'abc", // unpaired quote
         "barcode like '%'' and string1 like '%x%'",
         "nosuchfield like 'a%'",
         "barcode like 5",
@@ -69,8 +69,8 @@ TEST_F(DbTest, TextsThatDoNotCompileSelectNothingAndHarmNothing)
 TEST_F(DbTest, Big5TextsMatchAndSortByBytes)
 {
     testsupport::PinnedCodePage big5("BIG5");
-    std::string ni = codepage::fromUtf8("你");     // A7 41: the second byte is 'A'
-    std::string gong = codepage::fromUtf8("功");   // A5 5C: the second byte is a backslash
+    std::string ni = codepage::fromUtf8("你");   // A7 41: the second byte is 'A'
+    std::string gong = codepage::fromUtf8("功"); // A5 5C: the second byte is a backslash
     ASSERT_EQ(ni, "\xa7\x41");
     add("1", ni.c_str());
     add("2", ("x" + gong).c_str());
@@ -80,12 +80,12 @@ TEST_F(DbTest, Big5TextsMatchAndSortByBytes)
         std::string query;
         Barcodes expected;
     } cases[] = {
-        {"string1 like '%A%'", {"1", "3"}},                       // a letter finds a second byte
-        {"string1 like '_'", {"3"}},                              // one byte, not one character
+        {"string1 like '%A%'", {"1", "3"}}, // a letter finds a second byte
+        {"string1 like '_'", {"3"}},        // one byte, not one character
         {"string1 like '__'", {"1", "4"}},
         {"string1 like '%" + ni + "%'", {"1"}},
         {"string1 like 'x_\\'", {"2"}},
-        {"string1 like '%' order by string1", {"3", "4", "2", "1"}},   // 0x41 < 0x61 < 0x78 < 0xA7
+        {"string1 like '%' order by string1", {"3", "4", "2", "1"}}, // 0x41 < 0x61 < 0x78 < 0xA7
     };
     for (const Case& c : cases)
         EXPECT_EQ(barcodes(c.query.c_str()), c.expected) << c.query;
@@ -144,7 +144,7 @@ TEST_F(DbTest, DeeplyNestedTextsSelectWithinTheBoundAndNothingPastIt)
         {repeat("not ", 46) + a1, {}},
         {mixed(13, "("), {}},
         {repeat("string1 like 'z' or ", 250) + a1, {}},
-        {"barcode like 'x' or " + repeat("(", 8000), {}},   // pasted into a filter box
+        {"barcode like 'x' or " + repeat("(", 8000), {}}, // pasted into a filter box
         {repeat("not ", 58000) + a1, {}},
         {repeat("(", 100000), {}},
     };
@@ -158,7 +158,10 @@ TEST_F(DbTest, DeeplyNestedTextsSelectWithinTheBoundAndNothingPastIt)
         EXPECT_LT(reported.size(), 400u) << "the report cuts long texts";
     }
     // Nothing was left open: another connection can write at once.
-    EXPECT_EQ(testsupport::runCommand("sqlite3 '" + dir_.file("Tolvane.mem") + "' \"insert into Record (barcode) values ('C3')\" 2>&1").output, "");
+    EXPECT_EQ(testsupport::runCommand("sqlite3 '" + dir_.file("Tolvane.mem") +
+                                      "' \"insert into Record (barcode) values ('C3')\" 2>&1")
+                  .output,
+              "");
     EXPECT_EQ(barcodes(""), (Barcodes{"A1", "B2", "C3"}));
 }
 

@@ -15,8 +15,8 @@ int committedRows(const std::string& file)
     int n = -1;
     if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(raw, "SELECT count(*) FROM Record", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(raw, "SELECT count(*) FROM Record", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             n = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
     }
@@ -135,7 +135,7 @@ TEST_F(DbTest, ChangesReachTheFileOnlyAtCommit)
         seen.emplace_back(walk->barcode);
     while (walk.next());
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_STREQ(walk->barcode, "C");   // next at the end stays on the last record
+    EXPECT_STREQ(walk->barcode, "C"); // next at the end stays on the last record
     db_->commit();
     EXPECT_EQ(committedRows(file), 2);
 }
@@ -191,7 +191,7 @@ TEST_F(DbTest, ActionFailingPartWayLeavesNothingForTheNextCommit)
         c.at(kept);
         c->string1 = buf_.put("changed");
         c.update();
-        c.at(kept + 1000);   // no such record
+        c.at(kept + 1000); // no such record
     };
     EXPECT_THROW(failingAction(), dbException);
     // The next action commits its own work only.
@@ -216,8 +216,8 @@ TEST_F(DbTest, IdentifiersPast32BitsStayWhole)
     const std::string file = dir_.file("Tolvane.mem");
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO Record (rowid, barcode) VALUES (5, 'FIVE'), (4294967301, 'BIG')",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO Record (rowid, barcode) VALUES (5, 'FIVE'), (4294967301, 'BIG')", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
 

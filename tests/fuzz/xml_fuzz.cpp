@@ -16,10 +16,7 @@
 
 namespace {
 
-bool contains(std::string_view text, std::string_view what)
-{
-    return text.find(what) != std::string_view::npos;
-}
+bool contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
 // Refusals of Qt's reader that the scanner need not share.
 bool mayRead(std::string_view xml, const std::string& qtError)
@@ -60,7 +57,8 @@ bool hasNameBeyondAscii(const std::string& lines)
 // Qt's reader takes some control characters XML does not allow, dropping them from names.
 bool hasControlCharacter(std::string_view xml)
 {
-    return std::any_of(xml.begin(), xml.end(), [](char c) { return c >= 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r'; });
+    return std::any_of(xml.begin(), xml.end(),
+                       [](char c) { return c >= 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r'; });
 }
 
 // Qt's reader does not hold attribute names to the characters of names.

@@ -24,8 +24,8 @@ protected:
     static void SetUpTestSuite()
     {
         root_ = new testsupport::TempDir;
-        install_ = runCommand("DESTDIR='" + root_->path() + "' cmake --install '" TOLVANE_BUILD_DIR
-                              "' --prefix /usr 2>&1");
+        install_ =
+            runCommand("DESTDIR='" + root_->path() + "' cmake --install '" TOLVANE_BUILD_DIR "' --prefix /usr 2>&1");
     }
     static void TearDownTestSuite()
     {
@@ -123,7 +123,8 @@ TEST_F(InstalledProgram, TreeHoldsTheProgramItsPagesItsMenuEntryAndNoBuildPath)
                              "share/man/man1/tolvane.1.gz", "share/doc/tolvane/copyright"})
         EXPECT_TRUE(fs::is_regular_file(usr(path))) << path;
 
-    const auto desktop = runCommand("desktop-file-validate '" + usr("share/applications/org.tolvane.Tolvane.desktop") + "' 2>&1");
+    const auto desktop =
+        runCommand("desktop-file-validate '" + usr("share/applications/org.tolvane.Tolvane.desktop") + "' 2>&1");
     EXPECT_EQ(desktop.exitCode, 0) << desktop.output;
     EXPECT_EQ(desktop.output, "");
     // AppStream checks the metadata and that the desktop entry it launches is there.
@@ -135,10 +136,11 @@ TEST_F(InstalledProgram, TreeHoldsTheProgramItsPagesItsMenuEntryAndNoBuildPath)
     ASSERT_FALSE(icon.empty());
     EXPECT_TRUE(fs::is_regular_file(usr("share/icons/hicolor/scalable/apps/" + icon + ".svg")));
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const std::string png = usr("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
-                                    "/apps/" + icon + ".png");
+        const std::string png =
+            usr("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/" + icon + ".png");
         EXPECT_EQ(runCommand("identify -format '%wx%h' '" + png + "' 2>&1").output,
-                  std::to_string(size) + "x" + std::to_string(size)) << png;
+                  std::to_string(size) + "x" + std::to_string(size))
+            << png;
     }
 
     const std::string bytes = runCommand("strings -a '" + usr("bin/tolvane") + "'").output;
@@ -202,8 +204,8 @@ TEST_F(InstalledProgram, MenuEntryWorksInTheUsersDataFolder)
     ASSERT_FALSE(exec.empty());
 
     const struct {
-        std::string dataHome;  // XDG_DATA_HOME; empty: unset
-        std::string folder;    // where the database must be
+        std::string dataHome; // XDG_DATA_HOME; empty: unset
+        std::string folder;   // where the database must be
     } cases[] = {
         {"", home.file("home/.local/share/tolvane")},
         {home.file("data"), home.file("data/tolvane")},
@@ -214,7 +216,9 @@ TEST_F(InstalledProgram, MenuEntryWorksInTheUsersDataFolder)
         fs::remove_all(home.file("home/.local"));
         Started program;
         start(program, home.file("home"), exec + " --dialogs=no",
-              {{"PATH", usr("bin") + ":/usr/bin:/bin"}, {"HOME", home.file("home")}, {"XDG_DATA_HOME", c.dataHome},
+              {{"PATH", usr("bin") + ":/usr/bin:/bin"},
+               {"HOME", home.file("home")},
+               {"XDG_DATA_HOME", c.dataHome},
                {"QT_QPA_PLATFORM", "offscreen"}});
         bool started = false;
         for (int i = 0; i < 400 && !started; ++i, usleep(50000))
@@ -228,11 +232,13 @@ TEST_F(InstalledProgram, MenuEntryWorksInTheUsersDataFolder)
     // A data folder that cannot be made is said, and nothing starts.
     Started program;
     start(program, home.file("home"), exec + " --dialogs=no",
-          {{"PATH", usr("bin") + ":/usr/bin:/bin"}, {"XDG_DATA_HOME", home.file("plain-file")},
+          {{"PATH", usr("bin") + ":/usr/bin:/bin"},
+           {"XDG_DATA_HOME", home.file("plain-file")},
            {"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_EQ(program.waitForExit(20), 1);
     EXPECT_NE(program.errors().find("message: 無法使用資料夾: " + home.file("plain-file/tolvane") + "\n"),
-              std::string::npos) << program.errors();
+              std::string::npos)
+        << program.errors();
 }
 
 } // namespace

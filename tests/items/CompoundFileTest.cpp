@@ -40,15 +40,15 @@ std::string handMadeFile(unsigned version, const std::string& stream)
     put16(file, 6);
     file.append(6, '\0');
     put32(file, version == 4 ? 1 : 0);
-    put32(file, 1);                     // FAT sectors
-    put32(file, 1);                     // directory
+    put32(file, 1); // FAT sectors
+    put32(file, 1); // directory
     put32(file, 0);
     put32(file, 4096);
-    put32(file, mini ? 2 : kEnd);       // mini FAT
+    put32(file, mini ? 2 : kEnd); // mini FAT
     put32(file, mini ? 1 : 0);
-    put32(file, kEnd);                  // no DIFAT sectors
+    put32(file, kEnd); // no DIFAT sectors
     put32(file, 0);
-    put32(file, 0);                     // the FAT is sector 0
+    put32(file, 0); // the FAT is sector 0
     for (int i = 1; i < 109; ++i)
         put32(file, kFree);
     file.resize(sector, '\0');
@@ -63,7 +63,8 @@ std::string handMadeFile(unsigned version, const std::string& stream)
     fat.resize(sector, '\xFF');
     file += fat;
 
-    auto entry = [](const std::u16string& name, unsigned type, std::uint32_t child, std::uint32_t start, std::uint32_t size) {
+    auto entry = [](const std::u16string& name, unsigned type, std::uint32_t child, std::uint32_t start,
+                    std::uint32_t size) {
         std::string e;
         for (char16_t c : name)
             put16(e, c);
@@ -80,7 +81,8 @@ std::string handMadeFile(unsigned version, const std::string& stream)
         put32(e, 0);
         return e;
     };
-    std::string dir = entry(u"Root Entry", 5, 1, mini ? first : kEnd, mini ? static_cast<std::uint32_t>(body.size()) : 0);
+    std::string dir =
+        entry(u"Root Entry", 5, 1, mini ? first : kEnd, mini ? static_cast<std::uint32_t>(body.size()) : 0);
     dir += entry(u"Workbook", 2, 0xFFFFFFFF, mini ? 0 : first, static_cast<std::uint32_t>(stream.size()));
     dir.resize(sector, '\0');
     file += dir;
@@ -101,9 +103,10 @@ std::string handMadeFile(unsigned version, const std::string& stream)
 std::string olefileStream(const std::string& path)
 {
     testsupport::TempDir dir;
-    auto result = testsupport::runCommand("/usr/bin/python3 -c \"import sys, olefile; "
-                                          "open(sys.argv[2], 'wb').write(olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read())\" '" +
-                                          path + "' '" + dir.file("stream") + "' 2>&1");
+    auto result = testsupport::runCommand(
+        "/usr/bin/python3 -c \"import sys, olefile; "
+        "open(sys.argv[2], 'wb').write(olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read())\" '" +
+        path + "' '" + dir.file("stream") + "' 2>&1");
     return result.exitCode == 0 ? testsupport::readFile(dir.file("stream")) : "olefile: " + result.output;
 }
 

@@ -68,8 +68,8 @@ TEST(CsvReader, EncodingFoundFromTheBytes)
     struct Case {
         const char* codePage;
         std::string file;
-        std::string string1;   // UTF-8
-        std::size_t bytes;     // in the active code page
+        std::string string1; // UTF-8
+        std::size_t bytes;   // in the active code page
     };
     const Case cases[] = {
         {"UTF-8", kData + "big5-lf.csv", "許功蓋", 9},

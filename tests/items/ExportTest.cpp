@@ -3,8 +3,8 @@
 #include "db/quarnBuffer.h"
 #include "items/ItemFiles.h"
 #include "platform/CodePage.h"
-#include "support/PinnedCodePage.h"
 #include "platform/StringGrid.h"
+#include "support/PinnedCodePage.h"
 
 #include <filesystem>
 
@@ -57,7 +57,8 @@ TEST_F(ExportTest, ShownItemsReadBackByOtherReadersAndImportedAgain)
 {
     for (int i = 1; i <= 25; ++i) {
         std::string n = std::to_string(i);
-        add({"00471" + n, "品名 " + n, i % 2 ? "紅" : "", "line 1\nline 2", "Café, \"1\"", "=SUM(A1)", i % 3 ? "0.50" : " tab\there "},
+        add({"00471" + n, "品名 " + n, i % 2 ? "紅" : "", "line 1\nline 2", "Café, \"1\"", "=SUM(A1)",
+             i % 3 ? "0.50" : " tab\there "},
             static_cast<std::int16_t>(i - 5));
     }
     const Rows list = shown();
@@ -158,8 +159,10 @@ TEST_F(ExportTest, OnlyTheFilteredItemsInShownOrder)
     EXPECT_TRUE(dialogs.opened.empty());
     XlrdSheet sheet = xlrdRead(dialogs.exportFile);
     ASSERT_TRUE(sheet.ok) << sheet.error;
-    EXPECT_EQ(sheet.rows, (Rows{heading(), {"P107", "紅茶", "", "", "", "", "", "1"},
-                                {"P147", "紅茶", "", "", "", "", "", "1"}, {"P187", "紅茶", "", "", "", "", "", "1"}}));
+    EXPECT_EQ(sheet.rows, (Rows{heading(),
+                                {"P107", "紅茶", "", "", "", "", "", "1"},
+                                {"P147", "紅茶", "", "", "", "", "", "1"},
+                                {"P187", "紅茶", "", "", "", "", "", "1"}}));
 }
 
 TEST_F(ExportTest, ReplaceQuestion)
@@ -212,8 +215,9 @@ TEST_F(ExportTest, MoreItemsThanOneWorksheetHolds)
     ScriptedDialogs dialogs;
     dialogs.exportFile = dir_.file("big.xls");
     exportItems(dialogs, list);
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"清單有 65536 筆資料, 超過 Excel 97-2003 活頁簿一個工作表可容納的 "
-                                                         "65535 筆. 請先用搜尋條件縮小清單, 或改存為可容納更多資料的格式."});
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"清單有 65536 筆資料, 超過 Excel 97-2003 活頁簿一個工作表可容納的 "
+                                       "65535 筆. 請先用搜尋條件縮小清單, 或改存為可容納更多資料的格式."});
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_FALSE(fs::exists(dialogs.exportFile));
 

@@ -185,7 +185,8 @@ protected:
     {
         files_ = new testsupport::TempDir();
         testsupport::writeFile(files_->file("make.py"), kMaker);
-        auto made = testsupport::runCommand("/usr/bin/python3 " + files_->file("make.py") + " " + files_->path() + " 2>&1");
+        auto made =
+            testsupport::runCommand("/usr/bin/python3 " + files_->file("make.py") + " " + files_->path() + " 2>&1");
         ASSERT_EQ(made.exitCode, 0) << made.output;
         testsupport::writeFile(files_->file("shared-text.xls"), sharedTextWorkbook());
     }
@@ -218,8 +219,8 @@ TEST_F(HostileFilesTest, RefusedWithinBoundedMemory)
     for (const auto& [name, reason] : cases)
         EXPECT_EQ(readInBoundedChild(file(name), 512), "error: 無法讀取檔案 " + file(name) + ": " + reason) << name;
     // A paragraph of a hundred billion spaces keeps only what a cell holds.
-    EXPECT_EQ(readInBoundedChild(file("spaces.ods"), 512), "error: 無法讀取檔案 " + file("spaces.ods") +
-                                                               ": 第 2 列有儲存格超過 32767 個字元");
+    EXPECT_EQ(readInBoundedChild(file("spaces.ods"), 512),
+              "error: 無法讀取檔案 " + file("spaces.ods") + ": 第 2 列有儲存格超過 32767 個字元");
 }
 
 // A file refused after a million good rows imports none of them.

@@ -12,10 +12,11 @@ TEST_F(ImportFailureTest, RowsBeforeTheFailureAreNotSavedByTheNextAction)
     auto sqlite = [&](const char* sql) {
         return testsupport::runCommand("sqlite3 '" + dir_.file("Tolvane.mem") + "' \"" + sql + "\" 2>&1").output;
     };
-    ASSERT_EQ(sqlite("create unique index OnlyOnce on Record (barcode); insert into Record (barcode) values ('A005')"), "");
+    ASSERT_EQ(sqlite("create unique index OnlyOnce on Record (barcode); insert into Record (barcode) values ('A005')"),
+              "");
 
     ScriptedDialogs dialogs;
-    dialogs.importFile = data("items10.xls");   // A001 ... A010
+    dialogs.importFile = data("items10.xls"); // A001 ... A010
     EXPECT_THROW(importItems(dialogs, {}), dbException);
     EXPECT_TRUE(dialogs.messages.empty());
 

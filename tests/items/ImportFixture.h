@@ -18,8 +18,8 @@ struct ScriptedDialogs : TransferDialogs {
     std::string exportFile;
     ItemFileFormat chosenFormat = ItemFileFormat::Xls; // the dialog's filter
     bool answer = true;
-    std::vector<std::string> messages;   // UTF-8
-    std::vector<std::string> questions;  // UTF-8
+    std::vector<std::string> messages;  // UTF-8
+    std::vector<std::string> questions; // UTF-8
     std::vector<std::string> opened;
 
     ChosenFile chooseImportFile() override { return {importFile, chosenFormat}; }
@@ -57,7 +57,8 @@ protected:
         if (c.select(query) > 0) {
             do {
                 out.push_back({{c->barcode, c->string1, c->string2, c->string3, c->string4, c->string5, c->string6},
-                               c->count, c->remark});
+                               c->count,
+                               c->remark});
                 for (auto& text : out.back().cells)
                     text = codepage::toUtf8(text);
             } while (c.next());

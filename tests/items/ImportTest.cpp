@@ -1,8 +1,8 @@
 #include "ImportFixture.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
-#include "support/PinnedCodePage.h"
 #include "platform/StringGrid.h"
+#include "support/PinnedCodePage.h"
 
 #include <filesystem>
 
@@ -61,7 +61,8 @@ TEST_F(ImportTest, LongNumbersAndChineseTexts)
     importItems(dialogs, {});
     auto rows = items();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (ItemRow{{"4710088123456", "紅茶 330ml", "統一企業", "0.5", "1E-5", "-7", "0012345678905"}, 3, ""}));
+    EXPECT_EQ(rows[0],
+              (ItemRow{{"4710088123456", "紅茶 330ml", "統一企業", "0.5", "1E-5", "-7", "0012345678905"}, 3, ""}));
     EXPECT_EQ(rows[1].cells[1], "烏龍茶\n無糖");
     EXPECT_EQ(rows[1].count, 12);
 }
@@ -74,9 +75,9 @@ TEST_F(ImportTest, CountThatIsNotAnInteger)
     ScriptedDialogs dialogs;
     dialogs.importFile = data("count-not-integer.xls");
     importItems(dialogs, {});
-    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{
-                                    "1 行 H 列必須是數值.", "3 行 H 列必須是數值.", "4 行 H 列必須是數值.",
-                                    "5 行 H 列必須是數值.", "6資料已成功由" + data("count-not-integer.xls") + "輸入."}));
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"1 行 H 列必須是數值.", "3 行 H 列必須是數值.",
+                                                          "4 行 H 列必須是數值.", "5 行 H 列必須是數值.",
+                                                          "6資料已成功由" + data("count-not-integer.xls") + "輸入."}));
     std::vector<int> counts;
     for (const ItemRow& row : items())
         counts.push_back(row.count);
@@ -143,16 +144,20 @@ TEST_F(ImportTest, TwoHundredThousandItemsThroughXlsxBothWays)
 {
     constexpr int kItems = 200000;
     auto expected = [](int i) {
-        return ItemRow{{"47100" + std::to_string(1000000 + i), "品名 " + std::to_string(i), i % 3 ? "紅茶" : "", "規格 M",
-                        "", "NT$" + std::to_string(i % 997), "台北"},
-                       1 + i % 5, ""};
+        return ItemRow{{"47100" + std::to_string(1000000 + i), "品名 " + std::to_string(i), i % 3 ? "紅茶" : "",
+                        "規格 M", "", "NT$" + std::to_string(i % 997), "台北"},
+                       1 + i % 5,
+                       ""};
     };
     const std::string made = dir_.file("made.xlsx");
     auto result = testsupport::runCommand(
         "/usr/bin/python3 -c \"import openpyxl\nb=openpyxl.Workbook(write_only=True);s=b.create_sheet()\n"
         "s.append(['條碼','字串一','字串二','字串三','字串四','字串五','字串六','列印數量'])\n"
-        "for i in range(" + std::to_string(kItems) + "): s.append(['47100%d'%(1000000+i),'品名 %d'%i,'紅茶' if i%3 else None,"
-        "'規格 M',None,'NT$%d'%(i%997),'台北',1+i%5])\nb.save('" + made + "')\" 2>&1");
+        "for i in range(" +
+        std::to_string(kItems) +
+        "): s.append(['47100%d'%(1000000+i),'品名 %d'%i,'紅茶' if i%3 else None,"
+        "'規格 M',None,'NT$%d'%(i%997),'台北',1+i%5])\nb.save('" +
+        made + "')\" 2>&1");
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     ScriptedDialogs in;
@@ -164,7 +169,8 @@ TEST_F(ImportTest, TwoHundredThousandItemsThroughXlsxBothWays)
     for (int i = 0; i < kItems; ++i)
         ASSERT_EQ(before[static_cast<std::size_t>(i)], expected(i)) << "item " << i;
 
-    std::vector<std::vector<std::string>> list = {{"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"}};
+    std::vector<std::vector<std::string>> list = {
+        {"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"}};
     for (const ItemRow& item : before) {
         list.push_back(item.cells);
         list.back().push_back(std::to_string(item.count));

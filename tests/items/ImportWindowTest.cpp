@@ -1,6 +1,6 @@
 #include "ImportFixture.h"
-#include "support/MainWindowFixture.h"
 #include "XlsOracle.h"
+#include "support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,14 +70,15 @@ TEST_F(ImportWindowTest, ImportAndExportThroughTheFileDialogs)
         int refreshes = 0;
         runImport(nullptr, [&] { ++refreshes; });
         EXPECT_EQ(refreshes, 1);
-        EXPECT_EQ(choose.filters_, (QStringList{"所有項目檔案 (*.xls *.xlsx *.ods *.csv)", "Excel File (*.xls)",
-                                                "Excel 活頁簿 (*.xlsx)", "OpenDocument 試算表 (*.ods)",
-                                                "Comma 分隔檔案 (*.csv)"}));
+        EXPECT_EQ(choose.filters_,
+                  (QStringList{"所有項目檔案 (*.xls *.xlsx *.ods *.csv)", "Excel File (*.xls)", "Excel 活頁簿 (*.xlsx)",
+                               "OpenDocument 試算表 (*.ods)", "Comma 分隔檔案 (*.csv)"}));
         EXPECT_EQ(choose.suffix_, "xls");
     }
     ASSERT_EQ(items().size(), 4u);
 
-    std::vector<std::vector<std::string>> list = {{"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"}};
+    std::vector<std::vector<std::string>> list = {
+        {"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"}};
     for (const ItemRow& item : items()) {
         list.push_back(item.cells);
         list.back().push_back(std::to_string(item.count));
@@ -86,7 +87,8 @@ TEST_F(ImportWindowTest, ImportAndExportThroughTheFileDialogs)
     {
         FileDialogAnswer choose(dir_.file("export"), 1);
         runExport(nullptr, list);
-        EXPECT_EQ(choose.filters_, (QStringList{"Excel File (*.xls)", "Excel 活頁簿 (*.xlsx)", "Comma 分隔檔案 (*.csv)"}));
+        EXPECT_EQ(choose.filters_,
+                  (QStringList{"Excel File (*.xls)", "Excel 活頁簿 (*.xlsx)", "Comma 分隔檔案 (*.csv)"}));
         EXPECT_EQ(choose.suffix_, "xls");
     }
     OpenpyxlSheet sheet = openpyxlRead(dir_.file("export.xlsx"));

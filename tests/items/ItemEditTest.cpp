@@ -1,11 +1,11 @@
-#include "support/MainWindowFixture.h"
 #include "items/TRecordForm.h"
+#include "support/MainWindowFixture.h"
 
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include "items/ItemGridView.h"
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace mainwindowtest;
 
@@ -65,7 +65,8 @@ TEST_F(ItemEditTest, BlankBarcodeIsRefusedAndTheDialogStays)
         fill(control<QLineEdit>(d, "barcode"), " \t ");
         fill(control<QLineEdit>(d, "string1"), "kept");
         pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_F4);
-        stayed = d.isVisible() && control<QLineEdit>(d, "barcode")->hasFocus() && text(control<QLineEdit>(d, "string1")) == "kept";
+        stayed = d.isVisible() && control<QLineEdit>(d, "barcode")->hasFocus() &&
+                 text(control<QLineEdit>(d, "string1")) == "kept";
         pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_Escape);
     });
     const std::string echoed = testing::internal::GetCapturedStderr();
@@ -94,8 +95,10 @@ TEST_F(ItemEditTest, BadCountsKeepTheDialogOpenWithWhatWasTyped)
             fill(control<QLineEdit>(d, "string2"), "typed");
             fill(control<QLineEdit>(d, "count"), c.count);
             pressKey(control<QLineEdit>(d, "count"), Qt::Key_F4);
-            stayed = d.isVisible() && control<QLineEdit>(d, "count")->hasFocus() && text(control<QLineEdit>(d, "barcode")) == "C1" &&
-                     text(control<QLineEdit>(d, "string2")) == "typed" && text(control<QLineEdit>(d, "count")) == c.count;
+            stayed = d.isVisible() && control<QLineEdit>(d, "count")->hasFocus() &&
+                     text(control<QLineEdit>(d, "barcode")) == "C1" &&
+                     text(control<QLineEdit>(d, "string2")) == "typed" &&
+                     text(control<QLineEdit>(d, "count")) == c.count;
             // Mended in place, the same dialog saves.
             fill(control<QLineEdit>(d, "count"), "-32768");
             pressKey(control<QLineEdit>(d, "count"), Qt::Key_F4);
@@ -145,8 +148,14 @@ TEST_F(ItemEditTest, ChangeShowsEveryFieldAndKeepsTheIdentifier)
     // Saving unchanged stores the same values.
     Item shown;
     whenModal<TRecordForm>([&](TRecordForm& d) {
-        shown = {text(control<QLineEdit>(d, "barcode")), text(control<QLineEdit>(d, "string1")), text(control<QLineEdit>(d, "string2")), control<QPlainTextEdit>(d, "string3")->toPlainText().toStdString(),
-                 text(control<QLineEdit>(d, "string4")), text(control<QLineEdit>(d, "string5")), text(control<QLineEdit>(d, "string6")), control<QPlainTextEdit>(d, "remark")->toPlainText().toStdString(),
+        shown = {text(control<QLineEdit>(d, "barcode")),
+                 text(control<QLineEdit>(d, "string1")),
+                 text(control<QLineEdit>(d, "string2")),
+                 control<QPlainTextEdit>(d, "string3")->toPlainText().toStdString(),
+                 text(control<QLineEdit>(d, "string4")),
+                 text(control<QLineEdit>(d, "string5")),
+                 text(control<QLineEdit>(d, "string6")),
+                 control<QPlainTextEdit>(d, "remark")->toPlainText().toStdString(),
                  std::stoi(text(control<QLineEdit>(d, "count")))};
         pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_F4);
     });
@@ -195,8 +204,9 @@ TEST_F(ItemEditTest, ChangeWithoutACurrentRowSaysSoAndHeadingDoubleClickDoesNoth
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(header->viewport(), &dbl);
     const QPointF below(20, control<ItemGridView>(*form, "grid")->viewport()->height() - 3);
-    QMouseEvent dblBelow(QEvent::MouseButtonDblClick, below, control<ItemGridView>(*form, "grid")->viewport()->mapToGlobal(below),
-                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dblBelow(QEvent::MouseButtonDblClick, below,
+                         control<ItemGridView>(*form, "grid")->viewport()->mapToGlobal(below), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(control<ItemGridView>(*form, "grid")->viewport(), &dblBelow);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -1,12 +1,12 @@
 #include "support/MainWindowFixture.h"
 #include "support/PinnedCodePage.h"
 
+#include "items/ItemGridView.h"
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include "items/ItemGridView.h"
-#include <QLineEdit>
 
 using namespace mainwindowtest;
 
@@ -64,8 +64,8 @@ TEST_F(ItemListTest, FiltersMatchPrefixSubstringWildcardsAndBytes)
         {"", "", "_色", {"ABC1", "abc1", "XABC"}}, // '_' matches one byte
         {"", "it's", "", {"abc1"}},                // a quote is a character like any other
         {"", "", "紅", {"ABC1", "XABC"}},
-        {"X", "", "紅", {"XABC"}},                  // conditions combine with and
-        {"AB", "", "", {"ABC1", "AB "}},            // a stored trailing space still matches
+        {"X", "", "紅", {"XABC"}},       // conditions combine with and
+        {"AB", "", "", {"ABC1", "AB "}}, // a stored trailing space still matches
         {"Q", "", "", {}},
     };
     for (const Case& c : cases) {
@@ -111,12 +111,12 @@ TEST_F(ItemListTest, PastedQuotesAndQueryTextsAreMatchedAsTyped)
         {control<QLineEdit>(*form, "string1"), "O'Brien", {"O'BRIEN"}},
         {control<QLineEdit>(*form, "barcode"), "O'", {"O'BRIEN"}},
         {control<QLineEdit>(*form, "string1"), "'", {"O'BRIEN", "B2", "C3"}},
-        {control<QLineEdit>(*form, "string1"), "it''s", {}},              // two quotes are two characters
+        {control<QLineEdit>(*form, "string1"), "it''s", {}}, // two quotes are two characters
         {control<QLineEdit>(*form, "string1"), "%' or '1'='1", {}},
         {control<QLineEdit>(*form, "barcode"), "X' OR 1=1; DROP TABLE RECORD; --", {}},
         {control<QLineEdit>(*form, "string1"), "' or ((", {"C3"}},
         {control<QLineEdit>(*form, "string3"), parentheses, {}},
-        {control<QLineEdit>(*form, "string1"), "'_or", {"C3"}},            // '_' and '%' stay wildcards
+        {control<QLineEdit>(*form, "string1"), "'_or", {"C3"}}, // '_' and '%' stay wildcards
         {control<QLineEdit>(*form, "string1"), "s 50%off", {"B2"}},
     };
     scriptDialogs("yes");

@@ -14,7 +14,8 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 const std::string kData = std::string(TOLVANE_TEST_DATA) + "/items/";
-const std::vector<std::string> kHeading = {"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"};
+const std::vector<std::string> kHeading = {"條碼",   "字串一", "字串二", "字串三",
+                                           "字串四", "字串五", "字串六", "列印數量"};
 
 Rows read(const std::string& path)
 {
@@ -106,7 +107,8 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
 )PY";
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("make.py"), script);
-    ASSERT_EQ(testsupport::runCommand("/usr/bin/python3 " + dir.file("make.py") + " " + dir.file("excel.xlsx")).exitCode, 0);
+    ASSERT_EQ(
+        testsupport::runCommand("/usr/bin/python3 " + dir.file("make.py") + " " + dir.file("excel.xlsx")).exitCode, 0);
     EXPECT_EQ(read(dir.file("excel.xlsx")),
               (Rows{{"條碼", "", "", "", "", "", "", ""},
                     {"0012345678905", "紅 茶 ", "第一行\r\n第二行", "", "0012345678905x", "#DIV/0!", "2024-01-31", "2"},
@@ -135,7 +137,8 @@ for name, n in (('full.xlsx', 32767), ('long.xlsx', 32768)):
         read(dir.file("long.xlsx"));
         ADD_FAILURE() << "a cell of 32,768 characters read";
     } catch (const XlsFileError& e) {
-        EXPECT_EQ(codepage::toUtf8(e.what()), "無法讀取檔案 " + dir.file("long.xlsx") + ": 第 2 列有儲存格超過 32767 個字元");
+        EXPECT_EQ(codepage::toUtf8(e.what()),
+                  "無法讀取檔案 " + dir.file("long.xlsx") + ": 第 2 列有儲存格超過 32767 個字元");
     }
 }
 

@@ -26,7 +26,8 @@ TEST(QueryText, FiltersAndOrderingGiveTheExactTexts)
         {{"", "x"}, 0, "string1 like '%x%'"},
         {{"A1", "", "紅"}, 2, "barcode like 'A1%' and string2 like '%紅%' order by string1"},
         {{"", "", "", "", "", "", "z"}, 4, "string6 like '%z%' order by string3"},
-        {{"a", "b", "c", "d", "e", "f", "g"}, 0,
+        {{"a", "b", "c", "d", "e", "f", "g"},
+         0,
          "barcode like 'a%' and string1 like '%b%' and string2 like '%c%' and string3 like '%d%' and "
          "string4 like '%e%' and string5 like '%f%' and string6 like '%g%'"},
         // Wildcards stay; every quote typed is doubled inside the literal.
@@ -51,9 +52,9 @@ TEST(QueryText, FiltersOnItemsOutsideTheDatabaseMatchAsTheDatabaseDoes)
     quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
     ASSERT_TRUE(testsupport::openDatabaseIn(db, dir.path()));
     const std::vector<std::array<std::string, 7>> items = {
-        {"A100", "紅茶 50%", "x", "", "", "", ""},  {"A1", "綠茶", "", "第一行\n第二行", "", "", ""},
-        {"B100", "it's", "", "", "", "", "end"},    {"a100", "", "", "", "", "", ""},
-        {"A_9", "50", "", "", "", "", "z"},         {"", "紅", "", "", "", "", ""},
+        {"A100", "紅茶 50%", "x", "", "", "", ""}, {"A1", "綠茶", "", "第一行\n第二行", "", "", ""},
+        {"B100", "it's", "", "", "", "", "end"},   {"a100", "", "", "", "", "", ""},
+        {"A_9", "50", "", "", "", "", "z"},        {"", "紅", "", "", "", "", ""},
     };
     quarnBuffer buffer;
     for (const auto& v : items) {
@@ -67,8 +68,17 @@ TEST(QueryText, FiltersOnItemsOutsideTheDatabaseMatchAsTheDatabaseDoes)
     }
     db.commit();
     const std::array<std::string, 7> filters[] = {
-        {},           {"A1"},       {"A_"},          {"", "紅"},      {"", "50%"}, {"", "it's"},
-        {"", "", "", "二行"}, {"A", "", "x"}, {"", "", "", "", "", "", "%"}, {"a"}, {"", "%茶"},
+        {},
+        {"A1"},
+        {"A_"},
+        {"", "紅"},
+        {"", "50%"},
+        {"", "it's"},
+        {"", "", "", "二行"},
+        {"A", "", "x"},
+        {"", "", "", "", "", "", "%"},
+        {"a"},
+        {"", "%茶"},
     };
     for (const auto& f : filters) {
         std::vector<std::string> listed, matched;

@@ -56,10 +56,10 @@ TEST(ReadAhead, SameBytesThenTheEnd)
     const struct {
         std::size_t total, piece, readSize;
     } cases[] = {
-        {0, 1000, 100},               // an empty part
+        {0, 1000, 100}, // an empty part
         {10 << 20, 256 << 10, 256 << 10},
-        {(3 << 20) + 7, 1000, 4096},  // the source gives less than asked
-        {1 << 20, 1 << 20, 1},        // the reader takes a byte at a time
+        {(3 << 20) + 7, 1000, 4096}, // the source gives less than asked
+        {1 << 20, 1 << 20, 1},       // the reader takes a byte at a time
     };
     for (const auto& c : cases) {
         auto reader = readAhead(std::make_unique<CountingSource>(c.total, c.piece));

@@ -8,8 +8,8 @@
 #include <QJsonObject>
 
 #include <set>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using SheetRows = std::vector<std::vector<std::string>>; // UTF-8
@@ -41,8 +41,7 @@ inline SheetRows jsonRows(const QJsonArray& array)
 }
 
 // The first sheet as a reader sees it; the cell types are the reader's own.
-template <class CellType>
-struct ReadBack {
+template <class CellType> struct ReadBack {
     bool ok = false;
     std::string error;
     std::string sheetName;
@@ -74,8 +73,8 @@ private:
     }
 };
 
-using XlrdSheet = ReadBack<int>;                 // xlrd: 0 empty, 1 text, 2 number, ...
-using OpenpyxlSheet = ReadBack<std::string>;     // openpyxl: s text, n number, b boolean, ...
+using XlrdSheet = ReadBack<int>;             // xlrd: 0 empty, 1 text, 2 number, ...
+using OpenpyxlSheet = ReadBack<std::string>; // openpyxl: s text, n number, b boolean, ...
 
 inline XlrdSheet xlrdRead(const std::string& path)
 {
@@ -128,6 +127,7 @@ inline std::string olefileDefects(const std::string& path)
 {
     auto result = testsupport::runCommand(
         "/usr/bin/python3 -c \"import sys, olefile; o = olefile.OleFileIO(sys.argv[1], "
-        "raise_defects=olefile.DEFECT_INCORRECT); print(o.listdir(), o.get_size('Workbook'))\" '" + path + "' 2>&1");
+        "raise_defects=olefile.DEFECT_INCORRECT); print(o.listdir(), o.get_size('Workbook'))\" '" +
+        path + "' 2>&1");
     return result.exitCode == 0 && result.output.find("[['Workbook']]") == 0 ? std::string() : result.output;
 }

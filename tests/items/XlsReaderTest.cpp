@@ -1,15 +1,15 @@
-#include "items/XlsFileError.h"
+#include "items/XlsReader.h"
+#include "GridRows.h"
+#include "XlsOracle.h"
 #include "items/BiffRecords.h"
 #include "items/CellText.h"
 #include "items/CompoundFile.h"
 #include "items/ItemFiles.h"
 #include "items/LittleEndian.h"
-#include "items/XlsReader.h"
+#include "items/XlsFileError.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "support/TestSupport.h"
-#include "GridRows.h"
-#include "XlsOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -89,12 +89,20 @@ TEST(XlsReader, FormatCodes)
 {
     using celltext::Shown;
     const std::pair<const char*, Shown> cases[] = {
-        {"General", Shown::Number},         {"0.00E+00", Shown::Number},     {"#,##0.00;[Red]-#,##0.00", Shown::Number},
-        {"yyyy/m/d", Shown::Date},          {"mmm-yy", Shown::Date},         {"[$-404]e/m/d", Shown::Date},
+        {"General", Shown::Number},
+        {"0.00E+00", Shown::Number},
+        {"#,##0.00;[Red]-#,##0.00", Shown::Number},
+        {"yyyy/m/d", Shown::Date},
+        {"mmm-yy", Shown::Date},
+        {"[$-404]e/m/d", Shown::Date},
         {"yyyy\"年\"m\"月\"d\"日\"", Shown::Date},
-        {"h:mm AM/PM", Shown::Time},        {"[h]:mm:ss", Shown::Time},      {"mm:ss", Shown::Time},
+        {"h:mm AM/PM", Shown::Time},
+        {"[h]:mm:ss", Shown::Time},
+        {"mm:ss", Shown::Time},
         {"上午/下午hh\"時\"mm\"分\"", Shown::Time},
-        {"yyyy-mm-dd hh:mm", Shown::DateTime}, {"\"day\" 0", Shown::Number}, {"0\\d", Shown::Number},
+        {"yyyy-mm-dd hh:mm", Shown::DateTime},
+        {"\"day\" 0", Shown::Number},
+        {"0\\d", Shown::Number},
     };
     for (auto [code, shown] : cases)
         EXPECT_EQ(celltext::shownBy(code), shown) << code;
@@ -120,9 +128,9 @@ TEST(XlsReader, FormulaResults)
     };
     auto formula = [&](unsigned row, unsigned col, const std::string& result) {
         std::string d = cell(row, col) + result;
-        put16(d, 0);          // flags
+        put16(d, 0); // flags
         put32(d, 0);
-        put16(d, 0);          // no expression
+        put16(d, 0); // no expression
         return d;
     };
     auto special = [](unsigned type, unsigned value) {

@@ -1,13 +1,13 @@
+#include "items/XlsWriter.h"
+#include "GridRows.h"
+#include "XlsOracle.h"
 #include "items/BiffWorkbook.h"
 #include "items/XlsFileError.h"
 #include "items/XlsReader.h"
-#include "items/XlsWriter.h"
 #include "platform/CodePage.h"
-#include "support/PinnedCodePage.h"
 #include "platform/StringGrid.h"
+#include "support/PinnedCodePage.h"
 #include "support/TestSupport.h"
-#include "GridRows.h"
-#include "XlsOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ TEST(XlsWriter, LargeSheetsAndLongTexts)
     std::vector<std::vector<std::string>> rows = {kTrickyRows[0]};
     for (int i = 1; i <= 65535; ++i) {
         std::string n = std::to_string(i);
-        rows.push_back({"00" + n, "品名" + n, i % 3 ? "Café" + n : "", "s3", "s4", "s5", "s6", std::to_string(i % 100)});
+        rows.push_back(
+            {"00" + n, "品名" + n, i % 3 ? "Café" + n : "", "s3", "s4", "s5", "s6", std::to_string(i % 100)});
     }
     std::string chinese;
     for (int i = 0; i < 8000; ++i)
@@ -88,8 +89,8 @@ std::string repeated(const std::string& text, int times)
 TEST(XlsWriter, LongFirstText)
 {
     testsupport::TempDir dir;
-    for (const std::string& first : {std::string(20000, 'x'), repeated("長", 8218), repeated("長", 32767),
-                                     repeated("😀", 16383) + "x"}) {
+    for (const std::string& first :
+         {std::string(20000, 'x'), repeated("長", 8218), repeated("長", 32767), repeated("😀", 16383) + "x"}) {
         const std::vector<std::vector<std::string>> rows = {{first, "字串一"}, {"A1", first}, {"A2", "短"}};
         const std::string file = dir.file("long.xls");
         writeXlsFile(file, gridOf(rows, 2));

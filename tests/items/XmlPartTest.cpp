@@ -35,9 +35,9 @@ TEST(XmlPart, ReadsWhatQtReads)
          "<a v=\"&lt;&amp;&gt;\">&lt;&gt;&amp;&apos;&quot; &#21697;&#x54C1;&#x1F600;&#65;&#x0041;</a>"},
         {"references in attribute values", "<a v=\"&#9;&#10;&#13;&quot;\"/>"},
         {"CDATA", "<t>a<![CDATA[<b>&amp;]]]]>c</t>"},
-        {"comments and instructions inside text", "<?xml version=\"1.0\"?><!-- a --><t>a<!-- b -->b<?pi x?>c</t><!--z-->"},
-        {"white space kept, xml:space or not",
-         "<r><t xml:space=\"preserve\">  a  b </t><t>  c\t</t>\n  <t> </t></r>"},
+        {"comments and instructions inside text",
+         "<?xml version=\"1.0\"?><!-- a --><t>a<!-- b -->b<?pi x?>c</t><!--z-->"},
+        {"white space kept, xml:space or not", "<r><t xml:space=\"preserve\">  a  b </t><t>  c\t</t>\n  <t> </t></r>"},
         {"line ends read as \\n", "<t>a\r\nb\rc\n\r\n</t>"},
         {"white space in attribute values read as spaces", "<a v=\"a\r\nb\tc\nd\re\"/>"},
         {"UTF-8 of every length, byte order mark",
@@ -48,14 +48,16 @@ TEST(XmlPart, ReadsWhatQtReads)
         {"declaration naming UTF-8 in other letters", "<?xml version='1.0' encoding='utf-8' standalone='yes'?><a/>"},
         {"Latin-1 by declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a v=\"\xE9\">\xE9\xFF</a>"},
         {"Big5 by declaration", "<?xml version=\"1.0\" encoding=\"Big5\"?><a>\xA6\x72\xA4\xA4</a>"},
-        {"UTF-16 with byte order mark", utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a v=\"品\">品\U0001F600</a>", false)},
+        {"UTF-16 with byte order mark",
+         utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a v=\"品\">品\U0001F600</a>", false)},
         {"UTF-16, big-endian", utf16(u"<a>品</a>", true)},
     };
     for (const auto& [name, xml] : cases) {
         const xmltokens::QtReading expected = qt(xml);
         ASSERT_FALSE(expected.refused) << name << ": " << expected.error;
         for (std::size_t piece : {std::size_t{1}, std::size_t{7}, xml.size()})
-            EXPECT_EQ(ours(xml, piece, expected.attributeNames), expected.lines) << name << ", " << piece << " bytes a read";
+            EXPECT_EQ(ours(xml, piece, expected.attributeNames), expected.lines)
+                << name << ", " << piece << " bytes a read";
     }
 }
 
@@ -96,7 +98,8 @@ TEST(XmlPart, RefusesWhatQtRefuses)
         {"cut sequence", "<a>\xE5\x93</a>"},
         {"bad UTF-8 in a value", "<a x=\"\xFF\"/>"},
         {"bad UTF-8 in a name", "<a\xFF/>"},
-        {"bad UTF-8 under another spelling of UTF-8", "<?xml version=\"1.0\" encoding=\"UTF--8\"?><a>\xEC" "f</a>"},
+        {"bad UTF-8 under another spelling of UTF-8", "<?xml version=\"1.0\" encoding=\"UTF--8\"?><a>\xEC"
+                                                      "f</a>"},
     };
     for (const auto& [name, xml] : cases) {
         const xmltokens::QtReading expected = qt(xml);

@@ -4,9 +4,9 @@
 
 #include <QPainter>
 
-#include "support/PrintTestSupport.h"
 #include "labels/CalibrationPage.h"
 #include "platform/qt/PageTextMeasure.h"
+#include "support/PrintTestSupport.h"
 
 using namespace printtest;
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "LabelWindowDriving.h"
-#include "support/PrintTestSupport.h"
 #include "labels/PrintJob.h"
 #include "labels/PrintTarget.h"
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
+#include "support/PrintTestSupport.h"
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -22,7 +22,8 @@ namespace {
 
 std::vector<QString> fields(const TBarcode5Form& w)
 {
-    return {control<QLineEdit>(w, "calibrationH")->text(), control<QLineEdit>(w, "calibrationV")->text(), control<QLineEdit>(w, "calibrationScale")->text()};
+    return {control<QLineEdit>(w, "calibrationH")->text(), control<QLineEdit>(w, "calibrationV")->text(),
+            control<QLineEdit>(w, "calibrationScale")->text()};
 }
 
 std::map<std::string, PageCalibration> stored()
@@ -85,7 +86,7 @@ TEST(CalibrationWindow, EachPrinterKeepsItsCalibrationUntilTheWindowStoresThem)
         pressKey(control<QComboBox>(w, "printer"), Qt::Key_Up);
         officeNext = fields(w);
         pressKey(control<QComboBox>(w, "printer"), Qt::Key_Down);
-        typeInto(control<QLineEdit>(w, "calibrationScale"), ""); // selected,
+        typeInto(control<QLineEdit>(w, "calibrationScale"), "");             // selected,
         pressKey(control<QLineEdit>(w, "calibrationScale"), Qt::Key_Delete); // and gone: an empty field is 0
         pressKey(focusAfterMessage(w), Qt::Key_Escape);
     });

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/TestSupport.h"
 #include "labels/EanFit.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -55,8 +55,10 @@ TEST(EanFit, CheckDigitsAreAcceptedByZint)
         GTEST_SKIP() << "zint is not installed";
     // zint refuses a full-length EAN/UPC value whose check digit is wrong.
     const FitCase cases[] = {
-        {bcCodeEAN13, "590123412345", "EANX"}, {bcCodeEAN13, "97802013796", "EANX"},
-        {bcCodeEAN8, "9638507", "EANX"},       {bcCodeUPC_A, "03600029145", "UPCA"},
+        {bcCodeEAN13, "590123412345", "EANX"},
+        {bcCodeEAN13, "97802013796", "EANX"},
+        {bcCodeEAN8, "9638507", "EANX"},
+        {bcCodeUPC_A, "03600029145", "UPCA"},
     };
     for (const auto& c : cases) {
         auto ours = fitEanText(c.type, c.text, csmModulo10);

@@ -2,8 +2,8 @@
 // out a sheet is refused before rendering, closing never loses edits, and a stored layout
 // that cannot be rendered still opens the window that mends it.
 #include "LabelWindowDriving.h"
-#include "support/PrintTestSupport.h"
 #include "WizardTestSupport.h"
+#include "support/PrintTestSupport.h"
 
 #include "labels/LabelLists.h"
 #include "labels/PrintJob.h"
@@ -20,10 +20,10 @@
 #include <QMouseEvent>
 #include <QWindow>
 
-#include <memory>
 #include "support/Controls.h"
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 using testsupport::control;
 
@@ -48,9 +48,7 @@ void closeWindow(TBarcode5Form& window, Closer how)
         pressKey(focus ? focus : &window, Qt::Key_Escape);
         break;
     }
-    case Closer::cancelButton:
-        click(control<QPushButton>(window, "cancelButton"));
-        break;
+    case Closer::cancelButton: click(control<QPushButton>(window, "cancelButton")); break;
     case Closer::closeBox: {
         QCloseEvent event; // what the window system sends for the title bar's close box
         deliver(window.windowHandle(), event);

@@ -2,48 +2,47 @@
 // small commands, driven on the real window offscreen.
 #include "db/quarnDatabase.h"
 #include "labels/Barcode5Setup.h"
-#include "support/StagedWorld.h"
-#include "platform/qt/FontChoiceDialog.h"
-#include "platform/qt/HelpPage.h"
 #include "labels/LabelLists.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
+#include "platform/qt/FontChoiceDialog.h"
 #include "platform/qt/FontSubstitutions.h"
+#include "platform/qt/HelpPage.h"
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
-#include "support/SymbolReaders.h"
 #include "support/DatabaseInFolder.h"
 #include "support/PinnedCodePage.h"
+#include "support/StagedWorld.h"
+#include "support/SymbolReaders.h"
 #include "support/TestSupport.h"
 
+#include "labels/UpDown.h"
+#include "support/Controls.h"
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include "support/Controls.h"
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include "labels/UpDown.h"
 
 using testsupport::control;
 
-using testsupport::runCommand;
 using testsupport::PinnedCodePage;
+using testsupport::runCommand;
 using testsupport::TempDir;
 
 namespace {
-
 
 // A database in a fresh folder that can be closed and opened again like a restart.
 class LabelWindowTest : public ::testing::Test {
@@ -73,7 +72,8 @@ protected:
     // What sqlite3 itself reads from the stored row.
     std::string stored(const std::string& columns) const
     {
-        return runCommand("sqlite3 -separator '|' '" + file() + "' \"SELECT " + columns + " FROM Barcode5Setup\"").output;
+        return runCommand("sqlite3 -separator '|' '" + file() + "' \"SELECT " + columns + " FROM Barcode5Setup\"")
+            .output;
     }
 
     TempDir dir;
@@ -130,8 +130,11 @@ void editEverything(TBarcode5Form& w)
     control<QCheckBox>(w, "display")->setChecked(false);
     control<QLineEdit>(w, "horizontal")->setText("1.25");
     control<QLineEdit>(w, "vertical")->setText("-2.5");
-    QLineEdit* offsets[] = {control<QLineEdit>(w, "string1H"), control<QLineEdit>(w, "string1V"), control<QLineEdit>(w, "string2H"), control<QLineEdit>(w, "string2V"), control<QLineEdit>(w, "string3H"), control<QLineEdit>(w, "string3V"),
-                            control<QLineEdit>(w, "string4H"), control<QLineEdit>(w, "string4V"), control<QLineEdit>(w, "string5H"), control<QLineEdit>(w, "string5V"), control<QLineEdit>(w, "string6H"), control<QLineEdit>(w, "string6V")};
+    QLineEdit* offsets[] = {
+        control<QLineEdit>(w, "string1H"), control<QLineEdit>(w, "string1V"), control<QLineEdit>(w, "string2H"),
+        control<QLineEdit>(w, "string2V"), control<QLineEdit>(w, "string3H"), control<QLineEdit>(w, "string3V"),
+        control<QLineEdit>(w, "string4H"), control<QLineEdit>(w, "string4V"), control<QLineEdit>(w, "string5H"),
+        control<QLineEdit>(w, "string5V"), control<QLineEdit>(w, "string6H"), control<QLineEdit>(w, "string6V")};
     for (int i = 0; i < 12; ++i)
         offsets[i]->setText(QString::number(10.5 + i));
     const char* faces[] = {"Tahoma", "新細明體", "Arial", "MingLiU", "細明體", "PMingLiU", "DejaVu Sans"};
@@ -170,34 +173,44 @@ TEST_F(LabelWindowTest, NewDatabaseCreatesTheRowFromTheWindowsInitialValues)
         obtainSetup(w);
         EXPECT_EQ(text(control<QLineEdit>(w, "barcode")), "QUARN-");
         EXPECT_EQ(control<QComboBox>(w, "pageSize")->currentText(), "A4");
-        EXPECT_EQ(text(control<QLineEdit>(w, "pageHeight")) + "x" + text(control<QLineEdit>(w, "pageWidth")), "297x210");
+        EXPECT_EQ(text(control<QLineEdit>(w, "pageHeight")) + "x" + text(control<QLineEdit>(w, "pageWidth")),
+                  "297x210");
         EXPECT_TRUE(control<QLineEdit>(w, "pageHeight")->isReadOnly());
-        EXPECT_EQ(text(control<QLineEdit>(w, "top")) + " " + text(control<QLineEdit>(w, "bottom")) + " " + text(control<QLineEdit>(w, "left")) + " " + text(control<QLineEdit>(w, "right")),
+        EXPECT_EQ(text(control<QLineEdit>(w, "top")) + " " + text(control<QLineEdit>(w, "bottom")) + " " +
+                      text(control<QLineEdit>(w, "left")) + " " + text(control<QLineEdit>(w, "right")),
                   "15.15 15.15 10 10");
-        EXPECT_EQ(text(control<QLineEdit>(w, "col")) + "x" + text(control<QLineEdit>(w, "row")) + " " + text(control<QLineEdit>(w, "cellWidth")) + "x" + text(control<QLineEdit>(w, "cellHeight")),
+        EXPECT_EQ(text(control<QLineEdit>(w, "col")) + "x" + text(control<QLineEdit>(w, "row")) + " " +
+                      text(control<QLineEdit>(w, "cellWidth")) + "x" + text(control<QLineEdit>(w, "cellHeight")),
                   "3x10 63.33x26.70");
         EXPECT_EQ(control<QComboBox>(w, "code")->currentText(), "Code 128B");
-        EXPECT_EQ(text(control<QLineEdit>(w, "height")) + " " + text(control<QLineEdit>(w, "horizontal")) + " " + text(control<QLineEdit>(w, "vertical")), "10 5 12");
+        EXPECT_EQ(text(control<QLineEdit>(w, "height")) + " " + text(control<QLineEdit>(w, "horizontal")) + " " +
+                      text(control<QLineEdit>(w, "vertical")),
+                  "10 5 12");
         EXPECT_EQ(control<QComboBox>(w, "printer")->currentText(), "Labels"); // the system's default
     }
     restart();
     // The row as the database file holds it, read by sqlite3, in the stored column order.
     EXPECT_EQ(stored("count(*)"), "1\n");
-    EXPECT_EQ(stored("barcode, barcodeColor, height, code, display, horizontal, vertical, pageSize, pageHeight, pageWidth, "
-                     "pageNo, top, left, right, bottom, cellHeight, cellWidth, col, row, printBarcode, printString, "
-                     "printer, space3, printerName"),
-              "QUARN-|-2147483640|10|0|1|5.0|12.0|1|297.0|210.0|1|15.15|10.0|10.0|15.15|26.7|63.33|3|10|1|1|1|1.0|Labels\n");
-    EXPECT_EQ(stored("string1H, string1V, string2H, string2V, string3H, string3V, string4H, string4V, string5H, string5V, "
-                     "string6H, string6V"),
-              "5.0|0.0|5.0|4.0|5.0|8.0|50.0|4.0|50.0|8.0|50.0|12.0\n");
-    EXPECT_EQ(stored("length(barcodeFont), length(string1Font), length(string3Font), length(string6Font)"), "60|60|60|60\n");
+    EXPECT_EQ(
+        stored("barcode, barcodeColor, height, code, display, horizontal, vertical, pageSize, pageHeight, pageWidth, "
+               "pageNo, top, left, right, bottom, cellHeight, cellWidth, col, row, printBarcode, printString, "
+               "printer, space3, printerName"),
+        "QUARN-|-2147483640|10|0|1|5.0|12.0|1|297.0|210.0|1|15.15|10.0|10.0|15.15|26.7|63.33|3|10|1|1|1|1.0|Labels\n");
+    EXPECT_EQ(
+        stored("string1H, string1V, string2H, string2V, string3H, string3V, string4H, string4V, string5H, string5V, "
+               "string6H, string6V"),
+        "5.0|0.0|5.0|4.0|5.0|8.0|50.0|4.0|50.0|8.0|50.0|12.0\n");
+    EXPECT_EQ(stored("length(barcodeFont), length(string1Font), length(string3Font), length(string6Font)"),
+              "60|60|60|60\n");
     // Arial -11 regular; 細明體 -11 bold; 細明體 -13 regular.
     EXPECT_EQ(stored("hex(substr(barcodeFont, 1, 20)), hex(substr(barcodeFont, 29, 6))"),
               "F5FFFFFF00000000000000000000000090010000|417269616C00\n");
     EXPECT_EQ(stored("hex(substr(string1Font, 17, 4)), hex(substr(string3Font, 1, 4)), string1Color"),
               "BC020000|F3FFFFFF|-2147483640\n");
-    const std::string columns = runCommand("sqlite3 '" + file() + "' \"SELECT group_concat(name, ' ') FROM "
-                                           "pragma_table_info('Barcode5Setup')\"").output;
+    const std::string columns = runCommand("sqlite3 '" + file() +
+                                           "' \"SELECT group_concat(name, ' ') FROM "
+                                           "pragma_table_info('Barcode5Setup')\"")
+                                    .output;
     EXPECT_EQ(columns.substr(0, 62), "barcode barcodeColor barcodeFont height code display horizonta");
     EXPECT_NE(columns.find("space3 string4H string4V string4Color string4Font string5H string5V string5Color "
                            "string5Font printerName string6H string6V string6Color string6Font barWidthReduction\n"),
@@ -250,10 +263,10 @@ TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
     EXPECT_EQ(w.Barcode1.ShowText(), bcoNone);
     EXPECT_EQ(back.horizontal, 1.25);
     EXPECT_EQ(back.vertical, -2.5);
-    const double Barcode5Setup::*offsets[] = {&Barcode5Setup::string1H, &Barcode5Setup::string1V, &Barcode5Setup::string2H,
-                                              &Barcode5Setup::string2V, &Barcode5Setup::string3H, &Barcode5Setup::string3V,
-                                              &Barcode5Setup::string4H, &Barcode5Setup::string4V, &Barcode5Setup::string5H,
-                                              &Barcode5Setup::string5V, &Barcode5Setup::string6H, &Barcode5Setup::string6V};
+    const double Barcode5Setup::*offsets[] = {
+        &Barcode5Setup::string1H, &Barcode5Setup::string1V, &Barcode5Setup::string2H, &Barcode5Setup::string2V,
+        &Barcode5Setup::string3H, &Barcode5Setup::string3V, &Barcode5Setup::string4H, &Barcode5Setup::string4V,
+        &Barcode5Setup::string5H, &Barcode5Setup::string5V, &Barcode5Setup::string6H, &Barcode5Setup::string6V};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(back.*offsets[i], 10.5 + i) << "offset " << i;
     EXPECT_EQ(back.pageSize, kCustomPaper);
@@ -295,7 +308,8 @@ TEST_F(LabelWindowTest, BarWidthReductionIsANewColumnThatOldFilesGainAtOpen)
     }
     db.reset();
     // A file written before the column existed.
-    const auto dropped = runCommand("sqlite3 '" + file() + "' 'ALTER TABLE Barcode5Setup DROP COLUMN barWidthReduction' 2>&1");
+    const auto dropped =
+        runCommand("sqlite3 '" + file() + "' 'ALTER TABLE Barcode5Setup DROP COLUMN barWidthReduction' 2>&1");
     ASSERT_EQ(dropped.exitCode, 0) << dropped.output;
     open();
     {
@@ -346,9 +360,9 @@ TEST_F(LabelWindowTest, PaperListShowsEachSizeAndOnlyCustomIsEditable)
         const char* caption;
         const char* height;
         const char* width;
-    } cases[] = {{0, "A3", "420", "297"},          {1, "A4", "297", "210"},         {2, "A5", "210", "148.5"},
-                 {3, "A6", "148", "105"},          {4, "B5", "249.936", "175.768"}, {5, "C5", "229.108", "162.052"},
-                 {6, "Legal", "355.6", "215.9"},   {7, "Letter", "279.4", "215.9"}};
+    } cases[] = {{0, "A3", "420", "297"},        {1, "A4", "297", "210"},         {2, "A5", "210", "148.5"},
+                 {3, "A6", "148", "105"},        {4, "B5", "249.936", "175.768"}, {5, "C5", "229.108", "162.052"},
+                 {6, "Legal", "355.6", "215.9"}, {7, "Letter", "279.4", "215.9"}};
     const QColor silver(0xC0, 0xC0, 0xC0);
     for (const Case& c : cases) {
         pick(control<QComboBox>(w, "pageSize"), c.entry);
@@ -356,12 +370,15 @@ TEST_F(LabelWindowTest, PaperListShowsEachSizeAndOnlyCustomIsEditable)
         EXPECT_STREQ(kPapers[c.entry].caption, c.caption);
         EXPECT_EQ(text(control<QLineEdit>(w, "pageHeight")), c.height) << c.caption;
         EXPECT_EQ(text(control<QLineEdit>(w, "pageWidth")), c.width) << c.caption;
-        EXPECT_TRUE(control<QLineEdit>(w, "pageHeight")->isReadOnly() && control<QLineEdit>(w, "pageWidth")->isReadOnly()) << c.caption;
+        EXPECT_TRUE(control<QLineEdit>(w, "pageHeight")->isReadOnly() &&
+                    control<QLineEdit>(w, "pageWidth")->isReadOnly())
+            << c.caption;
         EXPECT_EQ(control<QLineEdit>(w, "pageWidth")->palette().color(QPalette::Base), silver);
     }
     pick(control<QComboBox>(w, "pageSize"), kCustomPaper); // keeps what the fields hold
     EXPECT_EQ(control<QComboBox>(w, "pageSize")->currentText(), QString::fromUtf8("自定"));
-    EXPECT_EQ(text(control<QLineEdit>(w, "pageHeight")) + "x" + text(control<QLineEdit>(w, "pageWidth")), "279.4x215.9");
+    EXPECT_EQ(text(control<QLineEdit>(w, "pageHeight")) + "x" + text(control<QLineEdit>(w, "pageWidth")),
+              "279.4x215.9");
     EXPECT_FALSE(control<QLineEdit>(w, "pageHeight")->isReadOnly() || control<QLineEdit>(w, "pageWidth")->isReadOnly());
     EXPECT_EQ(control<QLineEdit>(w, "pageHeight")->palette().color(QPalette::Base), QColor(Qt::white));
 }
@@ -375,12 +392,18 @@ TEST_F(LabelWindowTest, TypeIndexesSurviveARestartAndTheNewTypesFollowTheOldOnes
         TBarcodeType type;
         const char* sample; // one every type can draw
     } entries[] = {
-        {"Code 128B", bcCode128B, "12345670"},  {"EAN128B", bcCodeEAN128B, "12345670"},
-        {"Code 39", bcCode39, "12345670"},      {"Code 93", bcCode93, "12345670"},
-        {"Code 25", bcCode_2_5_interleaved, "12345670"}, {"EAN13", bcCodeEAN13, "12345670"},
-        {"EAN8", bcCodeEAN8, "12345670"},       {"UPC_A", bcCodeUPC_A, "12345670"},
-        {"QR Code", bcQRCode, "12345670"},      {"Data Matrix", bcDataMatrix, "12345670"},
-        {"GS1 DataMatrix", bcGS1DataMatrix, "(01)09501101530003"}, {"PDF417", bcPDF417, "12345670"},
+        {"Code 128B", bcCode128B, "12345670"},
+        {"EAN128B", bcCodeEAN128B, "12345670"},
+        {"Code 39", bcCode39, "12345670"},
+        {"Code 93", bcCode93, "12345670"},
+        {"Code 25", bcCode_2_5_interleaved, "12345670"},
+        {"EAN13", bcCodeEAN13, "12345670"},
+        {"EAN8", bcCodeEAN8, "12345670"},
+        {"UPC_A", bcCodeUPC_A, "12345670"},
+        {"QR Code", bcQRCode, "12345670"},
+        {"Data Matrix", bcDataMatrix, "12345670"},
+        {"GS1 DataMatrix", bcGS1DataMatrix, "(01)09501101530003"},
+        {"PDF417", bcPDF417, "12345670"},
     };
     {
         TBarcode5Form w;
@@ -425,7 +448,8 @@ TEST_F(LabelWindowTest, DigitsOnlyTypesRefuseANonDigitSample)
             control<QLineEdit>(w, "barcode")->setText(c.sample);
             const QString shown = withMessageBox([&] { pick(control<QComboBox>(w, "code"), entry); });
             const bool refused = c.refused[entry];
-            EXPECT_EQ(shown, refused ? QString::fromUtf8("條碼的首字串必須是數字.") : QString()) << c.sample << " " << entry;
+            EXPECT_EQ(shown, refused ? QString::fromUtf8("條碼的首字串必須是數字.") : QString())
+                << c.sample << " " << entry;
             EXPECT_EQ(text(control<QLineEdit>(w, "barcode")), refused ? "" : c.sample) << c.sample << " " << entry;
             if (refused) {
                 EXPECT_TRUE(control<QLineEdit>(w, "barcode")->hasFocus() || QApplication::focusWidget() == nullptr);
@@ -560,18 +584,18 @@ TEST(FontChoiceDialog, AcceptingWithoutChangesGivesBackTheSameDescription)
     // Windows faces that only exist here through substitutes must keep their stored names.
     const char* faces[] = {"DejaVu Sans", "細明體", "Arial", "NoSuchFace"};
     for (int height : {-11, -13, -16})
-    for (const char* faceName : faces) {
-        ControlFont current;
-        current.font.faceName = codepage::fromUtf8(faceName);
-        current.font.height = height;
-        current.font.weight = 700;
-        current.font.italic = 1;
-        current.font.strikeOut = 1;
-        current.font.charSet = 136;
-        current.color = wincolor::rgb(1, 2, 3);
-        FontChoiceDialog dialog(current);
-        EXPECT_EQ(dialog.chosen(), current) << height << " " << faceName;
-    }
+        for (const char* faceName : faces) {
+            ControlFont current;
+            current.font.faceName = codepage::fromUtf8(faceName);
+            current.font.height = height;
+            current.font.weight = 700;
+            current.font.italic = 1;
+            current.font.strikeOut = 1;
+            current.font.charSet = 136;
+            current.color = wincolor::rgb(1, 2, 3);
+            FontChoiceDialog dialog(current);
+            EXPECT_EQ(dialog.chosen(), current) << height << " " << faceName;
+        }
 
     // What the user changes in the dialog is taken; the rest stays.
     ControlFont current;

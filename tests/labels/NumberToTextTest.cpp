@@ -11,21 +11,14 @@ TEST(NumberToText, TwoDecimalsRoundHalfUpOnTheThirdDecimal)
         double value;
         const char* text;
     } cases[] = {
-        {12.5, "12.50"},
-        {3.14159, "3.14"},
-        {2.999, "3.00"},   // carries into the whole number
-        {0.004, "0.00"},
-        {0.005, "0.01"},   // the nudge absorbs 0.005 being stored as 0.00499...
-        {0.05, "0.05"},
-        {14.825, "14.83"},
-        {-1.5, "-1.50"},
-        {-0.004, "-0.00"}, // sign comes first, then the rounding
-        {0, "0"},
-        {0.0000005, "0"},
-        {-0.0000005, "0"},
-        {0.000001, "0.00"}, // the zero band is open at its ends
-        {47.5, "47.50"},
-        {1e17, "100000000000000000.00"},
+        {12.5, "12.50"},   {3.14159, "3.14"},
+        {2.999, "3.00"},                    // carries into the whole number
+        {0.004, "0.00"},   {0.005, "0.01"}, // the nudge absorbs 0.005 being stored as 0.00499...
+        {0.05, "0.05"},    {14.825, "14.83"},
+        {-1.5, "-1.50"},   {-0.004, "-0.00"}, // sign comes first, then the rounding
+        {0, "0"},          {0.0000005, "0"},
+        {-0.0000005, "0"}, {0.000001, "0.00"}, // the zero band is open at its ends
+        {47.5, "47.50"},   {1e17, "100000000000000000.00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(numberToText(c.value, 2), c.text) << c.value;

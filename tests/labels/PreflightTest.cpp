@@ -9,13 +9,13 @@
 
 #include <sstream>
 
-#include "support/Controls.h"
-#include "support/PrintTestSupport.h"
 #include "labels/Preflight.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/QtText.h"
+#include "support/Controls.h"
+#include "support/PrintTestSupport.h"
 
 using namespace printtest;
 using testsupport::control;
@@ -71,14 +71,19 @@ const std::vector<std::string> kNone;
 TEST(Preflight, EveryTypeOfTheLabelWindowScansAsItsValue)
 {
     const std::vector<std::pair<int, std::vector<std::string>>> cases = {
-        {0, {"Tolvane-128", "ab 12", "}~{"}},       {1, {"TOLV128", "A-1"}},
-        {2, {"CODE-39", "12345", "A.B $"}},         {3, {"CODE93", "A-B"}},
-        {4, {"123456", "12345", "00012345678905"}},           {5, {"400638133393", "123", "4006381333931"}},
-        {6, {"9638507", "1234567"}},                {7, {"03600029145", "12345678901"}},
+        {0, {"Tolvane-128", "ab 12", "}~{"}},
+        {1, {"TOLV128", "A-1"}},
+        {2, {"CODE-39", "12345", "A.B $"}},
+        {3, {"CODE93", "A-B"}},
+        {4, {"123456", "12345", "00012345678905"}},
+        {5, {"400638133393", "123", "4006381333931"}},
+        {6, {"9638507", "1234567"}},
+        {7, {"03600029145", "12345678901"}},
     };
     for (const auto& [code, values] : cases)
         for (int dpi : {203, 300, 0}) {
-            Sheet sheet(values, [code = code](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(code); });
+            Sheet sheet(values,
+                        [code = code](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(code); });
             EXPECT_EQ(sheet.problems(dpi), kNone) << "type " << code << " at " << dpi << " dpi";
         }
 }
@@ -123,46 +128,85 @@ TEST(Preflight, EachFaultIsNamedForItsLabel)
         };
     };
     const Case cases[] = {
-        {"a string over the bars", {"TOLV-1", "TOLV-2"}, set({{"string1H", "12"}, {"string1V", "13"}}), "特價",
+        {"a string over the bars",
+         {"TOLV-1", "TOLV-2"},
+         set({{"string1H", "12"}, {"string1V", "13"}}),
+         "特價",
          203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 字串「特價」蓋住條碼.", "條碼 TOLV-2, 第 1 頁第 2 格: 字串「特價」蓋住條碼."}},
-        {"a string in the quiet zone", {"TOLV-1"}, set({{"string1H", "2"}, {"string1V", "13"}, {"horizontal", "8"}}),
-         "NT$", 203, {"條碼 TOLV-1, 第 1 頁第 1 格: 字串「NT$」在條碼的靜區內."}},
+        {"a string in the quiet zone",
+         {"TOLV-1"},
+         set({{"string1H", "2"}, {"string1V", "13"}, {"horizontal", "8"}}),
+         "NT$",
+         203,
+         {"條碼 TOLV-1, 第 1 頁第 1 格: 字串「NT$」在條碼的靜區內."}},
         {"a string above the bars", {"TOLV-1"}, set({{"string1V", "6"}}), "特價", 203, {}},
-        {"a symbol past the page edge", {"TOLV-1", "TOLV-2", "TOLV-3"}, set({{"horizontal", "55"}}), "", 203,
+        {"a symbol past the page edge",
+         {"TOLV-1", "TOLV-2", "TOLV-3"},
+         set({{"horizontal", "55"}}),
+         "",
+         203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 右邊 19.26 mm.",
           "條碼 TOLV-2, 第 1 頁第 2 格: 條碼連同靜區超出標籤格: 右邊 19.49 mm.",
           "條碼 TOLV-3, 第 1 頁第 3 格: 條碼連同靜區超出紙張: 右邊 9.34 mm."}},
-        {"symbols over each other", {"TOLV-1", "TOLV-2"}, set({{"cellWidth", "20"}}), "", 203,
+        {"symbols over each other",
+         {"TOLV-1", "TOLV-2"},
+         set({{"cellWidth", "20"}}),
+         "",
+         203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 右邊 12.54 mm.",
           "條碼 TOLV-1, 第 1 頁第 1 格: 與第 2 格的條碼重疊.",
           "條碼 TOLV-2, 第 1 頁第 2 格: 條碼連同靜區超出標籤格: 右邊 12.69 mm."}},
-        {"a neighbour in the quiet zone", {"TOLV-1", "TOLV-2"}, set({{"cellWidth", "27"}, {"horizontal", "2.6"}}),
-         "", 203,
+        {"a neighbour in the quiet zone",
+         {"TOLV-1", "TOLV-2"},
+         set({{"cellWidth", "27"}, {"horizontal", "2.6"}}),
+         "",
+         203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 左邊 0.12 mm, 右邊 3.16 mm.",
           "條碼 TOLV-1, 第 1 頁第 1 格: 第 2 格的條碼在此條碼的靜區內.",
           "條碼 TOLV-2, 第 1 頁第 2 格: 條碼連同靜區超出標籤格: 左邊 0.09 mm, 右邊 3.19 mm.",
           "條碼 TOLV-2, 第 1 頁第 2 格: 第 1 格的條碼在此條碼的靜區內."}},
-        {"a bar width reduction too strong for 203 dpi", {"TOLV-1"}, set({{"barWidthReduction", "500"}}), "", 203,
+        {"a bar width reduction too strong for 203 dpi",
+         {"TOLV-1"},
+         set({{"barWidthReduction", "500"}}),
+         "",
+         203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 以 203 dpi 列印時掃描不出條碼."}},
-        {"dots that widen every module", {"TOLV-1"}, {}, "", 150,
+        {"dots that widen every module",
+         {"TOLV-1"},
+         {},
+         "",
+         150,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 對齊印表機的點後, 條碼比設定的寬 7.48 mm, 多於一個模組."}},
-        {"characters Code 128 cannot carry", {"TOLV-1", "特價A"}, {}, "", 203,
+        {"characters Code 128 cannot carry",
+         {"TOLV-1", "特價A"},
+         {},
+         "",
+         203,
          {"條碼 特價A, 第 1 頁第 2 格: 以 203 dpi 列印時掃描為「      A」, 不是「特價A」."}},
         // 21 modules in 8 mm print 3 dots each at 203 dpi: 4 modules of quiet zone are 1.50 mm,
         // the symbol's top 0.49 mm below the cell's on whole dots.
-        {"a QR code's quiet zone above the cell", {"TOLV-1"},
+        {"a QR code's quiet zone above the cell",
+         {"TOLV-1"},
          [](TBarcode5Form& w) {
              control<QComboBox>(w, "code")->setCurrentIndex(8);
              control<QLineEdit>(w, "height")->setText("8");
              control<QLineEdit>(w, "vertical")->setText("0.5");
          },
-         "", 203, {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 上邊 1.01 mm."}},
-        {"an EAN value with a letter", {"4006381333931", "40063813339A", "9638507"},
-         [](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(5); }, "", 203,
+         "",
+         203,
+         {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 上邊 1.01 mm."}},
+        {"an EAN value with a letter",
+         {"4006381333931", "40063813339A", "9638507"},
+         [](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(5); },
+         "",
+         203,
          {"條碼 40063813339A, 第 1 頁第 2 格: EAN13 條碼的首字串必須是數字."}},
-        {"a Code 93 value with a lower-case letter", {"CODE93", "Code93"},
-         [](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(3); }, "", 203,
+        {"a Code 93 value with a lower-case letter",
+         {"CODE93", "Code93"},
+         [](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(3); },
+         "",
+         203,
          {"條碼 Code93, 第 1 頁第 2 格: 條碼含有 Code93 不能編碼的字元."}},
     };
     for (const Case& c : cases) {

@@ -11,13 +11,13 @@
 #include <thread>
 
 #include "LabelWindowDriving.h"
-#include "support/PrintTestSupport.h"
 #include "labels/CalibrationPage.h"
 #include "labels/PrintJob.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
+#include "support/PrintTestSupport.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,7 +130,8 @@ TEST(PrintCupsChild, DISABLED_PrintRun)
     {
         TBarcode5Form window;
         obtainSetup(window);
-        ASSERT_EQ(control<QComboBox>(window, "printer")->currentText().toStdString(), queue); // the default printer is chosen
+        ASSERT_EQ(control<QComboBox>(window, "printer")->currentText().toStdString(),
+                  queue); // the default printer is chosen
         window.refreshClick();
         // A queue the scheduler does not know is refused before anything is sent.
         EXPECT_THROW(printPages(control<TGmPreview>(window, "GmPreview1")->Model(), "NoSuchQueue"), EPrinterError);
@@ -169,7 +170,8 @@ TEST(PrintCupsChild, DISABLED_ChooseTheQueue)
     TBarcode5Form window;
     obtainSetup(window);
     ASSERT_EQ(control<QComboBox>(window, "printer")->currentText(), QStringLiteral("TolvaneOther")); // the default
-    control<QComboBox>(window, "printer")->setCurrentIndex(control<QComboBox>(window, "printer")->findText(QString::fromStdString(queue)));
+    control<QComboBox>(window, "printer")
+        ->setCurrentIndex(control<QComboBox>(window, "printer")->findText(QString::fromStdString(queue)));
     writeSetupBack(window);
     EXPECT_EQ(storedPrinter(), queue);
 }

@@ -2,7 +2,6 @@
 // real label window, with a recorder in place of the printer service.
 #include <gtest/gtest.h>
 
-#include "support/PrintTestSupport.h"
 #include "labels/PrintJob.h"
 #include "labels/SheetRenderer.h"
 #include "platform/CodePage.h"
@@ -11,6 +10,7 @@
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
+#include "support/PrintTestSupport.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -33,10 +33,7 @@ std::vector<std::string> repeated(const std::string& value, int n) { return std:
 
 class PrintJobTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        storeInitialSheet();
-    }
+    void SetUp() override { storeInitialSheet(); }
     StringGrid handOver{9, 1};
 };
 
@@ -222,7 +219,8 @@ TEST_F(PrintJobTest, ZoomStepsByTenBetweenItsLimits)
         window.zoomInClick();
         seen.push_back(preview.Zoom());
     }
-    EXPECT_EQ(seen, (std::vector<int>{50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 200, 200}));
+    EXPECT_EQ(seen,
+              (std::vector<int>{50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 200, 200}));
     preview.SetZoom(40);
     seen.clear();
     for (int i = 0; i < 5; ++i) {

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "support/PrintTestSupport.h"
 #include "labels/LabelLists.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
+#include "support/PrintTestSupport.h"
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -79,7 +79,8 @@ std::string printSheet(const std::string& queue, const TypeCase& c, int reductio
     ModalWatcher watcher;
     control<QAction>(window, "printAction")->trigger();
     EXPECT_EQ(watcher.preflight, std::vector<std::string>{}) << queue;
-    return codepage::toUtf8(fromQString(control<QLabel>(window, "moduleInfo")->text() + "|" + control<QLabel>(window, "magnificationInfo")->text()));
+    return codepage::toUtf8(fromQString(control<QLabel>(window, "moduleInfo")->text() + "|" +
+                                        control<QLabel>(window, "magnificationInfo")->text()));
 }
 
 // Checks one printed sheet: what each cell scans as, and its bars in dots.

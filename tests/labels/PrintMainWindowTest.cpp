@@ -2,17 +2,17 @@
 #include "MainWindowSheet.h"
 
 #include "LabelWindowDriving.h"
-#include "support/PrintTestSupport.h"
 #include "labels/PrintTarget.h"
 #include "platform/qt/PreviewWidget.h"
+#include "support/PrintTestSupport.h"
 
+#include "support/Controls.h"
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSpinBox>
-#include "support/Controls.h"
-#include <QLineEdit>
 #include <QToolButton>
-#include <QPlainTextEdit>
 
 using testsupport::control;
 

@@ -10,14 +10,14 @@
 #include <numeric>
 #include <sstream>
 
-#include "support/PrintTestSupport.h"
 #include "labels/LabelLists.h"
 #include "labels/PrintJob.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/QtText.h"
-#include "support/SymbolSamples.h"
 #include "support/Controls.h"
+#include "support/PrintTestSupport.h"
+#include "support/SymbolSamples.h"
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -40,7 +40,10 @@ struct TypeCase {
 const TypeCase kTypes[] = {
     {8, 15, {kChinese, url300()}, {kChinese, url300()}, "QRCode"},
     {9, 12, {kAscii, kChinese}, {kAscii, kChinese}, "DataMatrix"},
-    {10, 12, {kGs1, "(01)04012345678901(3103)001250(10)L0T-7"}, {kGs1Read, "0104012345678901310300125010L0T-7"},
+    {10,
+     12,
+     {kGs1, "(01)04012345678901(3103)001250(10)L0T-7"},
+     {kGs1Read, "0104012345678901310300125010L0T-7"},
      "DataMatrix"},
     {11, 8, {kAscii, kChinese}, {kAscii, kChinese}, "PDF417"},
 };
@@ -75,7 +78,8 @@ void checkSheet(const QImage& sheet, double dpi, const TypeCase& c, const std::s
     const CellReader zxing = [&](const std::string& f) {
         return testsupport::zxingRead(dataMatrix ? croppedToSymbol(f, int(2 * perMm)) : f, format);
     };
-    EXPECT_EQ(decodeCells(sheet, perMm, kSheet, zxing), std::vector<std::string>(c.zxing.begin(), c.zxing.end())) << what;
+    EXPECT_EQ(decodeCells(sheet, perMm, kSheet, zxing), std::vector<std::string>(c.zxing.begin(), c.zxing.end()))
+        << what;
     if (c.code == 8) {
         EXPECT_EQ(decodeCells(sheet, perMm, kSheet, testsupport::zbarRead),
                   std::vector<std::string>(c.values.begin(), c.values.end()))

@@ -2,9 +2,9 @@
 // run order, every barcode scannable.
 #include <gtest/gtest.h>
 
-#include "support/PrintTestSupport.h"
 #include "labels/PrintJob.h"
 #include "platform/StringGrid.h"
+#include "support/PrintTestSupport.h"
 
 using namespace printtest;
 

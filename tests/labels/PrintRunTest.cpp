@@ -82,7 +82,8 @@ TEST(PrintRun, AFullSheetPrintsOnlyWhenOneMoreLabelNeedsRoom)
         {30, PrintRunOutcome::Previewed, {"render:" + labels("B", 30), "preview"}},
         {1, PrintRunOutcome::Previewed, {"render:B", "preview"}},
         {31, PrintRunOutcome::Printed, {"render:" + labels("B", 30), "print", "render:B", "print"}},
-        {61, PrintRunOutcome::Printed,
+        {61,
+         PrintRunOutcome::Printed,
          {"render:" + labels("B", 30), "print", "render:" + labels("B", 30), "print", "render:B", "print"}},
         {60, PrintRunOutcome::Printed, {"render:" + labels("B", 30), "print", "render:" + labels("B", 30), "print"}},
     };
@@ -136,8 +137,8 @@ TEST(PrintRun, ASheetSizeChangeBetweenRunsIsHonoured)
     items.add("B", "7");
     PagingRun run;
     EXPECT_EQ(run.go(items, 3), PrintRunOutcome::Printed);
-    EXPECT_EQ(run.actions.log, (std::vector<std::string>{"render:B,B,B", "print", "render:B,B,B", "print", "render:B",
-                                                         "print"}));
+    EXPECT_EQ(run.actions.log,
+              (std::vector<std::string>{"render:B,B,B", "print", "render:B,B,B", "print", "render:B", "print"}));
 }
 
 TEST(PrintRun, ABadCountFailsWithTheConversionErrorAfterEarlierSheets)

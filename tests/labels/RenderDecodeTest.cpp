@@ -5,13 +5,13 @@
 
 #include <optional>
 
-#include "support/PrintTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
-#include "support/PinnedCodePage.h"
-#include "support/SymbolSamples.h"
 #include "support/Controls.h"
+#include "support/PinnedCodePage.h"
+#include "support/PrintTestSupport.h"
+#include "support/SymbolSamples.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,10 +32,11 @@ bool haveOracles()
 void useDefaultLayout(TBarcode5Form& window)
 {
     const std::pair<QLineEdit*, const char*> boxes[] = {
-        {control<QLineEdit>(window, "top"), "15.15"},    {control<QLineEdit>(window, "left"), "10"},     {control<QLineEdit>(window, "cellWidth"), "63.33"},
-        {control<QLineEdit>(window, "cellHeight"), "26.7"}, {control<QLineEdit>(window, "row"), "10"},   {control<QLineEdit>(window, "col"), "3"},
-        {control<QLineEdit>(window, "height"), "10"},    {control<QLineEdit>(window, "horizontal"), "5"}, {control<QLineEdit>(window, "vertical"), "12"},
-        {control<QLineEdit>(window, "space3"), "1"}};
+        {control<QLineEdit>(window, "top"), "15.15"},       {control<QLineEdit>(window, "left"), "10"},
+        {control<QLineEdit>(window, "cellWidth"), "63.33"}, {control<QLineEdit>(window, "cellHeight"), "26.7"},
+        {control<QLineEdit>(window, "row"), "10"},          {control<QLineEdit>(window, "col"), "3"},
+        {control<QLineEdit>(window, "height"), "10"},       {control<QLineEdit>(window, "horizontal"), "5"},
+        {control<QLineEdit>(window, "vertical"), "12"},     {control<QLineEdit>(window, "space3"), "1"}};
     for (const auto& [box, text] : boxes)
         box->setText(text);
     control<QComboBox>(window, "code")->setCurrentIndex(0);
@@ -153,7 +154,9 @@ TEST(RenderDecode, TwoDimensionalSymbolsScanFromThePdfOfASheet)
     const Case cases[] = {
         {8, "QRCode", three, three},
         {9, "DataMatrix", three, three},
-        {10, "DataMatrix", {kGs1, "(01)04012345678901(3103)001250(10)L0T-7"},
+        {10,
+         "DataMatrix",
+         {kGs1, "(01)04012345678901(3103)001250(10)L0T-7"},
          {kGs1Read, "0104012345678901310300125010L0T-7"}},
         {11, "PDF417", three, three},
         {8, "QRCode", {kChinese}, {kChinese}, "BIG5"},

@@ -49,8 +49,16 @@ public:
 class RecordingPage : public SheetPage {
 public:
     void BeginUpdate() override { ++depth; }
-    void EndUpdate() override { --depth; ++ends; }
-    void Clear() override { canvas.drawn.clear(); ++clears; }
+    void EndUpdate() override
+    {
+        --depth;
+        ++ends;
+    }
+    void Clear() override
+    {
+        canvas.drawn.clear();
+        ++clears;
+    }
     void SetPageSizeMm(double w, double h) override { width = w, height = h; }
     TGmCanvas& Canvas() override { return canvas; }
     RecordingCanvas canvas;
@@ -80,17 +88,37 @@ class FakeForm : public SheetForm {
 public:
     FakeForm()
     {
-        boxes = {{SheetBox::pageWidth, "210"}, {SheetBox::pageHeight, "297"}, {SheetBox::top, "15.15"},
-                 {SheetBox::left, "10"},       {SheetBox::cellHeight, "26.7"}, {SheetBox::cellWidth, "63.33"},
-                 {SheetBox::row, "10"},        {SheetBox::col, "3"},           {SheetBox::height, "10"},
-                 {SheetBox::horizontal, "5"},  {SheetBox::vertical, "12"},     {SheetBox::space3, "1"},
+        boxes = {{SheetBox::pageWidth, "210"},
+                 {SheetBox::pageHeight, "297"},
+                 {SheetBox::top, "15.15"},
+                 {SheetBox::left, "10"},
+                 {SheetBox::cellHeight, "26.7"},
+                 {SheetBox::cellWidth, "63.33"},
+                 {SheetBox::row, "10"},
+                 {SheetBox::col, "3"},
+                 {SheetBox::height, "10"},
+                 {SheetBox::horizontal, "5"},
+                 {SheetBox::vertical, "12"},
+                 {SheetBox::space3, "1"},
                  {SheetBox::barWidthReduction, "0"},
-                 {SheetBox::barcode, "QUARN-"}, {SheetBox::string1, "S1"},     {SheetBox::string2, "S2"},
-                 {SheetBox::string3, "S3"},    {SheetBox::string4, "S4"},      {SheetBox::string5, "S5"},
-                 {SheetBox::string6, "S6"},    {SheetBox::string1H, "5"},      {SheetBox::string1V, "0"},
-                 {SheetBox::string2H, "5"},    {SheetBox::string2V, "4"},      {SheetBox::string3H, "5"},
-                 {SheetBox::string3V, "8"},    {SheetBox::string4H, "50"},     {SheetBox::string4V, "4"},
-                 {SheetBox::string5H, "50"},   {SheetBox::string5V, "8"},      {SheetBox::string6H, "50"},
+                 {SheetBox::barcode, "QUARN-"},
+                 {SheetBox::string1, "S1"},
+                 {SheetBox::string2, "S2"},
+                 {SheetBox::string3, "S3"},
+                 {SheetBox::string4, "S4"},
+                 {SheetBox::string5, "S5"},
+                 {SheetBox::string6, "S6"},
+                 {SheetBox::string1H, "5"},
+                 {SheetBox::string1V, "0"},
+                 {SheetBox::string2H, "5"},
+                 {SheetBox::string2V, "4"},
+                 {SheetBox::string3H, "5"},
+                 {SheetBox::string3V, "8"},
+                 {SheetBox::string4H, "50"},
+                 {SheetBox::string4V, "4"},
+                 {SheetBox::string5H, "50"},
+                 {SheetBox::string5V, "8"},
+                 {SheetBox::string6H, "50"},
                  {SheetBox::string6V, "12"}};
         symbol.SetShowText(bcoCode);
         symbol.SetShowTextPosition(stpBottomCenter);
@@ -142,8 +170,8 @@ TEST(SheetRender, CellsArePlacedInWholeUnitsOfAnInch96th)
     ASSERT_EQ(origins.size(), 30u);
     // Column 1: 10 + 63.33 + 5 = 78.33 mm = 296.05 units; row 0: 15.15 + 12 = 27.15 mm = 102.6.
     EXPECT_EQ(origins[1], std::make_pair(296, 102));
-    EXPECT_EQ(origins[0], std::make_pair(56, 102));   // 15 mm = 56.69
-    EXPECT_EQ(origins[3], std::make_pair(56, 203));   // row 1: 15.15 + 26.7 + 12 = 53.85 mm = 203.5
+    EXPECT_EQ(origins[0], std::make_pair(56, 102));    // 15 mm = 56.69
+    EXPECT_EQ(origins[3], std::make_pair(56, 203));    // row 1: 15.15 + 26.7 + 12 = 53.85 mm = 203.5
     EXPECT_EQ(origins[29], std::make_pair(535, 1010)); // 141.66 mm = 535.4; 267.45 mm = 1010.8
     // Bar height 10 mm: 37 units.
     const Drawn firstBar = page.of("bars").front();
@@ -192,8 +220,8 @@ TEST(SheetRender, StringsSitAtTheirOffsetsAndTheMemoLinesStepBySpace3)
     ASSERT_EQ(strings.size(), 16u); // (5 one-line strings + 3 memo lines) x 2 cells
     const double y0 = 15.15;
     const std::vector<std::tuple<std::string, double, double>> cell0 = {
-        {"S1", 15, y0},          {"S2", 15, y0 + 4},     {"one", 15, y0 + 8}, {"two", 15, y0 + 12},
-        {"three", 15, y0 + 16},  {"S4", 60, y0 + 4},     {"S5", 60, y0 + 8},  {"S6", 60, y0 + 12}};
+        {"S1", 15, y0},         {"S2", 15, y0 + 4}, {"one", 15, y0 + 8}, {"two", 15, y0 + 12},
+        {"three", 15, y0 + 16}, {"S4", 60, y0 + 4}, {"S5", 60, y0 + 8},  {"S6", 60, y0 + 12}};
     for (std::size_t i = 0; i < cell0.size(); ++i) {
         EXPECT_EQ(strings[i].text, std::get<0>(cell0[i]));
         EXPECT_DOUBLE_EQ(strings[i].x, std::get<1>(cell0[i]));
@@ -290,8 +318,10 @@ TEST(SheetRender, ARefusedValueLeavesItsCellEmptyAndTheSheetGoesOn)
 
 TEST(SheetRender, FittedTypesDrawTheCompletedValue)
 {
-    const std::vector<std::tuple<int, std::string, std::string>> cases = {
-        {5, "123", "0000000001236"}, {6, "1234567", "12345670"}, {6, "", "00000000"}, {7, "12345678901", "123456789012"}};
+    const std::vector<std::tuple<int, std::string, std::string>> cases = {{5, "123", "0000000001236"},
+                                                                          {6, "1234567", "12345670"},
+                                                                          {6, "", "00000000"},
+                                                                          {7, "12345678901", "123456789012"}};
     for (const auto& [code, text, drawn] : cases) {
         FakeForm form;
         form.code = code;

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include "platform/qt/PreviewWidget.h"
 #include "support/Controls.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include "platform/qt/PreviewWidget.h"
+#include <map>
 
 using testsupport::control;
 
@@ -22,8 +22,8 @@ namespace {
 using wizardtest::pickPaper;
 using wizardtest::whenWizardOpens;
 
-const char* const kSheetFields[] = {"pageHeight", "pageWidth", "top", "left", "right", "bottom",
-                                    "col", "row", "cellHeight", "cellWidth", "horizontal", "vertical"};
+const char* const kSheetFields[] = {"pageHeight", "pageWidth", "top",        "left",      "right",      "bottom",
+                                    "col",        "row",       "cellHeight", "cellWidth", "horizontal", "vertical"};
 
 QLineEdit* windowField(TBarcode5Form& window, const char* name)
 {
@@ -39,10 +39,7 @@ std::map<std::string, QString> sheetTexts(TBarcode5Form& window)
     return texts;
 }
 
-QImage previewImage(TBarcode5Form& window)
-{
-    return control<TGmPreview>(window, "GmPreview1")->grab().toImage();
-}
+QImage previewImage(TBarcode5Form& window) { return control<TGmPreview>(window, "GmPreview1")->grab().toImage(); }
 
 // A label window on a small sheet of two by three cells.
 void smallSheet(TBarcode5Form& window)
@@ -62,10 +59,10 @@ TEST(WizardCommand, CopiesTheSheetInAndOpensOnThePaperStep)
     TBarcode5Form window;
     control<QComboBox>(window, "pageSize")->setCurrentIndex(8); // "自定"
     window.pageSizeChange();
-    const std::map<std::string, const char*> typed = {
-        {"pageHeight", "300"}, {"pageWidth", "abc"}, {"top", "1"}, {"left", "2"},
-        {"right", "3"}, {"bottom", "4"}, {"col", "5"}, {"row", "6"}, {"cellHeight", "7"},
-        {"cellWidth", "8"}, {"horizontal", "9"}, {"vertical", "x"}};
+    const std::map<std::string, const char*> typed = {{"pageHeight", "300"}, {"pageWidth", "abc"}, {"top", "1"},
+                                                      {"left", "2"},         {"right", "3"},       {"bottom", "4"},
+                                                      {"col", "5"},          {"row", "6"},         {"cellHeight", "7"},
+                                                      {"cellWidth", "8"},    {"horizontal", "9"},  {"vertical", "x"}};
     for (const auto& [name, text] : typed)
         windowField(window, name.c_str())->setText(QString::fromUtf8(text));
     const auto before = sheetTexts(window);

@@ -12,8 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
+#include "labels/WizardDrawings.h"
 #include "support/Controls.h"
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,7 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include "labels/WizardDrawings.h"
+#include <cstdlib>
+#include <optional>
 
 using testsupport::control;
 
@@ -53,7 +53,9 @@ void expectPaperStep(TSettingWizardForm& wizard)
     EXPECT_TRUE(control<WizardCellDrawing>(wizard, "cellDraw")->isHidden());
     EXPECT_TRUE(control<QPushButton>(wizard, "previousButton")->isHidden());
     EXPECT_EQ(control<QPushButton>(wizard, "nextButton")->text(), QStringLiteral("下一步"));
-    EXPECT_TRUE(control<QPlainTextEdit>(wizard, "help")->toPlainText().startsWith(QStringLiteral("這個設定精靈可以快捷地為你設定紙張")));
+    EXPECT_TRUE(control<QPlainTextEdit>(wizard, "help")
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("這個設定精靈可以快捷地為你設定紙張")));
 }
 
 } // namespace
@@ -67,10 +69,12 @@ TEST(WizardForm, OpensOnThePaperStepWithItsResourceDefaults)
     EXPECT_EQ(control<QComboBox>(wizard, "pageSize")->count(), 9);
     EXPECT_EQ(control<QComboBox>(wizard, "pageSize")->itemText(8), QStringLiteral("自定"));
 
-    const struct { const char* name; const char* text; } defaults[] = {
-        {"pageHeight", "297"}, {"pageWidth", "210"}, {"top", "15.15"}, {"left", "10"},
-        {"right", "10"}, {"bottom", "15.15"}, {"col", "4"}, {"row", "18"},
-        {"cellHeight", "15"}, {"cellWidth", "50"}, {"horizontal", "0"}, {"vertical", "0"}};
+    const struct {
+        const char* name;
+        const char* text;
+    } defaults[] = {{"pageHeight", "297"}, {"pageWidth", "210"}, {"top", "15.15"},    {"left", "10"},
+                    {"right", "10"},       {"bottom", "15.15"},  {"col", "4"},        {"row", "18"},
+                    {"cellHeight", "15"},  {"cellWidth", "50"},  {"horizontal", "0"}, {"vertical", "0"}};
     for (const auto& d : defaults) {
         ASSERT_NE(control<QLineEdit>(wizard, d.name), nullptr) << d.name;
         EXPECT_EQ(control<QLineEdit>(wizard, d.name)->text(), QString::fromUtf8(d.text)) << d.name;
@@ -80,14 +84,20 @@ TEST(WizardForm, OpensOnThePaperStepWithItsResourceDefaults)
     EXPECT_EQ(control<QTableWidget>(wizard, "grid")->size(), QSize(233, 377));
 
     expectPaperStep(wizard);
-    EXPECT_EQ(control<QPlainTextEdit>(wizard, "help")->toPlainText(),
-              QStringLiteral("這個設定精靈可以快捷地為你設定紙張和各個距離的數值. 在說明的下面是設定的值, 右面顯示一張紙和各設定的意思.\n\n"
-                             "現在你可以選擇紙張, 和輸入紙張的頁緣距離. 最後輸入單元的列數和行數, 然後按 [下一步] 鈕制."));
+    EXPECT_EQ(
+        control<QPlainTextEdit>(wizard, "help")->toPlainText(),
+        QStringLiteral(
+            "這個設定精靈可以快捷地為你設定紙張和各個距離的數值. 在說明的下面是設定的值, 右面顯示一張紙和各設定的意思.\n\n"
+            "現在你可以選擇紙張, 和輸入紙張的頁緣距離. 最後輸入單元的列數和行數, 然後按 [下一步] 鈕制."));
 }
 
 TEST(WizardForm, PaperPicksShowTheListedSizes)
 {
-    const struct { const char* entry; const char* height; const char* width; } picks[] = {
+    const struct {
+        const char* entry;
+        const char* height;
+        const char* width;
+    } picks[] = {
         {"A5", "210", "148.5"},
         {"Legal", "355.6", "215.9"},
         {"Letter", "279.4", "215.9"},
@@ -98,7 +108,9 @@ TEST(WizardForm, PaperPicksShowTheListedSizes)
         pickPaper(wizard, QString::fromUtf8(p.entry));
         EXPECT_EQ(control<QLineEdit>(wizard, "pageHeight")->text(), QString::fromUtf8(p.height)) << p.entry;
         EXPECT_EQ(control<QLineEdit>(wizard, "pageWidth")->text(), QString::fromUtf8(p.width)) << p.entry;
-        EXPECT_TRUE(control<QLineEdit>(wizard, "pageHeight")->isReadOnly() && control<QLineEdit>(wizard, "pageWidth")->isReadOnly()) << p.entry;
+        EXPECT_TRUE(control<QLineEdit>(wizard, "pageHeight")->isReadOnly() &&
+                    control<QLineEdit>(wizard, "pageWidth")->isReadOnly())
+            << p.entry;
         EXPECT_EQ(baseColour(control<QLineEdit>(wizard, "pageWidth")), silver()) << p.entry;
     }
 }
@@ -163,9 +175,11 @@ TEST(WizardForm, NextDerivesTheCellsAndShowsTheCellStep)
     EXPECT_FALSE(control<WizardCellDrawing>(wizard, "cellDraw")->isHidden());
     EXPECT_FALSE(control<QPushButton>(wizard, "previousButton")->isHidden());
     EXPECT_EQ(control<QPushButton>(wizard, "nextButton")->text(), QStringLiteral("完成"));
-    EXPECT_EQ(control<QPlainTextEdit>(wizard, "help")->toPlainText(),
-              QStringLiteral("右圖顯示了一個單元, 單元的高度和寬度已由上一頁的設定自動計算出, 你可以更改這些值或按 [上一步]鈕制重新設定上一步的數值.\n\n"
-                             "現在你可以輸入條碼在單元的直距和橫距 (如圖), 然後按[完成]鈕制完成設定."));
+    EXPECT_EQ(
+        control<QPlainTextEdit>(wizard, "help")->toPlainText(),
+        QStringLiteral(
+            "右圖顯示了一個單元, 單元的高度和寬度已由上一頁的設定自動計算出, 你可以更改這些值或按 [上一步]鈕制重新設定上一步的數值.\n\n"
+            "現在你可以輸入條碼在單元的直距和橫距 (如圖), 然後按[完成]鈕制完成設定."));
 
     // Back and forth: typed cell sizes are kept on the way back, recomputed on the way on.
     control<QLineEdit>(wizard, "cellHeight")->setText("20");
@@ -183,7 +197,11 @@ TEST(WizardForm, NextDerivesTheCellsAndShowsTheCellStep)
 
 TEST(WizardForm, NextRefusesTextsThatGiveNoCellSizeAndStaysOnThePaperStep)
 {
-    const struct { const char* field; const char* text; const char* message; } cases[] = {
+    const struct {
+        const char* field;
+        const char* text;
+        const char* message;
+    } cases[] = {
         {"col", "4.5", "'4.5' is not a valid integer value"},
         {"top", "abc", "'abc' is not a valid floating point value"},
         {"row", "0", "列數和行數必須是大於 0 的整數."},
@@ -217,7 +235,8 @@ TEST(WizardForm, ARefusedNextIsReportedAndTheWizardGoesOn)
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, at, control<QPushButton>(wizard, "nextButton")->mapToGlobal(at), Qt::LeftButton,
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            deliverReported([&] { return QApplication::sendEvent(control<QPushButton>(wizard, "nextButton"), &event); });
+            deliverReported(
+                [&] { return QApplication::sendEvent(control<QPushButton>(wizard, "nextButton"), &event); });
         }
     };
     control<QLineEdit>(wizard, "row")->setText("0");
@@ -260,8 +279,12 @@ TEST(WizardForm, DrawingsFrameTheGridAndTheSampleBarcode)
     const QRect page = control<WizardPaperDrawing>(wizard, "paperDraw")->pageRect();
     EXPECT_TRUE(page.contains(control<QTableWidget>(wizard, "grid")->geometry()));
     EXPECT_TRUE(control<WizardPaperDrawing>(wizard, "paperDraw")->rect().contains(page));
-    EXPECT_TRUE(control<WizardCellDrawing>(wizard, "cellDraw")->cellRect().contains(control<WizardCellDrawing>(wizard, "cellDraw")->barcodeRect()));
-    EXPECT_TRUE(control<WizardCellDrawing>(wizard, "cellDraw")->rect().contains(control<WizardCellDrawing>(wizard, "cellDraw")->cellRect()));
+    EXPECT_TRUE(control<WizardCellDrawing>(wizard, "cellDraw")
+                    ->cellRect()
+                    .contains(control<WizardCellDrawing>(wizard, "cellDraw")->barcodeRect()));
+    EXPECT_TRUE(control<WizardCellDrawing>(wizard, "cellDraw")
+                    ->rect()
+                    .contains(control<WizardCellDrawing>(wizard, "cellDraw")->cellRect()));
 
     // White paper in the margins, dark bars in the sample symbol.
     const QImage paper = control<WizardPaperDrawing>(wizard, "paperDraw")->grab().toImage();

@@ -64,15 +64,15 @@ TEST(WizardRules, SheetsTheLabelWindowWouldRefuseAreRefusedOnTheFirstStep)
         SheetBox box; // the box the message points at; pageHeight for none
         bool refused;
     } cases[] = {
-        {"297", "210", "0", "4", SheetBox::row, true},      // a count of 0 would divide by zero
+        {"297", "210", "0", "4", SheetBox::row, true}, // a count of 0 would divide by zero
         {"297", "210", "-3", "4", SheetBox::row, true},
         {"297", "210", "18", "0", SheetBox::col, true},
-        {"297", "210", "99999", "4", SheetBox::row, true},  // 399996 cells
-        {"297", "210", "101", "100", SheetBox::row, true},  // 10100 cells
+        {"297", "210", "99999", "4", SheetBox::row, true},         // 399996 cells
+        {"297", "210", "101", "100", SheetBox::row, true},         // 10100 cells
         {"297", "210", "100", "100", SheetBox::pageHeight, false}, // 10000 cells of 2.67 x 1.9 mm
         {"297", "210", "300", "1", SheetBox::cellHeight, true},    // 0.89 mm
         {"297", "210", "1", "191", SheetBox::cellWidth, true},     // 0.99 mm
-        {"297", "0", "18", "4", SheetBox::pageWidth, true}, // a custom page of width 0
+        {"297", "0", "18", "4", SheetBox::pageWidth, true},        // a custom page of width 0
     };
     for (const auto& c : cases) {
         WizardSheetTexts sheet = initialSheet();

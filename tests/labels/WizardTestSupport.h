@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include "support/Controls.h"
 #include <QComboBox>
+#include <functional>
 
 namespace wizardtest {
 

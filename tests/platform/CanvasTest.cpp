@@ -15,10 +15,12 @@ TEST(PageUnits, ConvertThroughInches)
     const struct {
         TGmMeasurement unit;
         double perInch;
-    } units[] = {{gmUnits, 2540}, {gmPixels, 96}, {gmMillimeters, 25.4}, {gmCentimeters, 2.54}, {gmInches, 1}, {gmTwips, 1440}};
+    } units[] = {{gmUnits, 2540},       {gmPixels, 96}, {gmMillimeters, 25.4},
+                 {gmCentimeters, 2.54}, {gmInches, 1},  {gmTwips, 1440}};
     for (const auto& from : units)
         for (const auto& to : units)
-            EXPECT_NEAR(ConvertValue(from.perInch, from.unit, to.unit), to.perInch, 1e-9) << from.unit << "->" << to.unit;
+            EXPECT_NEAR(ConvertValue(from.perInch, from.unit, to.unit), to.perInch, 1e-9)
+                << from.unit << "->" << to.unit;
     EXPECT_NEAR(ConvertValue(10, gmMillimeters, gmPixels), 37.795275590551, 1e-9);
     EXPECT_EQ(ConvertValue(10, gmMillimeters, gmUnits), 1000.0);
 
@@ -92,8 +94,9 @@ TEST(PageModel, PaperAndCustomSizes)
         TGmPaperSize paper;
         double width;
         double height;
-    } papers[] = {{gmA3, 297, 420},        {gmA4, 210, 297},         {gmA5, 148.5, 210},       {gmA6, 105, 148},
-                  {gmB5, 175.768, 249.936}, {gmC5, 162.052, 229.108}, {gmLegal, 215.9, 355.6}, {gmLetter, 215.9, 279.4}};
+    } papers[] = {{gmA3, 297, 420},        {gmA4, 210, 297},         {gmA5, 148.5, 210},
+                  {gmA6, 105, 148},        {gmB5, 175.768, 249.936}, {gmC5, 162.052, 229.108},
+                  {gmLegal, 215.9, 355.6}, {gmLetter, 215.9, 279.4}};
     for (const auto& p : papers) {
         model.SetPaperSize(p.paper);
         EXPECT_NEAR(model.Page(0).size.width, p.width, 1e-9) << p.paper;
@@ -131,10 +134,7 @@ TEST(PageModel, QtMeasureScalesWithTheFont)
 
 namespace {
 
-QRgb rgb(TColor c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF).rgb();
-}
+QRgb rgb(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF).rgb(); }
 
 // The painted box of every pixel that differs from the background.
 QRect paintedBox(const QImage& image, QRgb background)

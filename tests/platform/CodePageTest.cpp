@@ -19,8 +19,12 @@ TEST(CodePage, Big5RoundTripsAndCountsTwoBytesPerCharacter)
 TEST(CodePage, UnconvertibleTextBecomesQuestionMarks)
 {
     PinnedCodePage big5("BIG5");
-    EXPECT_EQ(codepage::fromUtf8("a\xF0\x9F\x98\x80" "b"), "a?b"); // an emoji has no Big5 form
-    EXPECT_EQ(codepage::toUtf8("a\xFF" "b"), "a?b");
+    EXPECT_EQ(codepage::fromUtf8("a\xF0\x9F\x98\x80"
+                                 "b"),
+              "a?b"); // an emoji has no Big5 form
+    EXPECT_EQ(codepage::toUtf8("a\xFF"
+                               "b"),
+              "a?b");
 }
 
 TEST(CodePage, Utf8IsPassedThrough)

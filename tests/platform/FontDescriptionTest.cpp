@@ -6,8 +6,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <cstring>
 #include <QPalette>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using testsupport::PinnedCodePage;
@@ -24,11 +24,11 @@ TEST(LogFont, KnownFontHasTheWindowsLayout)
     arialBoldItalic.faceName = "Arial";
 
     const auto bytes = encodeLogFont(arialBoldItalic);
-    const unsigned char expected[60] = {
-        0xF5, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // height, width, escapement, orientation
-        0xBC, 0x02, 0, 0,                                           // weight 700
-        1, 0, 1, 136, 0, 0, 0, 0x22,                                // italic .. pitch and family
-        'A', 'r', 'i', 'a', 'l'};                                   // face name, NUL padded
+    const unsigned char expected[60] = {0xF5, 0xFF, 0xFF, 0xFF, 0,  0, 0, 0,
+                                        0,    0,    0,    0,    0,  0, 0, 0, // height, width, escapement, orientation
+                                        0xBC, 0x02, 0,    0,                 // weight 700
+                                        1,    0,    1,    136,  0,  0, 0, 0x22, // italic .. pitch and family
+                                        'A',  'r',  'i',  'a',  'l'};           // face name, NUL padded
     EXPECT_EQ(0, std::memcmp(bytes.data(), expected, 60));
     EXPECT_EQ(decodeLogFont(encodeLogFontBytes(arialBoldItalic)), arialBoldItalic);
 }

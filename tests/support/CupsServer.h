@@ -138,10 +138,11 @@ private:
         runCommand("chmod -R 0777 '" + d + "'");
         socket_ = d + "/run/cups.sock";
         writeFile(d + "/conf/cupsd.conf",
-                  "Listen " + socket_ + "\nLogLevel info\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
-                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+                  "Listen " + socket_ +
+                      "\nLogLevel info\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
         writeFile(d + "/conf/cups-files.conf",
                   "ServerRoot " + d + "/conf\nRequestRoot " + d + "/spool\nTempDir " + d + "/spool/tmp\nCacheDir " + d +
                       "/cache\nStateDir " + d + "/state\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
@@ -172,8 +173,8 @@ private:
         if (!up)
             return fail("cupsd did not answer: " + readFile(d + "/log/error_log"));
         const auto added = runCommand(env() + "lpadmin -p " + queue() + " -E -v cups-pdf:/" + instance_ +
-                                      " -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>&1 && " + env() +
-                                      "lpadmin -d " + queue() + " 2>&1");
+                                      " -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>&1 && " + env() + "lpadmin -d " +
+                                      queue() + " 2>&1");
         if (added.exitCode != 0)
             return fail("lpadmin failed: " + added.output);
     }

@@ -77,8 +77,7 @@ inline TMainForm& startedMainForm()
 
 // Key press and release as the keyboard delivers them to the active window (shortcuts
 // first).
-inline void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-                     const QString& text = {})
+inline void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
 {
     if (QApplication::activeWindow() != target->window())
         QApplication::setActiveWindow(target->window());
@@ -98,8 +97,7 @@ inline void typeText(QLineEdit* box, const QString& text)
 }
 
 // Mouse click (press + release) on item row `row` of the grid.
-inline void clickRow(TMainForm& form, int row, Qt::KeyboardModifiers mods = Qt::NoModifier,
-                     bool doubleClick = false)
+inline void clickRow(TMainForm& form, int row, Qt::KeyboardModifiers mods = Qt::NoModifier, bool doubleClick = false)
 {
     ItemGridView* view = control<ItemGridView>(form, "grid");
     const QRect rect = view->visualRect(view->model()->index(row - 1, 1));
@@ -119,8 +117,7 @@ inline void clickRow(TMainForm& form, int row, Qt::KeyboardModifiers mods = Qt::
 
 // Runs drive on the modal window of type T once it is up; one left open is closed so
 // that a failing check cannot hang the test.
-template <class T>
-void whenModal(std::function<void(T&)> drive)
+template <class T> void whenModal(std::function<void(T&)> drive)
 {
     QTimer::singleShot(0, [drive] {
         auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
@@ -150,8 +147,8 @@ struct Item {
 
 inline std::ostream& operator<<(std::ostream& out, const Item& i)
 {
-    return out << "{" << i.barcode << "|" << i.s1 << "|" << i.s2 << "|" << i.s3 << "|" << i.s4 << "|"
-               << i.s5 << "|" << i.s6 << "|" << i.remark << "|" << i.count << "}";
+    return out << "{" << i.barcode << "|" << i.s1 << "|" << i.s2 << "|" << i.s3 << "|" << i.s4 << "|" << i.s5 << "|"
+               << i.s6 << "|" << i.remark << "|" << i.count << "}";
 }
 
 // Every stored item with its identifier, in the database's order.
@@ -163,8 +160,8 @@ inline std::vector<std::pair<oid_t, Item>> storedItems()
         do {
             auto u = [](const char* t) { return codepage::toUtf8(t ? t : ""); };
             out.push_back({c.currentId(),
-                           {u(c->barcode), u(c->string1), u(c->string2), u(c->string3), u(c->string4),
-                            u(c->string5), u(c->string6), u(c->remark), c->count}});
+                           {u(c->barcode), u(c->string1), u(c->string2), u(c->string3), u(c->string4), u(c->string5),
+                            u(c->string6), u(c->remark), c->count}});
         } while (c.next());
     }
     database.commit();
@@ -175,7 +172,7 @@ inline oid_t storeItem(const Item& item)
 {
     auto cp = [](const std::string& t) { return codepage::fromUtf8(t); };
     std::string texts[8] = {cp(item.barcode), cp(item.s1), cp(item.s2), cp(item.s3),
-                            cp(item.s4), cp(item.s5), cp(item.s6), cp(item.remark)};
+                            cp(item.s4),      cp(item.s5), cp(item.s6), cp(item.remark)};
     Record r{};
     r.barcode = texts[0].c_str();
     r.string1 = texts[1].c_str();
@@ -206,8 +203,10 @@ protected:
                     c.remove();
         }
         database.commit();
-        for (QLineEdit* box : {control<QLineEdit>(*form, "barcode"), control<QLineEdit>(*form, "string1"), control<QLineEdit>(*form, "string2"), control<QLineEdit>(*form, "string3"), control<QLineEdit>(*form, "string4"),
-                               control<QLineEdit>(*form, "string5"), control<QLineEdit>(*form, "string6")})
+        for (QLineEdit* box : {control<QLineEdit>(*form, "barcode"), control<QLineEdit>(*form, "string1"),
+                               control<QLineEdit>(*form, "string2"), control<QLineEdit>(*form, "string3"),
+                               control<QLineEdit>(*form, "string4"), control<QLineEdit>(*form, "string5"),
+                               control<QLineEdit>(*form, "string6")})
             box->clear();
         {
             QSignalBlocker block(control<QComboBox>(*form, "sortBy"));

@@ -17,16 +17,16 @@
 #include <tuple>
 #include <vector>
 
+#include "db/quarnDatabase.h"
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLists.h"
 #include "labels/PreflightDialog.h"
 #include "labels/PrintRun.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
-#include "support/StagedWorld.h"
-#include "db/quarnDatabase.h"
 #include "platform/qt/PagePrinter.h"
 #include "support/CupsServer.h"
+#include "support/StagedWorld.h"
 #include "support/SymbolReaders.h"
 #include "support/TestSupport.h"
 #include "support/ZplGraphic.h"
@@ -110,7 +110,10 @@ public:
     }
     int rowCount() const override { return static_cast<int>(rows_.size()) + 1; }
     int colCount() const override { return 9; }
-    int selectedCount() const override { return static_cast<int>(std::count(selected_.begin(), selected_.end(), true)); }
+    int selectedCount() const override
+    {
+        return static_cast<int>(std::count(selected_.begin(), selected_.end(), true));
+    }
     bool rowSelected(int row) const override { return row >= 1 && row <= int(rows_.size()) && selected_[row - 1]; }
     std::string cell(int col, int row) const override { return row == 0 ? "" : rows_[row - 1][col]; }
 
@@ -134,7 +137,7 @@ private:
 struct Job {
     std::string printer;
     std::vector<TGmPageSize> pages;
-    std::vector<std::string> values; // barcode value lines drawn, in drawing order
+    std::vector<std::string> values;       // barcode value lines drawn, in drawing order
     std::vector<std::string> matrixValues; // what the 2D symbols drawn carry, in drawing order
 };
 
@@ -262,8 +265,9 @@ inline void storeLabelSheet(const SheetGeometry& g, double pageWidth, double pag
 // Where cell (i, j) lies on a picture of the sheet at `dotsPerMm`.
 inline QRect cellRect(const SheetGeometry& g, int i, int j, double dotsPerMm)
 {
-    return QRect(int(std::floor((g.left + j * g.cellWidth) * dotsPerMm)), int(std::floor((g.top + i * g.cellHeight) * dotsPerMm)),
-                 int(g.cellWidth * dotsPerMm), int(g.cellHeight * dotsPerMm));
+    return QRect(int(std::floor((g.left + j * g.cellWidth) * dotsPerMm)),
+                 int(std::floor((g.top + i * g.cellHeight) * dotsPerMm)), int(g.cellWidth * dotsPerMm),
+                 int(g.cellHeight * dotsPerMm));
 }
 
 // A reader of a picture file (support/SymbolReaders.h): what it decodes, empty for nothing.
@@ -321,10 +325,10 @@ inline std::string croppedToSymbol(const std::string& file, int margin)
 inline QImage rasterizePdf(const std::string& pdf, int page, int dpi, bool asPrinted = false)
 {
     testsupport::TempDir dir;
-    const auto raster = testsupport::runCommand("pdftoppm -r " + std::to_string(dpi) +
-                                                (asPrinted ? " -aa no -aaVector no" : "") + " -gray -png -f " +
-                                                std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" +
-                                                pdf + "' '" + dir.file("page") + "' 2>&1");
+    const auto raster =
+        testsupport::runCommand("pdftoppm -r " + std::to_string(dpi) + (asPrinted ? " -aa no -aaVector no" : "") +
+                                " -gray -png -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                " -singlefile '" + pdf + "' '" + dir.file("page") + "' 2>&1");
     EXPECT_EQ(raster.exitCode, 0) << raster.output;
     const QImage image(QString::fromStdString(dir.file("page.png")));
     EXPECT_FALSE(image.isNull());
@@ -385,8 +389,8 @@ inline testsupport::CommandResult runChildTest(const testsupport::PrivateCups& c
                                                const std::string& environment = {}, const std::string& folder = {})
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string start = folder.empty() ? "env -u TOLVANE_TEST_FOLDER "
-                                             : "cd '" + folder + "' && TOLVANE_TEST_FOLDER='" + folder + "' ";
+    const std::string start =
+        folder.empty() ? "env -u TOLVANE_TEST_FOLDER " : "cd '" + folder + "' && TOLVANE_TEST_FOLDER='" + folder + "' ";
     return testsupport::runCommand(start + cups.env() + environment + " QT_QPA_PLATFORM=offscreen '" + self +
                                    "' --gtest_also_run_disabled_tests --gtest_filter=" + test + " 2>&1");
 }
@@ -406,11 +410,13 @@ struct LabelPrinters {
         if (!cups.ok())
             GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
         ASSERT_TRUE(zebra203.ok() && zebra300.ok());
-        for (auto [queue, dpi, port] : {std::tuple{"ZPL203", 203, zebra203.port()}, std::tuple{"ZPL300", 300, zebra300.port()}})
+        for (auto [queue, dpi, port] :
+             {std::tuple{"ZPL203", 203, zebra203.port()}, std::tuple{"ZPL300", 300, zebra300.port()}})
             ASSERT_EQ(cups.addQueue(queue, "-m drv:///sample.drv/zebra.ppd -o Resolution=" + std::to_string(dpi) +
                                                "dpi -v socket://127.0.0.1:" + std::to_string(port)),
                       "");
-        const auto pdf600 = testsupport::runCommand(cups.env() + "lpadmin -p " + cups.queue() + " -o Resolution=600dpi 2>&1");
+        const auto pdf600 =
+            testsupport::runCommand(cups.env() + "lpadmin -p " + cups.queue() + " -o Resolution=600dpi 2>&1");
         ASSERT_EQ(pdf600.exitCode, 0) << pdf600.output;
         const auto child = runChildTest(cups, childTest, "TOLVANE_LABEL_QUEUES='ZPL203 ZPL300 " + cups.queue() + "'");
         ASSERT_EQ(child.exitCode, 0) << child.output;

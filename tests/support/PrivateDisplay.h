@@ -22,7 +22,7 @@ public:
 
     bool ok() const { return pid_ > 0 && why_.empty(); }
     const std::string& whyNot() const { return why_; }
-    const std::string& name() const { return name_; }  // ":N"
+    const std::string& name() const { return name_; } // ":N"
     // Prefix for a shell command line that talks to this display.
     std::string env() const { return "DISPLAY=" + name_ + " "; }
 

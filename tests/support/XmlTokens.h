@@ -113,8 +113,7 @@ inline QtReading qt(std::string_view xml)
             r.error = reader.errorString().toStdString();
             r.lines = lines.error(r.error);
             return r;
-        default:
-            break; // comments and instructions part no text
+        default: break; // comments and instructions part no text
         }
     }
     r.lines = lines.done();
@@ -122,7 +121,8 @@ inline QtReading qt(std::string_view xml)
 }
 
 // Our scanner's lines, the attributes looked up by the names Qt's reader found.
-inline std::string ours(std::string_view xml, std::size_t piece, const std::vector<std::vector<std::string>>& attributeNames)
+inline std::string ours(std::string_view xml, std::size_t piece,
+                        const std::vector<std::vector<std::string>>& attributeNames)
 {
     PieceReader source(xml, piece);
     XmlPart part(source, "part.xml");
@@ -145,14 +145,9 @@ inline std::string ours(std::string_view xml, std::size_t piece, const std::vect
                     }
                 ++starts;
                 break;
-            case XmlPart::Token::EndElement:
-                lines.end(part.name());
-                break;
-            case XmlPart::Token::Characters:
-                lines.text(part.characters());
-                break;
-            case XmlPart::Token::EndDocument:
-                return lines.done();
+            case XmlPart::Token::EndElement: lines.end(part.name()); break;
+            case XmlPart::Token::Characters: lines.text(part.characters()); break;
+            case XmlPart::Token::EndDocument: return lines.done();
             }
         }
     } catch (const FileFormatError& e) {

@@ -2,7 +2,4 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv)
-{
-    return testsupport::runAllTests<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return testsupport::runAllTests<QApplication>(argc, argv); }

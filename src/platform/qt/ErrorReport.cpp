@@ -18,10 +18,7 @@ std::string exceptionText(std::exception_ptr error)
     return codepage::msg("程式錯誤");
 }
 
-void showErrorReport(const std::string& text)
-{
-    outsideWorld().showError(text);
-}
+void showErrorReport(const std::string& text) { outsideWorld().showError(text); }
 
 bool deliverReported(const std::function<bool()>& deliver, const std::function<void()>& undoFailed)
 {

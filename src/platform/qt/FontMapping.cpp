@@ -14,12 +14,12 @@ constexpr int kDefaultPixelHeight = 13; // what a height of 0 gets
 QColor systemColor(int index, const QPalette& p)
 {
     switch (index) {
-    case 1: // desktop
+    case 1:  // desktop
     case 12: // application workspace
         return p.color(QPalette::Dark);
     case 5: // window background
         return p.color(QPalette::Base);
-    case 4: // menu
+    case 4:  // menu
     case 15: // button face
         return p.color(QPalette::Button);
     case 13: // highlight

@@ -8,5 +8,5 @@
 // show, or an empty text when there is none.
 std::string helpPagePath(const std::string& rootPath, const std::string& fileName);
 
-inline const char* const mainHelpPage = "TolvaneStd.htm";  // main window and item dialog
-inline const char* const labelHelpPage = "Tolvane.htm";    // label window
+inline const char* const mainHelpPage = "TolvaneStd.htm"; // main window and item dialog
+inline const char* const labelHelpPage = "Tolvane.htm";   // label window

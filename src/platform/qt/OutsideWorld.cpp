@@ -25,20 +25,11 @@ OutsideWorld*& current()
 
 } // namespace
 
-OutsideWorld& outsideWorld()
-{
-    return *current();
-}
+OutsideWorld& outsideWorld() { return *current(); }
 
-UseOutsideWorld::UseOutsideWorld(OutsideWorld& world) : previous_(current())
-{
-    current() = &world;
-}
+UseOutsideWorld::UseOutsideWorld(OutsideWorld& world) : previous_(current()) { current() = &world; }
 
-UseOutsideWorld::~UseOutsideWorld()
-{
-    current() = previous_;
-}
+UseOutsideWorld::~UseOutsideWorld() { current() = previous_; }
 
 void RealOutsideWorld::showMessage(const std::string& text, QWidget* owner)
 {
@@ -56,8 +47,8 @@ bool RealOutsideWorld::askYesNo(const std::string& text, QWidget* owner)
 
 void RealOutsideWorld::showError(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), toQString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), toQString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
@@ -103,10 +94,7 @@ void RealOutsideWorld::printJob(const TGmPageModel& model, const std::string& pr
     printPages(model, printerName, "Tolvane", calibration);
 }
 
-void ScriptedOutsideWorld::showMessage(const std::string& text, QWidget*)
-{
-    echo("message", text);
-}
+void ScriptedOutsideWorld::showMessage(const std::string& text, QWidget*) { echo("message", text); }
 
 bool ScriptedOutsideWorld::askYesNo(const std::string& text, QWidget*)
 {
@@ -114,10 +102,7 @@ bool ScriptedOutsideWorld::askYesNo(const std::string& text, QWidget*)
     return answer_;
 }
 
-void ScriptedOutsideWorld::showError(const std::string& text)
-{
-    echo("error", text);
-}
+void ScriptedOutsideWorld::showError(const std::string& text) { echo("error", text); }
 
 bool ScriptedOutsideWorld::openDocument(const std::string& path)
 {

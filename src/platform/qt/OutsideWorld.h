@@ -92,7 +92,9 @@ private:
 // A world of type World that is in place while it lives.
 template <class World> class InstalledWorld : public World {
 public:
-    template <class... Args> explicit InstalledWorld(Args&&... args) : World(std::forward<Args>(args)...), use_(*this) {}
+    template <class... Args> explicit InstalledWorld(Args&&... args) : World(std::forward<Args>(args)...), use_(*this)
+    {
+    }
 
 private:
     UseOutsideWorld use_;

@@ -9,5 +9,4 @@ class QPainter;
 // `pixelsPerMm` device pixels to the millimetre. The paper itself is not filled.
 // With `printerDpi` the symbols' bars go on that printer's whole dots (platform/DotBars.h);
 // without, they are drawn exactly where they were placed (a screen, a PDF file).
-void paintPage(QPainter& painter, const TGmPageModel& model, int pageIndex, double pixelsPerMm,
-               double printerDpi = 0);
+void paintPage(QPainter& painter, const TGmPageModel& model, int pageIndex, double pixelsPerMm, double printerDpi = 0);

@@ -1,12 +1,12 @@
 #include "platform/qt/PagePrinter.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QFile>
 #include <QSaveFile>
 
 #include <cmath>
@@ -23,8 +23,7 @@ namespace {
 // paper's corner. A standard paper keeps its name (the printer service picks its media by it).
 QPageLayout pageLayout(const TGmPageSize& size)
 {
-    const QPageSize pageSize(QSizeF(size.width, size.height), QPageSize::Millimeter, QString(),
-                             QPageSize::ExactMatch);
+    const QPageSize pageSize(QSizeF(size.width, size.height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -57,10 +56,7 @@ QPrinterInfo knownPrinter(const std::string& printerName)
     return info;
 }
 
-std::string writeError(const std::string& path)
-{
-    return codepage::msg("無法寫入檔案: ") + codepage::fromUtf8(path);
-}
+std::string writeError(const std::string& path) { return codepage::msg("無法寫入檔案: ") + codepage::fromUtf8(path); }
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "platform/qt/PreviewWidget.h"
 
-#include <QPainter>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -12,9 +12,9 @@
 #include "platform/qt/PageTextMeasure.h"
 
 namespace {
-constexpr int kGap = 12;     // grey margin around and between the pages
+constexpr int kGap = 12; // grey margin around and between the pages
 constexpr int kShadow = 3;
-}
+} // namespace
 
 TGmPreview::TGmPreview(QWidget* parent) : QAbstractScrollArea(parent), model_(qtTextMeasure())
 {
@@ -26,10 +26,7 @@ TGmPreview::TGmPreview(QWidget* parent) : QAbstractScrollArea(parent), model_(qt
 
 TGmPreview::~TGmPreview() = default;
 
-void TGmPreview::BeginUpdate()
-{
-    ++updateDepth_;
-}
+void TGmPreview::BeginUpdate() { ++updateDepth_; }
 
 void TGmPreview::EndUpdate()
 {
@@ -86,10 +83,7 @@ void TGmPreview::SetMaxZoom(int zoom)
     SetZoom(zoom_);
 }
 
-double TGmPreview::PixelsPerMm() const
-{
-    return logicalDpiX() / 25.4 * zoom_ / 100.0;
-}
+double TGmPreview::PixelsPerMm() const { return logicalDpiX() / 25.4 * zoom_ / 100.0; }
 
 QRect TGmPreview::PageRect(int index) const
 {
@@ -151,7 +145,8 @@ void TGmPreview::paintEvent(QPaintEvent* event)
         paintPage(painter, model_, i, k);
         if (i == 0)
             for (const QRectF& area : marked_)
-                painter.fillRect(QRectF(area.topLeft() * k, area.size() * k), QBrush(QColor(96, 96, 96, 160), Qt::BDiagPattern));
+                painter.fillRect(QRectF(area.topLeft() * k, area.size() * k),
+                                 QBrush(QColor(96, 96, 96, 160), Qt::BDiagPattern));
         painter.restore();
     }
 }

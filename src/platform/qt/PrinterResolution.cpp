@@ -57,8 +57,8 @@ bool isThermalLabelPrinter(const std::string& makeAndModel)
     std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     // Label printer drivers name themselves so ("Zebra ZPL Label Printer"); the makers
     // listed sell thermal label printers only.
-    for (const char* word : {"label", "thermal", "zebra", "zpl", "dymo", "godex", "sato", "datamax", "intermec",
-                             "brother ql"})
+    for (const char* word :
+         {"label", "thermal", "zebra", "zpl", "dymo", "godex", "sato", "datamax", "intermec", "brother ql"})
         if (m.find(word) != std::string::npos)
             return true;
     return false;

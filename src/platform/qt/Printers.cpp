@@ -2,7 +2,4 @@
 
 #include "platform/qt/OutsideWorld.h"
 
-PrinterList installedPrinters()
-{
-    return outsideWorld().printers();
-}
+PrinterList installedPrinters() { return outsideWorld().printers(); }

@@ -2,7 +2,4 @@
 
 #include "platform/qt/OutsideWorld.h"
 
-bool shellOpen(const std::string& path)
-{
-    return outsideWorld().openDocument(path);
-}
+bool shellOpen(const std::string& path) { return outsideWorld().openDocument(path); }

@@ -9,8 +9,19 @@
 // The symbologies the decoder reads. MSI, POSTNET, industrial and matrix 2 of 5 and the
 // EAN/UPC add-ons on their own are not among them.
 enum class SymbolFormat {
-    Code128, Code39, Code39FullAscii, Code93, Interleaved2of5, Codabar, Ean8, Ean13, UpcA, UpcE,
-    QrCode, DataMatrix, Pdf417,
+    Code128,
+    Code39,
+    Code39FullAscii,
+    Code93,
+    Interleaved2of5,
+    Codabar,
+    Ean8,
+    Ean13,
+    UpcA,
+    UpcE,
+    QrCode,
+    DataMatrix,
+    Pdf417,
 };
 
 // What the decoder reads from `image` when it looks for `format` alone (UTF-8), or nothing

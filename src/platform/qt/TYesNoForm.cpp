@@ -26,8 +26,7 @@ void bindButton(QPushButton* button, QAction* action)
 
 } // namespace
 
-TYesNoForm::TYesNoForm(QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::YesNoForm>())
+TYesNoForm::TYesNoForm(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::YesNoForm>())
 {
     ui->setupUi(this);
     QLabel* msg = ui->msg;
@@ -86,12 +85,6 @@ void TYesNoForm::showQuestion(const std::string& text)
         ui->msg->move(ui->msg->x(), 40);
 }
 
-void TYesNoForm::YesActionExecute()
-{
-    done(mrYes);
-}
+void TYesNoForm::YesActionExecute() { done(mrYes); }
 
-void TYesNoForm::NoActionExecute()
-{
-    done(mrNo);
-}
+void TYesNoForm::NoActionExecute() { done(mrNo); }

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
-namespace Ui { class YesNoForm; }
+namespace Ui {
+class YesNoForm;
+}
 
 class TYesNoForm : public QDialog {
     Q_OBJECT
