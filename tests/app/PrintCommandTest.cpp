@@ -54,12 +54,7 @@ public:
     void editLayout(const std::function<void(Barcode5Setup&)>& edit)
     {
         change([&](quarnDatabase& db) {
-            dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
-            ASSERT_GT(cursor.select(), 0);
-            Barcode5Setup row = *cursor;
-            edit(row);
-            *cursor = row;
-            cursor.update();
+            printtest::updateStoredRow(edit);
             db.commit();
         });
     }
@@ -364,9 +359,9 @@ std::pair<double, double> firstBarCorner(const std::string& pdf)
 
 TEST(PrintCommand, PrintsOnAPrinterWithItsCalibration)
 {
-    for (const char* tool : {"zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat"})
-        if (!testsupport::haveTool(tool))
-            GTEST_SKIP() << tool << " is missing";
+    if (const std::string tool = testsupport::missingTool({"zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat"});
+        !tool.empty())
+        GTEST_SKIP() << tool << " is missing";
     testsupport::PrivateCups cups;
     if (!cups.ok())
         GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();

@@ -53,9 +53,9 @@ void expectChildPassed(const testsupport::CommandResult& child)
 
 TEST(PrintCups, ARunOf31LabelsLandsAsTwoScannableSheets)
 {
-    for (const char* tool : {"zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat"})
-        if (!testsupport::haveTool(tool))
-            GTEST_SKIP() << tool << " is missing";
+    if (const std::string tool = testsupport::missingTool({"zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat"});
+        !tool.empty())
+        GTEST_SKIP() << tool << " is missing";
     testsupport::PrivateCups cups;
     if (!cups.ok())
         GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
@@ -90,9 +90,8 @@ TEST(PrintCups, ARunOf31LabelsLandsAsTwoScannableSheets)
 
 TEST(PrintCups, AStartWhileTheSchedulerIsDownKeepsTheChosenPrinter)
 {
-    for (const char* tool : {"pdfinfo", "lpadmin", "lpstat"})
-        if (!testsupport::haveTool(tool))
-            GTEST_SKIP() << tool << " is missing";
+    if (const std::string tool = testsupport::missingTool({"pdfinfo", "lpadmin", "lpstat"}); !tool.empty())
+        GTEST_SKIP() << tool << " is missing";
     testsupport::PrivateCups cups;
     if (!cups.ok())
         GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
@@ -220,9 +219,8 @@ TEST(PrintCupsChild, DISABLED_PrintOnTheKeptQueue)
 // the page puts them.
 TEST(PrintCups, TheCalibrationPageMovesByThePrintersCalibrationOnlyOnThatPrinter)
 {
-    for (const char* tool : {"pdftoppm", "lpadmin", "lpstat"})
-        if (!testsupport::haveTool(tool))
-            GTEST_SKIP() << tool << " is missing";
+    if (const std::string tool = testsupport::missingTool({"pdftoppm", "lpadmin", "lpstat"}); !tool.empty())
+        GTEST_SKIP() << tool << " is missing";
     testsupport::PrivateCups cups;
     if (!cups.ok())
         GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();

@@ -107,9 +107,8 @@ void checkSheet(const QImage& sheet, double dpi, const TypeCase& c, int reductio
 
 TEST(PrintLabelPrinter, EveryTypeIsDotAlignedAndScansAt203And300DpiAndOnA600DpiPdfQueue)
 {
-    for (const char* tool : {"zbarimg", "pdftoppm", "lpadmin", "lpstat"})
-        if (!testsupport::haveTool(tool))
-            GTEST_SKIP() << tool << " is missing";
+    if (const std::string tool = testsupport::missingTool({"zbarimg", "pdftoppm", "lpadmin", "lpstat"}); !tool.empty())
+        GTEST_SKIP() << tool << " is missing";
     LabelPrinters printers;
     printers.print("PrintLabelPrinterChild.DISABLED_PrintEveryType");
     if (IsSkipped() || HasFatalFailure())

@@ -95,9 +95,10 @@ void checkSheet(const QImage& sheet, double dpi, const TypeCase& c, const std::s
 
 TEST(PrintMatrix, EveryTypeScansWithWholeDotModulesAt203And300DpiAndOnA600DpiPdfQueue)
 {
-    for (const char* tool : {"ZXingReader", "zbarimg", "dmtxread", "pdftoppm", "lpadmin", "lpstat"})
-        if (!testsupport::haveTool(tool))
-            GTEST_SKIP() << tool << " is missing";
+    if (const std::string tool =
+            testsupport::missingTool({"ZXingReader", "zbarimg", "dmtxread", "pdftoppm", "lpadmin", "lpstat"});
+        !tool.empty())
+        GTEST_SKIP() << tool << " is missing";
     LabelPrinters printers;
     printers.print("PrintMatrixChild.DISABLED_PrintEveryType");
     if (IsSkipped() || HasFatalFailure())

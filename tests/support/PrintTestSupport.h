@@ -44,6 +44,17 @@ inline void useTestDatabase()
     dbDescriptorOf<PrinterCalibration>().attach(&database);
 }
 
+// Changes the stored layout row of the open database; the caller commits.
+inline void updateStoredRow(const std::function<void(Barcode5Setup&)>& edit)
+{
+    dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
+    ASSERT_GT(cursor.select(), 0);
+    Barcode5Setup row = *cursor;
+    edit(row);
+    *cursor = row;
+    cursor.update();
+}
+
 // The stored layout, created from a new window's values when missing, changed by `edit`.
 inline void editStoredSetup(const std::function<void(Barcode5Setup&)>& edit)
 {
@@ -52,12 +63,7 @@ inline void editStoredSetup(const std::function<void(Barcode5Setup&)>& edit)
         TBarcode5Form window;
         obtainSetup(window);
     }
-    dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
-    ASSERT_GT(cursor.select(), 0);
-    Barcode5Setup row = *cursor;
-    edit(row);
-    *cursor = row;
-    cursor.update();
+    updateStoredRow(edit);
     database.commit();
 }
 

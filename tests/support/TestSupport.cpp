@@ -101,6 +101,14 @@ bool haveTool(const std::string& name)
     return runCommand("command -v '" + name + "' >/dev/null 2>&1 && echo yes").output == "yes\n";
 }
 
+std::string missingTool(std::initializer_list<const char*> tools)
+{
+    for (const char* tool : tools)
+        if (!haveTool(tool))
+            return tool;
+    return {};
+}
+
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the test programs share.
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace testsupport {
@@ -40,6 +41,8 @@ CommandResult runCommand(const std::string& commandLine);
 
 // True when an executable of that name is on PATH.
 bool haveTool(const std::string& name);
+// The first of the tools that is not on PATH; empty when every one is.
+std::string missingTool(std::initializer_list<const char*> tools);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
