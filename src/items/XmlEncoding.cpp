@@ -55,6 +55,20 @@ std::string shownName(std::string_view name)
     return plain ? std::string(name) : "?";
 }
 
+// A UTF-16 surrogate that pairs with nothing is no text either, but the decoder keeps it and
+// Qt's conversion to UTF-8 turns it into '?', which could make markup of it ("<?").
+std::string utf8Of(const QString& text)
+{
+    QString sound = text;
+    for (qsizetype i = 0; i < sound.size(); ++i) {
+        if (sound[i].isHighSurrogate() && i + 1 < sound.size() && sound[i + 1].isLowSurrogate())
+            ++i;
+        else if (sound[i].isSurrogate())
+            sound[i] = QChar::ReplacementCharacter;
+    }
+    return sound.toStdString();
+}
+
 class Utf8Reader : public PartReader {
 public:
     Utf8Reader(PartReader& source, std::string head, const std::string& encoding, const std::string& part)
@@ -80,7 +94,7 @@ public:
             const QString whole = held_ + text;
             const bool holdLast = !done_ && !whole.isEmpty() && whole.back().isHighSurrogate();
             held_ = holdLast ? whole.right(1) : QString();
-            out_ = (holdLast ? whole.chopped(1) : whole).toStdString();
+            out_ = utf8Of(holdLast ? whole.chopped(1) : whole);
             at_ = 0;
         }
         const std::size_t n = std::min(size, out_.size() - at_);

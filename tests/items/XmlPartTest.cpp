@@ -51,6 +51,7 @@ TEST(XmlPart, ReadsWhatQtReads)
         {"UTF-16 with byte order mark",
          utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a v=\"品\">品\U0001F600</a>", false)},
         {"UTF-16, big-endian", utf16(u"<a>品</a>", true)},
+        {"UTF-16 surrogates that pair with nothing", utf16(u"<a v=\"\xD800\">x\xDC00y</a>", false)},
     };
     for (const auto& [name, xml] : cases) {
         const xmltokens::QtReading expected = qt(xml);
@@ -98,6 +99,7 @@ TEST(XmlPart, RefusesWhatQtRefuses)
         {"cut sequence", "<a>\xE5\x93</a>"},
         {"bad UTF-8 in a value", "<a x=\"\xFF\"/>"},
         {"bad UTF-8 in a name", "<a\xFF/>"},
+        {"UTF-16 surrogate that pairs with nothing, read as a ?", utf16(u"<\xD83Fx?><a/>", false)},
         {"bad UTF-8 under another spelling of UTF-8", "<?xml version=\"1.0\" encoding=\"UTF--8\"?><a>\xEC"
                                                       "f</a>"},
     };

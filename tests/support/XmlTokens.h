@@ -74,6 +74,16 @@ struct QtReading {
     std::vector<std::vector<std::string>> attributeNames; // of each start element in turn
 };
 
+// Qt's reader keeps a UTF-16 surrogate that pairs with nothing, where the scanner reads
+// U+FFFD as for any other bytes that are no text.
+inline std::string utf8(QStringView text)
+{
+    std::u32string codes;
+    for (char32_t c : text.toUcs4())
+        codes += (c >= 0xD800 && c <= 0xDFFF) ? U'\uFFFD' : c;
+    return QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size())).toStdString();
+}
+
 inline QtReading qt(std::string_view xml)
 {
     QXmlStreamReader reader(QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
@@ -84,24 +94,24 @@ inline QtReading qt(std::string_view xml)
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             ++depth;
-            lines.start(reader.name().toString().toStdString());
+            lines.start(utf8(reader.name()));
             r.attributeNames.emplace_back();
             for (const QXmlStreamAttribute& a : reader.attributes()) {
-                const std::string name = a.name().toString().toStdString();
+                const std::string name = utf8(a.name());
                 auto& names = r.attributeNames.back();
                 if (std::find(names.begin(), names.end(), name) == names.end())
-                    lines.attribute(name, a.value().toString().toStdString());
+                    lines.attribute(name, utf8(a.value()));
                 names.push_back(name);
             }
             break;
         }
         case QXmlStreamReader::EndElement:
             --depth;
-            lines.end(reader.name().toString().toStdString());
+            lines.end(utf8(reader.name()));
             break;
         case QXmlStreamReader::Characters:
             if (depth > 0)
-                lines.text(reader.text().toString().toStdString());
+                lines.text(utf8(reader.text()));
             break;
         case QXmlStreamReader::DTD:
             r.refused = true;
