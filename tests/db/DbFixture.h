@@ -11,6 +11,19 @@
 #include <string>
 #include <vector>
 
+// The barcodes a query selects in the open database, in the order selected.
+inline std::vector<std::string> selectedBarcodes(const char* query)
+{
+    std::vector<std::string> out;
+    dbCursor<Record> c;
+    if (c.select(query) > 0) {
+        do
+            out.emplace_back(c->barcode);
+        while (c.next());
+    }
+    return out;
+}
+
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -31,16 +44,10 @@ protected:
         return insert(r);
     }
 
-    // The barcodes a query selects, in the order selected.
+    // The barcodes a query selects, in the order selected; the read ends.
     std::vector<std::string> barcodes(const char* query)
     {
-        std::vector<std::string> out;
-        dbCursor<Record> c;
-        if (c.select(query) > 0) {
-            do
-                out.emplace_back(c->barcode);
-            while (c.next());
-        }
+        std::vector<std::string> out = selectedBarcodes(query);
         db_->commit();
         return out;
     }
