@@ -107,15 +107,21 @@ private:
     UseOutsideWorld use_;
 };
 
+// Every job to a PDF file of its own in folder, counted in jobs.
+JobSink pdfPerJob(const fs::path& folder, int& jobs)
+{
+    return JobSink([&folder, &jobs](const TGmPageModel& model) {
+        writePagesPdf(model, (folder / ("job-" + std::to_string(jobs++) + ".pdf")).string());
+    });
+}
+
 void BM_TolvanePrintRunToPdf(benchmark::State& state)
 {
     openDatabase();
     const int labels = static_cast<int>(state.range(0));
     const fs::path out = scratch() / "jobs";
     int jobs = 0;
-    JobSink sink([&](const TGmPageModel& model) {
-        writePagesPdf(model, (out / ("job-" + std::to_string(jobs++) + ".pdf")).string());
-    });
+    JobSink sink = pdfPerJob(out, jobs);
     const double before = peakRssMb();
     for (auto _ : state) {
         fs::remove_all(out);
@@ -214,9 +220,7 @@ void BM_RunWithoutCheck(benchmark::State& state)
     const int labels = static_cast<int>(state.range(0));
     const fs::path out = scratch() / "unchecked";
     int jobs = 0;
-    JobSink sink([&](const TGmPageModel& model) {
-        writePagesPdf(model, (out / ("job-" + std::to_string(jobs++) + ".pdf")).string());
-    });
+    JobSink sink = pdfPerJob(out, jobs);
     for (auto _ : state) {
         fs::remove_all(out);
         fs::create_directories(out);
