@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <regex>
@@ -10,6 +9,7 @@
 #include <variant>
 
 #include "platform/CodePage.h"
+#include "platform/Convert.h"
 #include "platform/DotBars.h"
 #include "platform/DotMatrix.h"
 #include "platform/qt/BarRaster.h"
@@ -66,12 +66,7 @@ std::optional<SymbolFormat> decoderFormat(TBarcodeType type)
     return std::nullopt;
 }
 
-std::string mm(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f mm", value);
-    return text;
-}
+std::string mm(double value) { return fixedText(value, 2) + " mm"; }
 
 // A symbol of the page with its cell, as it will print.
 struct PlacedSymbol {
