@@ -1,20 +1,39 @@
 // The main window's label commands: the print run (F11) and "條碼設定".
 #include "app/TMainForm.h"
 
+#include <charconv>
+
 #include "items/ItemGridModel.h"
 #include "labels/PrintJob.h"
+#include "labels/PrintSelection.h"
+#include "platform/Convert.h"
 
 namespace {
 
-// The item list as the print run reads it.
-class ItemListSource : public PrintItemSource {
+// An item as the list shows it in a row.
+Item itemAt(const ItemGridModel& model, int row)
+{
+    Item item;
+    const std::string& id = model.cell(0, row);
+    std::from_chars(id.data(), id.data() + id.size(), item.id);
+    item.barcode = model.cell(1, row);
+    for (int s = 0; s < 6; ++s)
+        item.strings[static_cast<std::size_t>(s)] = model.cell(s + 2, row);
+    item.count = StrToInt(model.cell(8, row));
+    return item;
+}
+
+// The list's selected rows, in list order.
+class ListSelection : public PrintSelection {
 public:
-    explicit ItemListSource(const ItemGridModel& model) : model_(model) {}
-    int rowCount() const override { return model_.rows(); }
-    int colCount() const override { return ItemGridModel::colCount; }
-    int selectedCount() const override { return model_.selectedCount(); }
-    bool rowSelected(int row) const override { return model_.rowSelected(row); }
-    std::string cell(int col, int row) const override { return model_.cell(col, row); }
+    explicit ListSelection(const ItemGridModel& model) : model_(model) {}
+    bool empty() const override { return model_.rows() < 2 || model_.selectedCount() == 0; }
+    void forEach(const std::function<void(const Item&)>& take) const override
+    {
+        for (int row = 1; row < model_.rows(); ++row)
+            if (model_.rowSelected(row))
+                take(itemAt(model_, row));
+    }
 
 private:
     const ItemGridModel& model_;
@@ -22,15 +41,12 @@ private:
 
 } // namespace
 
-void TMainForm::printActionExecute() { runPrintJob(ItemListSource(gridModel), selectedGrid, this, &startCells); }
+void TMainForm::printActionExecute() { runPrintJob(ListSelection(gridModel), this, &startCells); }
 
 void TMainForm::settingButtonClick()
 {
-    std::optional<SampleValues> sample;
-    if (const int row = gridModel.currentRow(); row > 0) {
-        sample.emplace();
-        for (int col = 1; col <= 7; ++col)
-            (*sample)[col - 1] = gridModel.cell(col, row);
-    }
+    std::optional<LabelText> sample;
+    if (const int row = gridModel.currentRow(); row > 0)
+        sample = labelTextOf(itemAt(gridModel, row));
     runSettingsCommand(sample, this, &startCells);
 }

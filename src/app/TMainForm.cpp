@@ -36,7 +36,7 @@ const int columnWidths[ItemGridModel::colCount] = {1, 100, 100, 100, 100, 100, 1
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), selectedGrid(9, 1), ui(std::make_unique<Ui::MainForm>())
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::MainForm>())
 {
     ui->setupUi(this);
 

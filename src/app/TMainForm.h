@@ -2,7 +2,6 @@
 // The main window: the action buttons, the item list with its filters and status panels.
 #include "items/ItemGridModel.h"
 #include "labels/StartPosition.h"
-#include "platform/StringGrid.h"
 
 #include <QMainWindow>
 #include <array>
@@ -64,8 +63,6 @@ private:
     void writeSelectedPanel();
     std::array<QLineEdit*, 7> filterBoxes() const;
 
-    // Hand-over grid of the print run: one row per label, 9 columns.
-    StringGrid selectedGrid;
     // The used cells of a half-used sheet, set in the label window for the next run.
     UsedCells startCells;
     std::unique_ptr<Ui::MainForm> ui;

@@ -236,6 +236,8 @@ struct PreflightCheck::Caches {
 
 PreflightCheck::PreflightCheck(int printerDpi) : printerDpi_(printerDpi), caches_(std::make_unique<Caches>()) {}
 PreflightCheck::~PreflightCheck() = default;
+PreflightCheck::PreflightCheck(PreflightCheck&&) noexcept = default;
+PreflightCheck& PreflightCheck::operator=(PreflightCheck&&) noexcept = default;
 
 int PreflightCheck::readDpi() const { return printerDpi_ > 0 ? printerDpi_ : kPreflightFallbackDpi; }
 
@@ -344,40 +346,6 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
         else if (!scansAs(*scan->second, expected, s.cell->type))
             report(*s.cell, at + "掃描為「" + *scan->second + "」, 不是「" + expected + "」.");
     }
-}
-
-PreflightRunResult preflightPrintRun(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
-                                     StringGrid& handOver, const std::function<RenderedSheet(int sheet)>& render,
-                                     const TGmPageModel& model, int printerDpi)
-{
-    class CheckingActions : public SheetActions {
-    public:
-        CheckingActions(const std::function<RenderedSheet(int)>& render, const TGmPageModel& model, int dpi)
-            : render_(render), model_(model), check(dpi)
-        {
-        }
-        void renderSheet() override
-        {
-            ++sheets_;
-            check.checkSheet(model_, 0, render_(sheets_), sheets_);
-        }
-        void printSheet() override {}
-        void showPreview() override {}
-
-    private:
-        const std::function<RenderedSheet(int)>& render_;
-        const TGmPageModel& model_;
-        int sheets_ = 0;
-
-    public:
-        PreflightCheck check;
-    };
-
-    CheckingActions actions(render, model, printerDpi);
-    PreflightRunResult result;
-    result.outcome = pageLabels(items, labelsPerSheet, firstSheetLabels, handOver, actions);
-    result.problems = actions.check.problems();
-    return result;
 }
 
 std::string preflightLine(const PreflightProblem& p)

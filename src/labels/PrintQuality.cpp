@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "barcode/Barcode.h"
 #include "barcode/MatrixCodes.h"
+#include "labels/LabelLists.h"
 #include "labels/SheetRenderer.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/DotBars.h"
+#include "platform/qt/PrinterResolution.h"
 
 namespace {
 
@@ -75,6 +78,20 @@ std::optional<double> matrixModuleMm(TBarcodeType type, const std::string& value
     } catch (const EConvertError&) {
     }
     return std::nullopt;
+}
+
+std::optional<ModuleReport> sheetModuleReport(int code, const std::string& value, const std::string& heightText,
+                                              const PrinterDots& printer)
+{
+    const TBarcodeType type = code >= 0 && code < kBarcodeTypeCount ? kBarcodeTypes[code].type : TBarcodeSymbol().Typ();
+    double moduleMm = 25.4 / 96;
+    if (isMatrixType(type)) {
+        const auto module = matrixModuleMm(type, value, heightText);
+        if (!module)
+            return std::nullopt;
+        moduleMm = *module;
+    }
+    return moduleReport(type, moduleMm, printer.dpi, printer.thermal);
 }
 
 std::string moduleLine(const ModuleReport& report)

@@ -13,7 +13,6 @@
 #include "LabelWindowDriving.h"
 #include "labels/CalibrationPage.h"
 #include "labels/PrintJob.h"
-#include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
@@ -135,9 +134,8 @@ TEST(PrintCupsChild, DISABLED_PrintRun)
         // A queue the scheduler does not know is refused before anything is sent.
         EXPECT_THROW(printPages(control<TGmPreview>(window, "GmPreview1")->Model(), "NoSuchQueue"), EPrinterError);
     }
-    StringGrid handOver(9, 1);
     ModalWatcher watcher;
-    EXPECT_EQ(runPrintJob(cupsRunItems(), handOver, nullptr), PrintRunOutcome::Printed);
+    EXPECT_EQ(runPrintJob(cupsRunItems(), nullptr), PrintRunOutcome::Printed);
     EXPECT_EQ(watcher.shown, 0);
 }
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "labels/Barcode5Setup.h"
+#include "labels/LabelLayout.h"
 #include "labels/SheetRenderer.h"
-#include "labels/StoredSheetForm.h"
+#include "labels/StartPosition.h"
 #include "platform/CodePage.h"
 #include "platform/LogFont.h"
 #include "platform/PageModel.h"
-#include "platform/StringGrid.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -273,20 +273,20 @@ std::string rendered(const Case& c)
 {
     Barcode5Setup row = initialRow();
     c.edit(row);
-    StoredSheetForm form(row);
-    StringGrid grid(9, static_cast<int>(c.labels.size()));
-    for (std::size_t k = 0; k < c.labels.size(); ++k)
-        for (int col = 0; col < 7; ++col)
-            grid.setCell(col, static_cast<int>(k), codepage::fromUtf8(c.labels[k][static_cast<std::size_t>(col)]));
-    if (!c.labels.empty())
-        form.setSourceGrid(&grid);
+    const LabelLayout layout = layoutOf(row);
+    std::vector<LabelText> labels;
+    for (const Label& l : c.labels) {
+        LabelText& label = labels.emplace_back();
+        label.barcode = codepage::fromUtf8(l[0]);
+        for (std::size_t s = 0; s < 6; ++s)
+            label.strings[s] = codepage::fromUtf8(l[s + 1]);
+    }
     UsedCells used;
     for (int cell : c.used)
         used.toggle(cell);
-    form.setUsedCells(used);
     TGmPageModel model(measure);
-    ModelSheetPage page(model);
-    const RenderedSheet sheet = renderSheet(form, page);
+    const RenderedSheet sheet = labels.empty() ? renderSampleSheet(layout, {layout.barcode, {}}, used, model)
+                                               : renderSheet(layout, labels, used, model);
     return describe(model, sheet);
 }
 
