@@ -61,26 +61,30 @@ private:
     std::string prefix_;
 };
 
+// The stored layout laid out as `sheet`, in the database of the benchmarks' folder.
+void storeSheet(const BenchSheet& sheet)
+{
+    {
+        TBarcode5Form window; // creates the row when there is none
+        obtainSetup(window);
+    }
+    dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
+    if (cursor.select() > 0) {
+        Barcode5Setup row = *cursor;
+        useSheet(row, sheet);
+        *cursor = row;
+        cursor.update();
+    }
+    database.commit();
+}
+
 void openDatabase()
 {
     static bool opened = [] {
         fs::current_path(scratch());
         if (!database.open("Tolvane"))
             return false;
-        // The initial layout puts string 6 beside the bars, where this run's long texts
-        // reach into the next cell's symbol; above the bars they pass the check before printing.
-        {
-            TBarcode5Form window; // creates the row when there is none
-            obtainSetup(window);
-        }
-        dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
-        if (cursor.select() > 0) {
-            Barcode5Setup row = *cursor;
-            row.string6V = 0;
-            *cursor = row;
-            cursor.update();
-        }
-        database.commit();
+        storeSheet(kCode128Sheet);
         return true;
     }();
     if (!opened)
@@ -249,39 +253,22 @@ BENCHMARK(BM_PreflightOfTheRun)
     ->UseRealTime()
     ->Iterations(3);
 
-// The stored layout with a 15 mm QR code in place of the Code 128, for the QR runs only.
+// The QR sheet in place of the Code 128 one, for the QR runs only.
 class QrLayout {
 public:
-    QrLayout() { edit(8, 15, 44, 5); }
-    ~QrLayout() { edit(0, 10, 5, 12); }
-
-private:
-    static void edit(int code, int height, double horizontal, double vertical)
+    QrLayout()
     {
         openDatabase();
-        {
-            TBarcode5Form window; // creates the row when there is none
-            obtainSetup(window);
-        }
-        dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
-        if (cursor.select() > 0) {
-            Barcode5Setup row = *cursor;
-            row.code = static_cast<std::int8_t>(code);
-            row.height = static_cast<std::int16_t>(height);
-            row.horizontal = horizontal;
-            row.vertical = vertical;
-            *cursor = row;
-            cursor.update();
-        }
-        database.commit();
+        storeSheet(kQrSheet);
     }
+    ~QrLayout() { storeSheet(kCode128Sheet); }
 };
 
 // 3000 labels of QR codes of web addresses, to one PDF file.
 void BM_TolvaneQrRunToOnePdf(benchmark::State& state)
 {
     QrLayout qr;
-    runToOnePdf(state, kQrPrefix);
+    runToOnePdf(state, kQrSheet.barcodePrefix);
 }
 BENCHMARK(BM_TolvaneQrRunToOnePdf)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
