@@ -1,5 +1,7 @@
 #include "app/PrintCommand.h"
 
+#include <QGuiApplication>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/StringGrid.h"
+#include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/PageTextMeasure.h"
 #include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
@@ -215,6 +218,20 @@ void printRun(const PrintOptions& o, std::FILE* messages)
 }
 
 } // namespace
+
+int printWithoutWindows(int argc, char** argv, const PrintOptions& options)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the command's own messages; Qt's notes on a desktop that is not
+    // there (no runtime folder, no session) would only bury them.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    QGuiApplication app(argc, argv);
+    registerFontSubstitutions();
+    return runPrintCommand(options, stderr);
+}
 
 int runPrintCommand(const PrintOptions& options, std::FILE* messages)
 {

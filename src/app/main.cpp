@@ -36,22 +36,6 @@ bool displayAvailable()
     return (x && *x) || (w && *w);
 }
 
-// `tolvane print`: the offscreen platform, whatever display there is; fonts come through
-// fontconfig all the same.
-int printWithoutWindows(int argc, char** argv, const PrintOptions& options)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Standard error carries the command's own messages; Qt's notes on a desktop that is not
-    // there (no runtime folder, no session) would only bury them.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    });
-    QGuiApplication app(argc, argv);
-    registerFontSubstitutions();
-    return runPrintCommand(options, stderr);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,6 +71,7 @@ int main(int argc, char** argv)
         icon.addFile(QString(":/icons/tolvane-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
     registerFontSubstitutions();
+    InstalledWorld<RealOutsideWorld> screen;
     std::optional<InstalledWorld<ScriptedOutsideWorld>> scripted;
     if (command.scriptedAnswer)
         scripted.emplace(*command.scriptedAnswer);

@@ -212,6 +212,11 @@ public:
             auto* window = qobject_cast<TBarcode5Form*>(QApplication::activeModalWidget());
             if (!window)
                 return;
+            // The window system activates a window shown a moment ago a moment later; the
+            // focus the program leaves is there once it has (or after a second, if never).
+            if (QApplication::activeWindow() != window && ++waitedForActivation_ < 50)
+                return;
+            waitedForActivation_ = 0;
             ++shown;
             timer_.stop();
             if (onShown_)
@@ -231,6 +236,7 @@ private:
     std::function<void(TBarcode5Form&)> onShown_;
     QTimer timer_;
     QTimer preflightTimer_;
+    int waitedForActivation_ = 0;
 };
 
 // The answer of a user who prints despite the list (what is listed is not the test's concern).

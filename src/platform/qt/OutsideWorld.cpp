@@ -1,16 +1,6 @@
 #include "platform/qt/OutsideWorld.h"
 
 #include "platform/CodePage.h"
-#include "platform/qt/FontChoiceDialog.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/TYesNoForm.h"
-
-#include <QApplication>
-#include <QDesktopServices>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPrinterInfo>
-#include <QUrl>
 
 #include <cstdio>
 
@@ -18,8 +8,8 @@ namespace {
 
 OutsideWorld*& current()
 {
-    static RealOutsideWorld real;
-    static OutsideWorld* world = &real;
+    static UnattendedWorld unattended;
+    static OutsideWorld* world = &unattended;
     return world;
 }
 
@@ -31,86 +21,35 @@ UseOutsideWorld::UseOutsideWorld(OutsideWorld& world) : previous_(current()) { c
 
 UseOutsideWorld::~UseOutsideWorld() { current() = previous_; }
 
-void RealOutsideWorld::showMessage(const std::string& text, QWidget* owner)
-{
-    TYesNoForm dialog(owner);
-    dialog.showMessage(text);
-    dialog.exec();
-}
+void UnattendedWorld::showMessage(const std::string& text, QWidget*) { echo("message", text); }
 
-bool RealOutsideWorld::askYesNo(const std::string& text, QWidget* owner)
-{
-    TYesNoForm dialog(owner);
-    dialog.showQuestion(text);
-    return dialog.exec() == TYesNoForm::mrYes;
-}
-
-void RealOutsideWorld::showError(const std::string& text)
-{
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), toQString(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
-
-bool RealOutsideWorld::openDocument(const std::string& path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(toQString(path)));
-}
-
-QString RealOutsideWorld::askSaveFile(const SaveFileQuestion& question, QWidget* owner)
-{
-    QFileDialog dialog(owner, question.title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(question.filter);
-    dialog.setDefaultSuffix(question.suffix);
-    if (!question.confirmOverwrite)
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
-}
-
-std::optional<ControlFont> RealOutsideWorld::askFont(const ControlFont& current, QWidget* owner)
-{
-    return FontChoiceDialog::ask(current, owner);
-}
-
-PrinterList RealOutsideWorld::printers()
-{
-    PrinterList list;
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    const QString defaultName = QPrinterInfo::defaultPrinterName();
-    for (int i = 0; i < names.size(); ++i) {
-        list.names.push_back(fromQString(names[i]));
-        if (!defaultName.isEmpty() && names[i] == defaultName)
-            list.defaultIndex = i;
-    }
-    return list;
-}
-
-void RealOutsideWorld::printJob(const TGmPageModel& model, const std::string& printerName,
-                                const PageCalibration& calibration)
-{
-    printPages(model, printerName, "Tolvane", calibration);
-}
-
-void ScriptedOutsideWorld::showMessage(const std::string& text, QWidget*) { echo("message", text); }
-
-bool ScriptedOutsideWorld::askYesNo(const std::string& text, QWidget*)
+bool UnattendedWorld::askYesNo(const std::string& text, QWidget*)
 {
     echo("question", text);
     return answer_;
 }
 
-void ScriptedOutsideWorld::showError(const std::string& text) { echo("error", text); }
+void UnattendedWorld::showError(const std::string& text) { echo("error", text); }
 
-bool ScriptedOutsideWorld::openDocument(const std::string& path)
+bool UnattendedWorld::openDocument(const std::string& path)
 {
     echo("open", path);
     return true;
 }
 
-void ScriptedOutsideWorld::echo(std::string_view kind, std::string_view text)
+QString UnattendedWorld::askSaveFile(const SaveFileQuestion&, QWidget*) { return {}; }
+
+std::optional<ControlFont> UnattendedWorld::askFont(const ControlFont&, QWidget*) { return std::nullopt; }
+
+PrinterList UnattendedWorld::printers() { return listedPrinters(); }
+
+void UnattendedWorld::printJob(const TGmPageModel& model, const std::string& printerName,
+                               const PageCalibration& calibration)
+{
+    printPages(model, printerName, "Tolvane", calibration);
+}
+
+void UnattendedWorld::echo(std::string_view kind, std::string_view text)
 {
     std::string line(kind);
     line += ": ";

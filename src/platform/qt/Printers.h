@@ -8,5 +8,5 @@ struct PrinterList {
     int defaultIndex = -1;          // the system's default printer, -1 when it names none
 };
 
-// The printer service's list (CUPS through QPrinterInfo), asked of the outside world in place.
+// The printer service's list (CUPS), asked of the outside world in place.
 PrinterList installedPrinters();
