@@ -27,9 +27,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-TMainForm* MainForm = nullptr;
-TBarcode5Form* Barcode5Form = nullptr;
-
 namespace {
 
 const int columnWidths[ItemGridModel::colCount] = {1, 100, 100, 100, 100, 100, 100, 100, 50};
@@ -110,11 +107,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     ui->StatusBar1->addWidget(statusPanels[2], 1);
 }
 
-TMainForm::~TMainForm()
-{
-    if (MainForm == this)
-        MainForm = nullptr;
-}
+TMainForm::~TMainForm() = default;
 
 std::array<QLineEdit*, 7> TMainForm::filterBoxes() const
 {

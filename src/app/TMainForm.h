@@ -73,9 +73,3 @@ private:
     bool showHandled = false;
     bool started = false;
 };
-
-extern TMainForm* MainForm;
-
-class TBarcode5Form;
-// The label window, created hidden at start-up; it lives until the program ends.
-extern TBarcode5Form* Barcode5Form;

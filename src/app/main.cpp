@@ -3,7 +3,6 @@
 #include "app/StartFolder.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
-#include "labels/TBarcode5Form.h"
 #include "platform/CodePage.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/ErrorReport.h"
@@ -89,11 +88,6 @@ int main(int argc, char** argv)
     }
     try {
         TMainForm mainForm;
-        MainForm = &mainForm;
-        // Made at start-up and kept, hidden, until the program ends, as the program has always
-        // done; the commands open label windows of their own and nothing else reads this one.
-        TBarcode5Form labelWindow;
-        Barcode5Form = &labelWindow;
         QObject::connect(&mainForm, &TMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
         mainForm.showMaximized();
         app.exec();

@@ -20,7 +20,7 @@ void TBarcode5Form::updateModuleInfo()
 {
     const std::optional<ModuleReport> report =
         sheetModuleReport(ui->code->currentIndex(), fromQString(ui->barcode->text()), fromQString(ui->height->text()),
-                          chosenPrinterDots());
+                          printers_.printerDots());
     ui->moduleInfo->setText(report ? toQString(moduleLine(*report)) : QString());
     ui->magnificationInfo->setText(report ? toQString(magnificationLine(*report)) : QString());
     QPalette palette = ui->magnificationInfo->palette();

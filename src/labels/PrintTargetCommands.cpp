@@ -36,7 +36,7 @@ void TBarcode5Form::showPrinterList()
 
 std::unique_ptr<PrintTarget> TBarcode5Form::chooseTarget()
 {
-    if (pdfFileChosen()) {
+    if (printers_.pdfFileChosen()) {
         const QString path = outsideWorld().askSaveFile(
             {QString::fromUtf8("列印到 PDF 檔案"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")}, this);
         if (path.isEmpty())

@@ -102,7 +102,7 @@ void TBarcode5Form::printActionExecute()
     // A copy count that is no number fails before a file is asked for; none asks for nothing.
     if (copyCount() <= 0)
         return;
-    PreflightCheck check(chosenPrinterDots().dpi);
+    PreflightCheck check(printers_.printerDots().dpi);
     check.checkSheet(previewModel(), 0, renderedSheet_, 1);
     if (!confirmPrintDespite(check.problems(), this))
         return;

@@ -10,7 +10,6 @@
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/HelpPage.h"
 #include "platform/qt/OutsideWorld.h"
-#include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -20,7 +19,7 @@
 #include <stdexcept>
 
 TBarcode5Form::TBarcode5Form(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TBarcode5Form>()), printers_(installedPrinters())
+    : QDialog(parent), ui(std::make_unique<Ui::TBarcode5Form>()), printers_(outsideWorld().printers())
 {
     ui->setupUi(this);
     QFont windowFont(QString::fromUtf8("細明體"));

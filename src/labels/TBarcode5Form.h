@@ -71,9 +71,6 @@ public:
     const ControlFont& textFont(int n) const { return fonts_[n]; }
     void setTextFont(int n, const ControlFont& font);
 
-    // The printers as listed at construction and the one the system calls its default.
-    int defaultPrinterIndex() const { return printers_.defaultEntry(); }
-
     // Page fields editable and white for "自定", read-only and silver otherwise.
     void applyPaperEditability();
 
@@ -100,8 +97,8 @@ public:
     const RenderedSheet& renderedSheet() const { return renderedSheet_; }
     // The sheet the preview shows, as it prints.
     const TGmPageModel& previewModel() const;
-    // What the chosen printer's queue says of its dots; nothing for the PDF file.
-    PrinterDots chosenPrinterDots() const { return printers_.printerDots(); }
+    // The printer list and what goes with the chosen printer.
+    const PrinterChoice& printers() const { return printers_; }
     // The setting wizard over the sheet fields (WizardCommand.cpp).
     void settingButtonClick();
     // Shows the module and magnification the chosen printer will print (ModuleInfoCommand.cpp).
@@ -112,10 +109,6 @@ public:
     std::unique_ptr<PrintTarget> chooseTarget();
     // Prints the preview pageNo times, the count read anew before each pass.
     void printPreviewTo(PrintTarget& target);
-    // Whether the printer list's last entry, "PDF 檔案…", is chosen.
-    bool pdfFileChosen() const { return printers_.pdfFileChosen(); }
-    // Whether the list holds a printer besides the PDF entry.
-    bool printersListed() const { return printers_.printersListed(); }
 
     // The used cells of a half-used first sheet, for one run (StartPositionCommands.cpp).
     const UsedCells& usedCells() const { return usedCells_; }

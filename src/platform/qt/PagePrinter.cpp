@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "platform/CodePage.h"
-#include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PagePainter.h"
 #include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
@@ -237,9 +236,4 @@ void PdfPageFile::close()
         begin(nullptr); // nothing appended: one blank page
     if (!painter_->end() || !file_->commit())
         throw EPrinterError(writeError(path_));
-}
-
-void submitPrintJob(const TGmPageModel& model, const std::string& printerName, const PageCalibration& calibration)
-{
-    outsideWorld().printJob(model, printerName, calibration);
 }

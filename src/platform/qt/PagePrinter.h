@@ -79,7 +79,3 @@ private:
     std::unique_ptr<QPainter> painter_;
     bool pageOpen_ = false; // the writer's current page has nothing on it yet when false
 };
-
-// Sends one job to the printer service of the outside world in place (printPages, unless a
-// test has put a recorder there).
-void submitPrintJob(const TGmPageModel& model, const std::string& printerName, const PageCalibration& calibration = {});
