@@ -40,13 +40,10 @@ bool displayAvailable()
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
-    CommandLine command;
-    try {
-        command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const ECommandLineError& e) {
-        std::fprintf(stderr, "tolvane: %s\n%s\n", e.what(), codepage::msg("用 tolvane --help 查看所有選項.").c_str());
+    const std::optional<CommandLine> read = readCommandLine(argc, argv);
+    if (!read)
         return kExitUsage;
-    }
+    const CommandLine& command = *read;
     if (command.kind == CommandLine::Kind::Help) {
         std::fputs(helpText().c_str(), stdout);
         return 0;

@@ -10,6 +10,17 @@ namespace {
 
 const std::string kPdf = codepage::fromUtf8(kPdfFileEntry);
 
+// What a calibration that is none is refused with: "printer field message" (UTF-8).
+template <class Read> std::string refusal(Read read)
+{
+    try {
+        read();
+    } catch (const ECalibrationError& e) {
+        return e.printer() + " " + std::to_string(e.field()) + " " + codepage::toUtf8(e.what());
+    }
+    return "accepted";
+}
+
 TEST(PrinterChoice, TheSystemsDefaultIsChosenAndThePdfFileComesLast)
 {
     const struct {
@@ -77,22 +88,15 @@ TEST(PrinterChoice, EachPrinterKeepsItsCalibrationAsEdited)
 
     // A calibration that is none names its printer and field.
     choice.choose(0, {});
-    try {
-        choice.chosenCalibration({"", "1", "abc"});
-        FAIL() << "accepted";
-    } catch (const ECalibrationError& e) {
-        EXPECT_EQ(e.printer(), "Office");
-        EXPECT_EQ(e.field(), 2);
-    }
+    EXPECT_EQ(refusal([&] {
+                  choice.chosenCalibration({"", "1", "abc"});
+              }),
+              "Office 2 'abc' is not a valid floating point value");
     choice.choose(1, {"", "99", ""}); // Office's vertical offset beyond 50 mm
-    try {
-        choice.editedCalibrations({"0", "0", "0"});
-        FAIL() << "accepted";
-    } catch (const ECalibrationError& e) {
-        EXPECT_EQ(e.printer(), "Office");
-        EXPECT_EQ(e.field(), 1);
-        EXPECT_EQ(codepage::toUtf8(e.what()), "印表機校正的橫距和直距必須在 -50 到 50 mm 之間.");
-    }
+    EXPECT_EQ(refusal([&] {
+                  choice.editedCalibrations({"0", "0", "0"});
+              }),
+              "Office 1 印表機校正的橫距和直距必須在 -50 到 50 mm 之間.");
 }
 
 } // namespace

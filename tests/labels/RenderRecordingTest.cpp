@@ -14,6 +14,7 @@
 
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLayout.h"
+#include "labels/LayoutSamples.h"
 #include "labels/SheetRenderer.h"
 #include "labels/StartPosition.h"
 #include "platform/CodePage.h"
@@ -98,44 +99,6 @@ std::vector<unsigned char> fontBytes(const char* utf8Face, int height, int weigh
     f.weight = weight;
     f.italic = italic;
     return encodeLogFontBytes(f);
-}
-
-// The layout a new label window stores.
-Barcode5Setup initialRow()
-{
-    Barcode5Setup row;
-    row.barcode = "QUARN-";
-    row.barcodeColor = row.string1Color = row.string2Color = row.string3Color = row.string4Color = row.string5Color =
-        row.string6Color = wincolor::kWindowText;
-    row.barcodeFont = fontBytes("Arial", -11, 400);
-    row.string1Font = fontBytes("細明體", -11, 700);
-    row.string2Font = row.string4Font = row.string5Font = row.string6Font = fontBytes("細明體", -11, 400);
-    row.string3Font = fontBytes("細明體", -13, 400);
-    row.height = 10;
-    row.code = 0;
-    row.display = true;
-    row.horizontal = 5;
-    row.vertical = 12;
-    row.string1H = row.string2H = row.string3H = 5;
-    row.string4H = row.string5H = row.string6H = 50;
-    row.string1V = 0;
-    row.string2V = row.string4V = 4;
-    row.string3V = row.string5V = 8;
-    row.string6V = 12;
-    row.pageSize = 1;
-    row.pageHeight = 297;
-    row.pageWidth = 210;
-    row.pageNo = 1;
-    row.top = row.bottom = 15.15;
-    row.left = row.right = 10;
-    row.cellHeight = 26.7;
-    row.cellWidth = 63.33;
-    row.col = 3;
-    row.row = 10;
-    row.printBarcode = row.printString = true;
-    row.printer = -1;
-    row.space3 = 1;
-    return row;
 }
 
 using Label = std::array<std::string, 7>; // UTF-8: barcode, string1 .. string6
@@ -271,7 +234,9 @@ const std::vector<Case>& cases()
 // The page model and the cells the renderer gives for a case.
 std::string rendered(const Case& c)
 {
-    Barcode5Setup row = initialRow();
+    // The row a new window stores, edited as a stored row is.
+    const LabelLayout initial = labeltest::initialLayout();
+    Barcode5Setup row = rowOf(initial);
     c.edit(row);
     const LabelLayout layout = layoutOf(row);
     std::vector<LabelText> labels;

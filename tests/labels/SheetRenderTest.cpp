@@ -23,22 +23,16 @@ double measure(const TFont&, const std::string& text) { return static_cast<doubl
 struct Page {
     TGmPageModel model{measure};
 
-    std::vector<const TGmBars*> bars() const
+    template <class Object> std::vector<const Object*> all() const
     {
-        std::vector<const TGmBars*> out;
+        std::vector<const Object*> out;
         for (const auto& object : model.Page(0).objects)
-            if (const auto* b = std::get_if<TGmBars>(&object))
-                out.push_back(b);
+            if (const auto* o = std::get_if<Object>(&object))
+                out.push_back(o);
         return out;
     }
-    std::vector<const TGmTextObject*> texts() const
-    {
-        std::vector<const TGmTextObject*> out;
-        for (const auto& object : model.Page(0).objects)
-            if (const auto* t = std::get_if<TGmTextObject>(&object))
-                out.push_back(t);
-        return out;
-    }
+    std::vector<const TGmBars*> bars() const { return all<TGmBars>(); }
+    std::vector<const TGmTextObject*> texts() const { return all<TGmTextObject>(); }
     // The texts that read `text`.
     std::vector<const TGmTextObject*> texts(const std::string& text) const
     {
