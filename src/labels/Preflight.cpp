@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 
@@ -339,21 +340,42 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
         });
     }
 
-    // (c) every symbol scans as its value at the printer's dots.
-    const int dpi = readDpi();
+    // (c) every symbol scans as its value at the printer's dots. The symbols not read before
+    // are read on two threads: each read is the decoder's alone.
+    struct Read {
+        const PlacedSymbol* symbol;
+        SymbolFormat format;
+        std::optional<std::string>* scan;
+    };
+    std::vector<std::pair<const PlacedSymbol*, const std::optional<std::string>*>> scanned;
+    std::vector<Read> fresh;
     for (const PlacedSymbol& s : symbols) {
         const std::optional<SymbolFormat> format = decoderFormat(s.cell->type);
         if (!format)
             continue;
-        auto [scan, fresh] = caches_->scans.try_emplace(scanKey(s, *format));
-        if (fresh)
-            scan->second = scanAsPrinted(s, *format);
-        const std::string expected = codepage::toUtf8(*symbolArea(*s.object)->value);
-        const std::string at = "以 " + std::to_string(dpi) + " dpi 列印時";
-        if (!scan->second)
-            report(*s.cell, at + "掃描不出條碼.");
-        else if (!scansAs(*scan->second, expected, s.cell->type))
-            report(*s.cell, at + "掃描為「" + *scan->second + "」, 不是「" + expected + "」.");
+        auto [scan, isNew] = caches_->scans.try_emplace(scanKey(s, *format));
+        if (isNew)
+            fresh.push_back({&s, *format, &scan->second});
+        scanned.emplace_back(&s, &scan->second);
+    }
+    const auto readAll = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            *fresh[i].scan = scanAsPrinted(*fresh[i].symbol, fresh[i].format);
+    };
+    if (fresh.size() > 1) {
+        std::thread other(readAll, fresh.size() / 2, fresh.size());
+        readAll(0, fresh.size() / 2);
+        other.join();
+    } else {
+        readAll(0, fresh.size());
+    }
+    const std::string at = "以 " + std::to_string(readDpi()) + " dpi 列印時";
+    for (const auto& [s, scan] : scanned) {
+        const std::string expected = codepage::toUtf8(*symbolArea(*s->object)->value);
+        if (!*scan)
+            report(*s->cell, at + "掃描不出條碼.");
+        else if (!scansAs(**scan, expected, s->cell->type))
+            report(*s->cell, at + "掃描為「" + **scan + "」, 不是「" + expected + "」.");
     }
 }
 
