@@ -18,10 +18,12 @@
 #include "labels/CheckedSheets.h"
 #include "labels/LabelLayout.h"
 #include "labels/LabelValueCheck.h"
+#include "labels/Preflight.h"
 #include "labels/PrintRun.h"
 #include "labels/PrintSelection.h"
 #include "labels/PrintTarget.h"
 #include "labels/PrinterCalibration.h"
+#include "labels/SheetRenderer.h"
 #include "labels/StartPosition.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
@@ -153,18 +155,57 @@ int printerDpiOf(const PrintTarget& target)
     return printer ? printerDots(printer->printerName()).dpi : 0;
 }
 
-// Each sheet pageNo times, with one progress line a sheet.
-void printSheets(const CheckedSheets& checked, const std::vector<std::vector<LabelText>>& sheets, PrintTarget& target,
-                 int copies, std::FILE* messages)
+// The line that says a sheet is printed.
+void sayPrinted(std::size_t sheet, std::size_t sheets, std::size_t labels, std::FILE* messages)
 {
-    for (std::size_t s = 0; s < checked.size(); ++s) {
-        printCopies(target, checked.page(s), [&] { return copies; });
-        std::fprintf(messages, "%s\n",
-                     codepage::fromUtf8("第 " + std::to_string(s + 1) + " 頁 (共 " + std::to_string(checked.size()) +
-                                        " 頁): " + std::to_string(sheets[s].size()) + " 張標籤")
-                         .c_str());
-        std::fflush(messages);
+    std::fprintf(messages, "%s\n",
+                 codepage::fromUtf8("第 " + std::to_string(sheet + 1) + " 頁 (共 " + std::to_string(sheets) +
+                                    " 頁): " + std::to_string(labels) + " 張標籤")
+                     .c_str());
+    std::fflush(messages);
+}
+
+// Nobody is there to say 仍要列印: the run prints nothing when the check finds a problem, and
+// the label window, which shows the same list, can print anyway.
+void refuseProblems(const std::vector<PreflightProblem>& problems)
+{
+    if (problems.empty())
+        return;
+    std::string text = codepage::msg("列印前檢查出這些問題, 沒有列印任何標籤:");
+    for (const PreflightProblem& p : problems)
+        text += "\n  " + preflightLine(p);
+    refuse(text);
+}
+
+// Every sheet rendered once and checked before anything prints, then pageNo times to the
+// target. A PDF file takes each sheet as it is checked, since it replaces an earlier file only
+// when finished, which a problem never lets happen: a long run holds one sheet at a time. A
+// printer's sheets wait until every one has passed.
+void printChecked(const LabelLayout& layout, const std::vector<std::vector<LabelText>>& sheets, const UsedCells& used,
+                  PrintTarget& target, std::FILE* messages)
+{
+    const auto copies = [&] { return layout.pageNo; };
+    const int dpi = printerDpiOf(target);
+    if (target.holdsOutputUntilFinished()) {
+        PreflightCheck check(dpi);
+        TGmPageModel page(qtTextMeasure());
+        for (std::size_t s = 0; s < sheets.size(); ++s) {
+            check.checkSheet(page, 0, renderSheet(layout, sheets[s], s == 0 ? used : UsedCells{}, page),
+                             static_cast<int>(s) + 1);
+            printCopies(target, page, copies);
+        }
+        refuseProblems(check.problems());
+        for (std::size_t s = 0; s < sheets.size(); ++s)
+            sayPrinted(s, sheets.size(), sheets[s].size(), messages);
+    } else {
+        const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), dpi);
+        refuseProblems(checked.problems());
+        for (std::size_t s = 0; s < checked.size(); ++s) {
+            printCopies(target, checked.page(s), copies);
+            sayPrinted(s, sheets.size(), sheets[s].size(), messages);
+        }
     }
+    target.finish();
 }
 
 void printRun(const PrintOptions& o, std::FILE* messages)
@@ -201,20 +242,7 @@ void printRun(const PrintOptions& o, std::FILE* messages)
         refuse(text);
     }
 
-    // Every sheet is rendered once and checked before the first prints. Nobody is there to
-    // say 仍要列印: the run prints nothing when there is a problem, and the label window, which
-    // shows the same list, can print anyway.
-    const std::vector<std::vector<LabelText>> sheets =
-        pageLabels(items, perSheet, perSheet - used.countWithin(perSheet));
-    const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), printerDpiOf(*target));
-    if (!checked.problems().empty()) {
-        std::string text = codepage::msg("列印前檢查出這些問題, 沒有列印任何標籤:");
-        for (const PreflightProblem& p : checked.problems())
-            text += "\n  " + preflightLine(p);
-        refuse(text);
-    }
-    printSheets(checked, sheets, *target, layout.pageNo, messages);
-    target->finish();
+    printChecked(layout, pageLabels(items, perSheet, perSheet - used.countWithin(perSheet)), used, *target, messages);
 }
 
 } // namespace
