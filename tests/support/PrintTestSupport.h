@@ -26,6 +26,7 @@
 #include "labels/TBarcode5Form.h"
 #include "platform/qt/PagePrinter.h"
 #include "support/CupsServer.h"
+#include "support/OutsideTools.h"
 #include "support/StagedWorld.h"
 #include "support/SymbolReaders.h"
 #include "support/TestSupport.h"
@@ -409,12 +410,13 @@ struct LabelPrinters {
     testsupport::SocketPrinter zebra203, zebra300;
 
     // Sets the queues up and runs the printing side, the DISABLED_ test `childTest`, with
-    // TOLVANE_LABEL_QUEUES naming the three queues. Skips the test when no scheduler can be
-    // started; fails when a queue cannot be added or the child does not pass.
+    // TOLVANE_LABEL_QUEUES naming the three queues. Reports a scheduler that cannot be
+    // started as a missing tool (support/OutsideTools.h); fails when a queue cannot be added
+    // or the child does not pass.
     void print(const std::string& childTest)
     {
         if (!cups.ok())
-            GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+            MISSING_TOOL("a private CUPS scheduler: " + cups.whyNot());
         ASSERT_TRUE(zebra203.ok() && zebra300.ok());
         for (auto [queue, dpi, port] :
              {std::tuple{"ZPL203", 203, zebra203.port()}, std::tuple{"ZPL300", 300, zebra300.port()}})
