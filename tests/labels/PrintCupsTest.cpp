@@ -1,8 +1,8 @@
 // End to end through a real CUPS scheduler started privately: a print run's sheets land as
 // PDF files from a cups-pdf queue, and every barcode on them scans, in label order.
 //
-// libcups reads CUPS_SERVER once per process, so the printing side runs in a child copy of
-// this test program (the DISABLED_ tests below, run only on purpose) with the variable set.
+// The printing side runs in a child copy of this test program (the DISABLED_ tests below, run
+// only on purpose), with a database of its own.
 #include <gtest/gtest.h>
 
 #include <QPrinterInfo>

@@ -388,10 +388,9 @@ inline std::pair<double, double> pdfPageSizeMm(const std::string& pdf, int page 
     return {w * 25.4 / 72, h * 25.4 / 72};
 }
 
-// libcups reads CUPS_SERVER once per process, so printing through a private scheduler runs in
-// a child copy of the test program: the DISABLED_ test `test`, with `environment` added. The
-// copy works in a fresh folder of its own, or in `folder`, where several copies start one
-// after another.
+// Printing through a private scheduler runs in a child copy of the test program, with a
+// database of its own: the DISABLED_ test `test`, with `environment` added. The copy works
+// in a fresh folder of its own, or in `folder`, where several copies start one after another.
 inline testsupport::CommandResult runChildTest(const testsupport::PrivateCups& cups, const std::string& test,
                                                const std::string& environment = {}, const std::string& folder = {})
 {
