@@ -52,9 +52,10 @@ TEST(TestWorld, ShutsOutTheMachinesPrintersHomeAndDisplay)
     ASSERT_FALSE(world.empty());
     EXPECT_EQ(variable("HOME"), world + "/home");
     EXPECT_EQ(variable("CUPS_SERVERROOT"), world + "/cups");
-    for (const char* unset : {"LPDEST", "PRINTER", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"})
+    for (const char* unset : {"LPDEST", "PRINTER", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "LC_ALL"})
         EXPECT_EQ(variable(unset), "(unset)") << unset;
     EXPECT_EQ(variable("QT_QPA_PLATFORM"), "offscreen");
+    EXPECT_EQ(variable("LANG"), "C.UTF-8");
     expectNoPrinters(printersSeen());
 }
 

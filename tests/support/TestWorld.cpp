@@ -20,15 +20,18 @@ constexpr const char* kWorldVariable = "TOLVANE_TEST_WORLD";
 void set(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
 
 // Qt's settings that change what is drawn or how (platform theme, style, scale, font dpi,
-// plugin folders of a desktop); those that only say more about a run stay.
-void removeQtSettings()
+// plugin folders of a desktop), but not those that only say more about a run; and the
+// locale's categories, so that LANG alone decides (a test may still start a process with a
+// LANG of its own).
+void removeDesktopSettings()
 {
     std::vector<std::string> names;
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view text(*entry);
         const std::string_view name = text.substr(0, text.find('='));
-        if (name.starts_with("QT_") && name != "QT_LOGGING_RULES" && name != "QT_MESSAGE_PATTERN" &&
-            name != "QT_DEBUG_PLUGINS")
+        if ((name.starts_with("QT_") && name != "QT_LOGGING_RULES" && name != "QT_MESSAGE_PATTERN" &&
+             name != "QT_DEBUG_PLUGINS") ||
+            name.starts_with("LC_"))
             names.emplace_back(name);
     }
     for (const std::string& name : names)
@@ -64,9 +67,9 @@ void enterTestWorld()
                              "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "XDG_SESSION_TYPE", "DESKTOP_SESSION",
                              "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "LANGUAGE"})
         ::unsetenv(name);
-    removeQtSettings();
+    removeDesktopSettings();
     set("QT_QPA_PLATFORM", "offscreen");
-    set("LC_ALL", "C.UTF-8");
+    set("LANG", "C.UTF-8");
 }
 
 std::string testWorldFolder()
