@@ -214,8 +214,11 @@ public:
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* window = qobject_cast<TBarcode5Form*>(QApplication::activeModalWidget());
-            if (!window)
+            // The user meets the window once it is active, with the focus it gives itself; on a
+            // busy machine the platform activates it some events after showing it.
+            if (!window || (QApplication::activeWindow() != window && ++waitedForActivation_ < kActivationTicks))
                 return;
+            waitedForActivation_ = 0;
             ++shown;
             timer_.stop();
             if (onShown_)
@@ -232,9 +235,11 @@ public:
     std::function<void(PreflightDialog&)> answerPreflight;
 
 private:
+    static constexpr int kActivationTicks = 100; // 2 s, then it is driven as it is
     std::function<void(TBarcode5Form&)> onShown_;
     QTimer timer_;
     QTimer preflightTimer_;
+    int waitedForActivation_ = 0;
 };
 
 // The answer of a user who prints despite the list (what is listed is not the test's concern).
