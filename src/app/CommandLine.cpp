@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "app/StartFolder.h"
+#include "app/WindowOptions.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/QtText.h"
@@ -96,14 +97,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         return command;
     }
     if (args.empty() || args.front() != "print") {
-        // The windows, with whatever Qt makes of the rest.
-        for (const std::string& a : args)
-            if (a.rfind(scriptedDialogsOption, 0) == 0) {
-                const std::string answer = a.substr(std::string(scriptedDialogsOption).size());
-                if (answer != "yes" && answer != "no")
-                    refuse("選項 --dialogs 的值必須是 yes 或 no, 不是 " + answer + ".");
-                command.scriptedAnswer = answer == "yes";
-            }
+        command.scriptedAnswer = parseWindowOptions(args);
         return command;
     }
     QStringList arguments{QStringLiteral("tolvane")};
@@ -114,11 +108,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     return command;
 }
 
-std::string helpText()
+std::string usageText()
 {
     return codepage::fromUtf8("用法: tolvane [--user-data-folder]\n"
-                              "      tolvane print [選項...]\n"
-                              "\n"
+                              "      tolvane print [選項...]\n");
+}
+
+std::string helpText()
+{
+    return usageText() +
+           codepage::fromUtf8("\n"
                               "條碼列印系統: 條碼項目的清單, 標籤紙的版面, 預覽和列印.\n"
                               "不加指令時開啟視窗, 資料庫是目前資料夾中的 Tolvane.mem.\n"
                               "\n"
