@@ -49,6 +49,12 @@ public:
         return runCommand(env() + "xdotool windowfocus --sync " + window + " key " + keys + " 2>&1").exitCode == 0;
     }
 
+    // The window's inside as the screen shows it, written to a PNG file.
+    bool grabWindow(const std::string& window, const std::string& pngFile) const
+    {
+        return runCommand(env() + "import -window " + window + " '" + pngFile + "' 2>&1").exitCode == 0;
+    }
+
     void stop()
     {
         if (pid_ <= 0)
