@@ -1,7 +1,10 @@
 // F1 in the main window: the help pages in the program's own help window, links followed by
 // keys from page to page, the user's own page beside the database first.
+#include "ProgramProcess.h"
 #include "support/HelpWindowDriving.h"
 #include "support/MainWindowFixture.h"
+#include "support/OutsideTools.h"
+#include "support/PrivateDisplay.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -139,6 +142,38 @@ TEST_F(HelpWindowTest, APageFoundNowhereIsSaidSo)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "message: 找不到說明頁: Missing.htm\n");
     const HelpWindow* help = helpWindowOf(*form);
     EXPECT_TRUE(!help || !help->isVisible());
+}
+
+// The label window is modal while it shows a print run's preview; its help window must still
+// take keys. The real program on an X display, driven by keys only.
+TEST(HelpWindowOnADisplay, TheLabelWindowsHelpTakesKeysBesideTheModalWindow)
+{
+    REQUIRE_TOOLS("Xvfb", "xdotool");
+    testsupport::PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << display.whyNot();
+    testsupport::TempDir dir;
+    const struct Running {
+        pid_t pid;
+        ~Running() { programtest::stopProgram(pid); }
+    } program{programtest::startProgram(dir.path(), "yes", {}, display.name())};
+    const auto errors = [&] { return testsupport::readFile(dir.file("program.err")); };
+    const std::string main = display.waitForWindow("條碼列印系統");
+    ASSERT_FALSE(main.empty()) << errors();
+
+    // One item, selected and printed: a run of one sheet opens the label window on it.
+    ASSERT_TRUE(display.pressKeys(main, "F2"));
+    const std::string item = display.waitForWindow("列印資料");
+    ASSERT_FALSE(item.empty()) << errors();
+    ASSERT_TRUE(display.pressKeys(item, "a 1 F4"));
+    ASSERT_TRUE(display.pressKeys(main, "ctrl+a F11"));
+    const std::string labels = display.waitForWindow("條碼列印");
+    ASSERT_FALSE(labels.empty()) << errors();
+
+    ASSERT_TRUE(display.pressKeys(labels, "F1"));
+    const std::string help = display.waitForWindow("說明: 條碼列印視窗");
+    ASSERT_FALSE(help.empty()) << errors();
+    ASSERT_TRUE(display.pressKeys(help, "Tab Return"));
+    EXPECT_FALSE(display.waitForWindow("說明: 主視窗", 10).empty()) << display.windowTitle(help);
 }
 
 } // namespace
