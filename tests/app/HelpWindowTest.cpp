@@ -152,10 +152,7 @@ TEST(HelpWindowOnADisplay, TheLabelWindowsHelpTakesKeysBesideTheModalWindow)
     testsupport::PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << display.whyNot();
     testsupport::TempDir dir;
-    const struct Running {
-        pid_t pid;
-        ~Running() { programtest::stopProgram(pid); }
-    } program{programtest::startProgram(dir.path(), "yes", {}, display.name())};
+    const programtest::RunningProgram program{programtest::startProgram(dir.path(), "yes", {}, display.name())};
     const auto errors = [&] { return testsupport::readFile(dir.file("program.err")); };
     const std::string main = display.waitForWindow("條碼列印系統");
     ASSERT_FALSE(main.empty()) << errors();

@@ -119,10 +119,7 @@ TEST(MainWindowSize, OpensMaximisedAndItsListTakesWhatTheWindowGains)
     testsupport::PrivateWindowManager windowManager(display);
     ASSERT_TRUE(windowManager.ok()) << windowManager.whyNot();
     testsupport::TempDir dir;
-    const struct Running {
-        pid_t pid;
-        ~Running() { stopProgram(pid); }
-    } program{startProgram(dir.path(), "yes", {}, display.name())};
+    const RunningProgram program{startProgram(dir.path(), "yes", {}, display.name())};
     const std::string id = display.waitForWindow("條碼列印系統");
     ASSERT_FALSE(id.empty()) << testsupport::readFile(dir.file("program.err"));
     const DesktopWindow window(display, id, dir.file("shot.png"));

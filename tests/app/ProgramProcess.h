@@ -65,6 +65,12 @@ inline void stopProgram(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+// A program started with startProgram, stopped however the test ends.
+struct RunningProgram {
+    pid_t pid;
+    ~RunningProgram() { stopProgram(pid); }
+};
+
 // True once the program started in folder has created its item table.
 inline bool waitUntilStarted(const std::string& folder)
 {

@@ -13,6 +13,16 @@
 
 namespace testsupport {
 
+// Ends a server the test started, by its process id, and waits for it; pid is -1 after.
+inline void stopServer(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
 class PrivateDisplay {
 public:
     PrivateDisplay() { start(); }
@@ -55,14 +65,7 @@ public:
         return runCommand(env() + "import -window " + window + " '" + pngFile + "' 2>&1").exitCode == 0;
     }
 
-    void stop()
-    {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void stop() { stopServer(pid_); }
 
 private:
     void start()

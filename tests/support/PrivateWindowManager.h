@@ -3,7 +3,6 @@
 // maximised, restored and resized as on a desktop. Its own keys, beside openbox's
 // defaults: Super+Up maximises the focused window, Super+Down restores it. Started with a
 // configuration of its own and stopped by its process id.
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -25,14 +24,7 @@ public:
     bool ok() const { return pid_ > 0 && why_.empty(); }
     const std::string& whyNot() const { return why_; }
 
-    void stop()
-    {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void stop() { stopServer(pid_); }
 
 private:
     void start(const PrivateDisplay& display)
