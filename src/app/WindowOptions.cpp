@@ -4,6 +4,7 @@
 #include "app/StartFolder.h"
 #include "platform/CodePage.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -28,6 +29,7 @@ constexpr QtOption kQtOptions[] = {
     {"reverse", false}, {"widgetcount", false}, {"nograb", false}, {"dograb", false}, {"sync", false},
 };
 // clang-format on
+static_assert(std::size(kQtOptions) == 17);
 
 const QtOption* qtOption(std::string_view arg)
 {
