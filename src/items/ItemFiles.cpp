@@ -3,6 +3,7 @@
 #include "items/CompoundFile.h"
 #include "items/CsvReader.h"
 #include "items/CsvWriter.h"
+#include "items/FileAccess.h"
 #include "items/ItemSheet.h"
 #include "items/OdsReader.h"
 #include "items/XlsFileError.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace {
 
@@ -28,12 +28,19 @@ std::string lowerExtension(const std::string& path)
     return ext;
 }
 
+// The first bytes of a regular file; anything else is refused here, before a reader opens it.
 std::string firstBytes(const std::string& path, std::size_t count)
 {
-    std::ifstream in(path, std::ios::binary);
     std::string bytes(count, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    try {
+        InputFile file(path);
+        std::size_t got = 0;
+        while (std::size_t n = got < count ? file.read(bytes.data() + got, count - got) : 0)
+            got += n;
+        bytes.resize(got);
+    } catch (const FileFormatError& e) {
+        throw XlsFileError(xlsReadErrorText(path, e.what()));
+    }
     return bytes;
 }
 
