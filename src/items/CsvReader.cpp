@@ -138,9 +138,9 @@ CsvRows parseCsv(std::string_view bytes)
     return rows;
 }
 
-void readCsvFile(const std::string& path, StringGrid& grid)
+ItemSheet readCsvFile(const std::string& path)
 {
-    readIntoGrid(path, grid, [&](ItemSheet& sheet) {
+    return readSheet(path, [&](ItemSheet& sheet) {
         std::optional<std::string> text = utf8Text(readFileBytes(path, kMaxFileBytes));
         if (!text)
             throw FileFormatError("不是 UTF-8 或 Big5 (CP950) 編碼的文字檔");

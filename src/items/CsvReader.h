@@ -1,12 +1,12 @@
 #pragma once
 // Comma-separated item files, the way spreadsheet programs write them: quoted fields may
 // hold commas, doubled quotes and line breaks; lines end in CRLF, LF or CR.
+#include "items/ItemSheet.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class StringGrid;
 
 using CsvRows = std::vector<std::vector<std::string>>;
 
@@ -16,10 +16,10 @@ CsvRows parseCsv(std::string_view bytes);
 // The same, one row at a time, until onRow answers false.
 void parseCsv(std::string_view bytes, const std::function<bool(std::vector<std::string>& row)>& onRow);
 
-// Reads a file into the grid as ItemSheet::moveTo does. The file's encoding is found
+// Reads a file's rows into a sheet. The file's encoding is found
 // from its bytes: a UTF-8 byte-order mark or valid UTF-8 means UTF-8; otherwise the
 // active code page, then Big5 (code page 950, what Excel saves on Traditional-Chinese
 // Windows), when every byte sequence converts. Raises XlsFileError naming the file when
 // it cannot be read, is in no such encoding, or breaks a limit of ItemSheet (a NUL in a
 // cell among them).
-void readCsvFile(const std::string& path, StringGrid& grid);
+ItemSheet readCsvFile(const std::string& path);

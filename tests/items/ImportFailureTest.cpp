@@ -15,9 +15,9 @@ TEST_F(ImportFailureTest, RowsBeforeTheFailureAreNotSavedByTheNextAction)
     ASSERT_EQ(sqlite("create unique index OnlyOnce on Record (barcode); insert into Record (barcode) values ('A005')"),
               "");
 
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     dialogs.importFile = data("items10.xls"); // A001 ... A010
-    EXPECT_THROW(importItems(dialogs, {}), dbException);
+    EXPECT_THROW(runImport(nullptr, {}), dbException);
     EXPECT_TRUE(dialogs.messages.empty());
 
     // The next action commits its own work only.

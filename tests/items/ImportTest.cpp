@@ -12,10 +12,10 @@ using ImportTest = ItemDbTest;
 
 TEST_F(ImportTest, TenItemsRefreshAndReport)
 {
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     dialogs.importFile = data("items10.xls");
     int refreshes = 0;
-    importItems(dialogs, [&] {
+    runImport(nullptr, [&] {
         ++refreshes;
         EXPECT_EQ(items().size(), 10u) << "refreshed after the commit";
     });
@@ -27,12 +27,11 @@ TEST_F(ImportTest, TenItemsRefreshAndReport)
     EXPECT_EQ(rows[9], (ItemRow{{"A010", "品名10", "s2-10", "s3", "s4", "s5", "s6"}, 10, ""}));
 
     // Import only adds: the same file again doubles the items.
-    importItems(dialogs, {});
+    runImport(nullptr, {});
     EXPECT_EQ(items().size(), 20u);
     EXPECT_EQ(items("barcode like 'A001'").size(), 2u);
 }
 
-// Row 1 is skipped; reading stops at the first empty column A, whatever follows.
 TEST_F(ImportTest, RowsTakenFromTheSheet)
 {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
@@ -42,9 +41,9 @@ TEST_F(ImportTest, RowsTakenFromTheSheet)
     };
     for (const auto& [file, barcodes] : cases) {
         removeAllItems();
-        ScriptedDialogs dialogs;
+        ImportWorld dialogs;
         dialogs.importFile = data(file);
-        importItems(dialogs, {});
+        runImport(nullptr, {});
         std::vector<std::string> got;
         for (const ItemRow& row : items())
             got.push_back(row.cells[0]);
@@ -56,9 +55,9 @@ TEST_F(ImportTest, RowsTakenFromTheSheet)
 
 TEST_F(ImportTest, LongNumbersAndChineseTexts)
 {
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     dialogs.importFile = data("numbers-chinese.xls");
-    importItems(dialogs, {});
+    runImport(nullptr, {});
     auto rows = items();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0],
@@ -72,9 +71,9 @@ TEST_F(ImportTest, LongNumbersAndChineseTexts)
 // as the count of the row before it.
 TEST_F(ImportTest, CountThatIsNotAnInteger)
 {
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     dialogs.importFile = data("count-not-integer.xls");
-    importItems(dialogs, {});
+    runImport(nullptr, {});
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"1 行 H 列必須是數值.", "3 行 H 列必須是數值.",
                                                           "4 行 H 列必須是數值.", "5 行 H 列必須是數值.",
                                                           "6資料已成功由" + data("count-not-integer.xls") + "輸入."}));
@@ -86,35 +85,35 @@ TEST_F(ImportTest, CountThatIsNotAnInteger)
 
 TEST_F(ImportTest, UnreadableFileImportsNothing)
 {
-    ScriptedDialogs add;
+    ImportWorld add;
     add.importFile = data("items10.xls");
-    importItems(add, {});
+    runImport(nullptr, {});
 
     testsupport::writeFile(dir_.file("notes.CSV"), "");
     testsupport::writeFile(dir_.file("nul.csv"), std::string("barcode\nA1\nA\0B\n", 15));
     for (const std::string& file :
          {data("damaged.xls"), dir_.file("missing.xls"), dir_.file("missing.csv"), dir_.file("nul.csv")}) {
-        ScriptedDialogs dialogs;
+        ImportWorld dialogs;
         dialogs.importFile = file;
         bool refreshed = false;
-        importItems(dialogs, [&] { refreshed = true; });
+        runImport(nullptr, [&] { refreshed = true; });
         ASSERT_EQ(dialogs.messages.size(), 1u) << file;
         EXPECT_EQ(dialogs.messages[0].rfind("無法讀取檔案 " + file, 0), 0u) << dialogs.messages[0];
         EXPECT_FALSE(refreshed);
         EXPECT_EQ(items().size(), 10u) << file;
     }
     // An empty .CSV (any case) is read as text: nothing to import, and that is reported.
-    ScriptedDialogs empty;
+    ImportWorld empty;
     empty.importFile = dir_.file("notes.CSV");
-    importItems(empty, {});
+    runImport(nullptr, {});
     EXPECT_EQ(empty.messages, std::vector<std::string>{"0資料已成功由" + dir_.file("notes.CSV") + "輸入."});
 }
 
 TEST_F(ImportTest, CancelledDialogChangesNothing)
 {
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     bool refreshed = false;
-    importItems(dialogs, [&] { refreshed = true; });
+    runImport(nullptr, [&] { refreshed = true; });
     EXPECT_FALSE(refreshed);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(items().empty());
@@ -127,9 +126,9 @@ TEST_F(ImportTest, Big5FileOnEveryDesktop)
     for (const char* codePage : {"BIG5", "UTF-8"}) {
         testsupport::PinnedCodePage pinned(codePage);
         removeAllItems();
-        ScriptedDialogs dialogs;
+        ImportWorld dialogs;
         dialogs.importFile = data("big5-lf.csv");
-        importItems(dialogs, {});
+        runImport(nullptr, {});
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"2資料已成功由" + data("big5-lf.csv") + "輸入."});
         dbCursor<Record> c;
         ASSERT_EQ(c.select(""), 2);
@@ -160,9 +159,9 @@ TEST_F(ImportTest, TwoHundredThousandItemsThroughXlsxBothWays)
         made + "')\" 2>&1");
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
-    ScriptedDialogs in;
+    ImportWorld in;
     in.importFile = made;
-    importItems(in, {});
+    runImport(nullptr, {});
     EXPECT_EQ(in.messages, std::vector<std::string>{"200000資料已成功由" + made + "輸入."});
     std::vector<ItemRow> before = items();
     ASSERT_EQ(before.size(), static_cast<std::size_t>(kItems));
@@ -178,15 +177,15 @@ TEST_F(ImportTest, TwoHundredThousandItemsThroughXlsxBothWays)
     for (auto& row : list)
         for (auto& cell : row)
             cell = codepage::fromUtf8(cell);
-    ScriptedDialogs out;
+    ImportWorld out;
     out.exportFile = dir_.file("out.xlsx");
-    exportItems(out, list);
+    runExport(nullptr, list);
     EXPECT_EQ(out.questions, std::vector<std::string>{"200000資料已成功輸出到" + out.exportFile + ", 開啟嗎?"});
 
     // Import only adds: the file's items follow the ones already there.
-    ScriptedDialogs again;
+    ImportWorld again;
     again.importFile = out.exportFile;
-    importItems(again, {});
+    runImport(nullptr, {});
     std::vector<ItemRow> after = items();
     ASSERT_EQ(after.size(), 2u * kItems);
     after.erase(after.begin(), after.begin() + kItems);

@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -136,6 +138,33 @@ TEST_F(ItemFileKeysTest, F5ImportsAndF6ExportsTheShownList)
                               {"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"},
                               {"A001", "品名1", "s2-1", "s3", "s4", "s5", "s6", "1"},
                               {"A010", "品名10", "s2-10", "s3", "s4", "s5", "s6", "10"}}));
+}
+
+} // namespace
+
+namespace {
+
+// F5 on a path that is no regular file: the message says what it is, at once, and the
+// window goes on with nothing imported. (A named pipe used to hang the window for ever.)
+TEST_F(ItemFileKeysTest, F5RefusesWhatIsNoRegularFile)
+{
+    testsupport::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("items.csv").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("list.xlsx"));
+    const std::pair<std::string, const char*> cases[] = {
+        {dir.file("items.csv"), "不是一般檔案 (是具名管道)"},
+        {dir.file("list.xlsx"), "是資料夾"},
+        {"/dev/zero", "不是一般檔案 (是字元裝置)"},
+        {"/dev/null", "不是一般檔案 (是字元裝置)"},
+    };
+    for (const auto& [path, reason] : cases) {
+        ImportWorld world;
+        world.importFile = path;
+        mainwindowtest::pressKey(form, Qt::Key_F5);
+        EXPECT_EQ(world.messages, std::vector<std::string>{"無法讀取檔案 " + path + ": " + reason});
+        EXPECT_TRUE(column(1).empty()) << path;
+    }
+    EXPECT_TRUE(mainwindowtest::storedItems().empty());
 }
 
 } // namespace
