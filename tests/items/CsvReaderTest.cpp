@@ -35,8 +35,21 @@ TEST(CsvReader, Dialect)
         {"unclosed quote keeps the rest", "\"open,x\ny", {{"open,x\ny"}}},
         {"spaces are data", " 3 , a\n", {{" 3 ", " a"}}},
     };
-    for (const CsvCase& c : cases)
+    for (const CsvCase& c : cases) {
         EXPECT_EQ(parseCsv(c.input), c.rows) << c.name;
+        // The file comes in pieces that may end anywhere: inside quotes, between CR and LF.
+        for (std::size_t piece = 1; piece <= 3; ++piece) {
+            CsvRows rows;
+            CsvParser parser([&](std::vector<std::string>& row) {
+                rows.push_back(row);
+                return true;
+            });
+            for (std::size_t at = 0; at < c.input.size(); at += piece)
+                parser.feed(std::string_view(c.input).substr(at, piece));
+            parser.finish();
+            EXPECT_EQ(rows, c.rows) << c.name << ", " << piece << " bytes a piece";
+        }
+    }
 }
 
 // Written by Python's csv module with a byte-order mark and CRLF.

@@ -5,8 +5,25 @@
 #include "support/PinnedCodePage.h"
 
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
+
+// The peak resident memory of this process (kB) since it was reset to what is resident now.
+long peakSinceNow(const std::function<void()>& work)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    work();
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
 
 using ImportTest = ItemDbTest;
 
@@ -117,6 +134,64 @@ TEST_F(ImportTest, CancelledDialogChangesNothing)
     EXPECT_FALSE(refreshed);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(items().empty());
+}
+
+// A CSV file of 410 MB, a million items each with a long remark in column I that the
+// import leaves out, goes into the table without being held whole, let alone twice: the
+// import's process (a fresh child of this one, its freed memory handed back) stays under
+// 1.3 times the file.
+TEST_F(ImportTest, LargeCsvFileIsReadInPieces)
+{
+    constexpr int kItems = 1000000;
+    const std::string file = dir_.file("large.csv");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "條碼,字串一,字串二,字串三,字串四,字串五,字串六,列印數量,備註\r\n";
+        const std::string remark(341, 'r');
+        for (int i = 0; i < kItems; ++i)
+            out << "47100" << 10000000 + i << ",品名 " << i << ",藍色 短袖,規格 M,NT$" << i % 997 << ",,台北,"
+                << 1 + i % 5 << "," << remark << "\r\n";
+    }
+    const auto size = std::filesystem::file_size(file);
+    ASSERT_GT(size, 410'000'000u);
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(result[0]);
+        ::malloc_trim(0);
+        testsupport::TempDir own;
+        quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
+        std::string line = "no database";
+        if (testsupport::openDatabaseIn(db, own.path())) {
+            ImportWorld world;
+            world.importFile = file;
+            const long peak = peakSinceNow([] { runImport(nullptr, {}); });
+            dbCursor<Record> stored;
+            line = std::to_string(peak) + " " + std::to_string(stored.select("")) + " " +
+                   (world.messages.empty() ? std::string() : world.messages.back());
+        }
+        [[maybe_unused]] ssize_t written = ::write(result[1], line.data(), line.size());
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    std::string line;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;)
+        line.append(buffer, static_cast<std::size_t>(n));
+    ::close(result[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << line;
+    std::istringstream fields(line);
+    long peakKb = 0;
+    int stored = 0;
+    fields >> peakKb >> stored;
+    EXPECT_EQ(stored, kItems) << line;
+    EXPECT_NE(line.find("1000000資料已成功由" + file + "輸入."), std::string::npos) << line;
+    EXPECT_GT(peakKb, 0) << line;
+    EXPECT_LT(static_cast<double>(peakKb) * 1024, 1.3 * static_cast<double>(size))
+        << "peak " << peakKb / 1024 << " MB for a file of " << (size >> 20) << " MB";
 }
 
 // A Big5 file, as Excel saves it on Traditional-Chinese Windows, comes in right on a
