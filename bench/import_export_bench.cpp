@@ -203,8 +203,11 @@ void importFile(benchmark::State& state, const std::string& file)
         state.PauseTiming();
         s.emptyTables();
         state.ResumeTiming();
+        // As the import command does: read, look for barcodes listed already, store.
         const ItemSheet sheet = readItemFile(file);
-        inserted = storeItems(sheet, [](const std::string&) { std::abort(); });
+        if (listedBarcodeCount(sheet) != 0)
+            std::abort();
+        inserted = storeItems(sheet, ListedItems::Add, [](const std::string&) { std::abort(); });
     }
     state.counters["rows"] = inserted;
 }

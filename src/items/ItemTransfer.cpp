@@ -35,6 +35,22 @@ ItemFileFormat exportFormat(const ChosenFile& file)
     return named && itemFileType(*named).exported ? *named : file.format;
 }
 
+// Asked once when some of the file's barcodes are stored already; nothing when the
+// user cancels.
+std::optional<ListedItems> askListedItems(int listed, QWidget* owner)
+{
+    if (listed == 0)
+        return ListedItems::Add;
+    const std::size_t choice = outsideWorld().askChoice(
+        IntToStr(listed) + codepage::msg(" 個條碼已存在:"),
+        {codepage::msg("更新這些項目"), codepage::msg("全部新增"), codepage::msg("取消")}, owner);
+    if (choice == 0)
+        return ListedItems::Update;
+    if (choice == 1)
+        return ListedItems::Add;
+    return std::nullopt;
+}
+
 } // namespace
 
 void fillExportGrid(const std::vector<std::vector<std::string>>& shownCells, StringGrid& eGrid)
@@ -54,17 +70,22 @@ void runImport(QWidget* owner, const std::function<void()>& refreshList)
     if (path.empty())
         return;
     std::optional<ItemSheet> sheet;
+    int listedBarcodes = 0;
     try {
         BusyCursor busy;
         sheet.emplace(readItemFile(path, file.format));
+        listedBarcodes = listedBarcodeCount(*sheet);
     } catch (const XlsFileError& e) {
         outsideWorld().showMessage(e.what(), owner);
         return;
     }
+    const std::optional<ListedItems> listed = askListedItems(listedBarcodes, owner);
+    if (!listed)
+        return;
     int stored = 0;
     {
         BusyCursor busy;
-        stored = storeItems(*sheet, [&](const std::string& text) {
+        stored = storeItems(*sheet, *listed, [&](const std::string& text) {
             QApplication::restoreOverrideCursor(); // a message waits for the user
             outsideWorld().showMessage(text, owner);
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -21,8 +21,10 @@ struct ImportWorld : labeltest::StagedWorld {
     std::string exportFile;
     int filter = 0;     // the file dialog's filter in place
     bool answer = true; // to yes/no questions
+    std::size_t choice = 0;
+    bool realChoices = false; // choice questions go to the world below (a window test's dialog)
     std::vector<std::string> messages;
-    std::vector<std::string> questions;
+    std::vector<std::string> questions; // yes/no and choice questions, a choice's with its answers
     std::vector<std::string> opened;
 
     ImportWorld()
@@ -40,6 +42,16 @@ struct ImportWorld : labeltest::StagedWorld {
     {
         questions.push_back(codepage::toUtf8(text));
         return answer;
+    }
+    std::size_t askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget* owner) override
+    {
+        if (realChoices)
+            return StagedWorld::askChoice(text, choices, owner);
+        std::string asked = codepage::toUtf8(text);
+        for (std::size_t i = 0; i < choices.size(); ++i)
+            asked += (i == 0 ? " " : " / ") + codepage::toUtf8(choices[i]);
+        questions.push_back(asked);
+        return choice;
     }
 };
 

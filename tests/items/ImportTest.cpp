@@ -42,13 +42,74 @@ TEST_F(ImportTest, TenItemsRefreshAndReport)
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0], (ItemRow{{"A001", "品名1", "s2-1", "s3", "s4", "s5", "s6"}, 1, ""}));
     EXPECT_EQ(rows[9], (ItemRow{{"A010", "品名10", "s2-10", "s3", "s4", "s5", "s6"}, 10, ""}));
-
-    // Import only adds: the same file again doubles the items.
-    runImport(nullptr, {});
-    EXPECT_EQ(items().size(), 20u);
-    EXPECT_EQ(items("barcode like 'A001'").size(), 2u);
 }
 
+// A list imported again: asked once how to treat the barcodes listed already, each answer
+// does what it says. An updated item keeps its id and remark; rows of new barcodes come
+// in either way; a cancelled import changes nothing and says nothing more.
+TEST_F(ImportTest, ListedBarcodesUpdatedOrAddedAsAnswered)
+{
+    const std::string file = dir_.file("again.csv");
+    testsupport::writeFile(file, "條碼,字串一,字串二,字串三,字串四,字串五,字串六,列印數量\n"
+                                 "A001,新品名,n2,n3,n4,n5,n6,7\n"
+                                 "N1,新的,,,,,,2\n"
+                                 "A003,改,,,,,,x\n"
+                                 "A001,再改,,,,,,8\n");
+    struct Case {
+        std::size_t choice;
+        std::vector<std::string> barcodes; // in table order
+        std::vector<std::string> message;
+    };
+    const Case cases[] = {
+        {0, {"A001", "A002", "A003", "A004", "N1"}, {"3 行 H 列必須是數值.", "4資料已成功由" + file + "輸入."}},
+        {1,
+         {"A001", "A002", "A003", "A004", "A001", "N1", "A003", "A001"},
+         {"3 行 H 列必須是數值.", "4資料已成功由" + file + "輸入."}},
+        {2, {"A001", "A002", "A003", "A004"}, {}},
+    };
+    for (const Case& c : cases) {
+        removeAllItems();
+        {
+            ImportWorld first;
+            first.importFile = data("items10.xls");
+            runImport(nullptr, {});
+        }
+        removeAllItems("barcode > 'A004'");
+        {
+            dbCursor<Record> c(dbCursorForUpdate);
+            ASSERT_EQ(c.select("barcode = 'A001'"), 1);
+            c->remark = "kept";
+            c.update();
+            db_->commit();
+        }
+        const std::vector<std::pair<oid_t, ItemRow>> before = itemsWithIds();
+
+        ImportWorld world;
+        world.importFile = file;
+        world.choice = c.choice;
+        bool refreshed = false;
+        runImport(nullptr, [&] { refreshed = true; });
+        EXPECT_EQ(world.questions, std::vector<std::string>{"2 個條碼已存在: 更新這些項目 / 全部新增 / 取消"});
+        EXPECT_EQ(world.messages, c.message) << c.choice;
+        EXPECT_EQ(refreshed, c.choice != 2);
+        const std::vector<std::pair<oid_t, ItemRow>> after = itemsWithIds();
+        std::vector<std::string> barcodes;
+        for (const auto& [id, row] : after)
+            barcodes.push_back(row.cells[0]);
+        EXPECT_EQ(barcodes, c.barcodes) << c.choice;
+        if (c.choice == 1 || c.choice == 2) {
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << "stored items changed";
+            continue;
+        }
+        // Updated in place, the last row of a barcode winning; an unreadable count keeps the stored one.
+        EXPECT_EQ(after[0], std::make_pair(before[0].first, ItemRow{{"A001", "再改", "", "", "", "", ""}, 8, "kept"}));
+        EXPECT_EQ(after[1], before[1]);
+        EXPECT_EQ(after[2], std::make_pair(before[2].first, ItemRow{{"A003", "改", "", "", "", "", ""}, 3, ""}));
+        EXPECT_EQ(after[4].second, (ItemRow{{"N1", "新的", "", "", "", "", ""}, 2, ""}));
+    }
+}
+
+// Row 1 is skipped; reading stops at the first empty column A, whatever follows.
 TEST_F(ImportTest, RowsTakenFromTheSheet)
 {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
@@ -257,10 +318,12 @@ TEST_F(ImportTest, TwoHundredThousandItemsThroughXlsxBothWays)
     runExport(nullptr, list);
     EXPECT_EQ(out.questions, std::vector<std::string>{"200000資料已成功輸出到" + out.exportFile + ", 開啟嗎?"});
 
-    // Import only adds: the file's items follow the ones already there.
+    // Added once more, as asked: the file's items follow the ones already there.
     ImportWorld again;
     again.importFile = out.exportFile;
+    again.choice = 1;
     runImport(nullptr, {});
+    EXPECT_EQ(again.questions, std::vector<std::string>{"200000 個條碼已存在: 更新這些項目 / 全部新增 / 取消"});
     std::vector<ItemRow> after = items();
     ASSERT_EQ(after.size(), 2u * kItems);
     after.erase(after.begin(), after.begin() + kItems);
