@@ -8,8 +8,6 @@
 #include <fstream>
 #include <malloc.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -215,35 +213,19 @@ TEST_F(ImportTest, LargeCsvFileIsReadInPieces)
     }
     const auto size = std::filesystem::file_size(file);
     ASSERT_GT(size, 410'000'000u);
-    int result[2];
-    ASSERT_EQ(::pipe(result), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(result[0]);
+    const std::string line = testsupport::inChildProcess(dir_.path(), [&] {
         ::malloc_trim(0);
         testsupport::TempDir own;
         quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
-        std::string line = "no database";
-        if (testsupport::openDatabaseIn(db, own.path())) {
-            ImportWorld world;
-            world.importFile = file;
-            const long peak = peakSinceNow([] { runImport(nullptr, {}); });
-            dbCursor<Record> stored;
-            line = std::to_string(peak) + " " + std::to_string(stored.select("")) + " " +
-                   (world.messages.empty() ? std::string() : world.messages.back());
-        }
-        [[maybe_unused]] ssize_t written = ::write(result[1], line.data(), line.size());
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    std::string line;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;)
-        line.append(buffer, static_cast<std::size_t>(n));
-    ::close(result[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << line;
+        if (!testsupport::openDatabaseIn(db, own.path()))
+            return std::string("no database");
+        ImportWorld world;
+        world.importFile = file;
+        const long peak = peakSinceNow([] { runImport(nullptr, {}); });
+        dbCursor<Record> stored;
+        return std::to_string(peak) + " " + std::to_string(stored.select("")) + " " +
+               (world.messages.empty() ? std::string() : world.messages.back());
+    });
     std::istringstream fields(line);
     long peakKb = 0;
     int stored = 0;
