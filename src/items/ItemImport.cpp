@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,6 +37,14 @@ StoredIds storedIds()
     return ids;
 }
 
+// Whether the row's count is one the 16-bit field can store: 70000 would come back as
+// 4464 labels.
+bool countFits(const FileItem& row)
+{
+    return row.countRead && row.item.count >= std::numeric_limits<std::int16_t>::min() &&
+           row.item.count <= std::numeric_limits<std::int16_t>::max();
+}
+
 } // namespace
 
 int listedBarcodeCount(const ItemSheet& sheet)
@@ -62,11 +71,15 @@ int storeItems(const ItemSheet& sheet, ListedItems listed, const std::function<v
     dbCursor<Record> cursor(dbCursorForUpdate);
     int count = 0;
     sheet.forEachItem([&](const FileItem& row) {
-        if (!row.countRead)
+        const bool counted = countFits(row);
+        if (!counted)
             badCount(IntToStr(static_cast<int>(row.row)) + codepage::msg(" 行 H 列必須是數值."));
         const auto [first, last] = stored.equal_range(row.item.barcode);
         if (first == last) {
-            insert(recordOf(row.item));
+            Record record = recordOf(row.item);
+            if (!counted)
+                record.count = 1;
+            insert(record);
         } else {
             const Record fromFile = recordOf(row.item);
             for (auto at = first; at != last; ++at) {
@@ -78,7 +91,7 @@ int storeItems(const ItemSheet& sheet, ListedItems listed, const std::function<v
                 record.string4 = fromFile.string4;
                 record.string5 = fromFile.string5;
                 record.string6 = fromFile.string6;
-                if (row.countRead)
+                if (counted)
                     record.count = fromFile.count;
                 cursor.update();
             }

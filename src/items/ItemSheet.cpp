@@ -6,7 +6,6 @@
 #include "platform/Convert.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 #include <optional>
 
@@ -70,15 +69,11 @@ std::string_view ItemSheet::cell(std::size_t row, std::uint32_t col) const
 
 namespace {
 
-// The count of an item row: a whole number that the 16-bit field can hold (70000 would
-// otherwise come back as 4464 labels).
-std::optional<std::int16_t> countOf(std::string_view text)
+// The count of an item row, when its text is a whole number.
+std::optional<int> countOf(std::string_view text)
 {
     try {
-        const int value = StrToInt(std::string(text));
-        if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-            return std::nullopt;
-        return static_cast<std::int16_t>(value);
+        return StrToInt(std::string(text));
     } catch (const EConvertError&) {
         return std::nullopt;
     }
@@ -114,7 +109,7 @@ void ItemSheet::forEachItem(const std::function<void(const FileItem& item)>& onI
             out.item.barcode = textOf(0);
             for (std::uint32_t c = 1; c < kTexts; ++c)
                 out.item.strings[c - 1] = textOf(c);
-            const std::optional<std::int16_t> count = countOf(text(rows_[r][kTexts]));
+            const std::optional<int> count = countOf(text(rows_[r][kTexts]));
             out.countRead = count.has_value();
             out.item.count = count.value_or(1);
             onItem(out);

@@ -19,8 +19,8 @@
 struct FileItem {
     std::size_t row = 0; // counted from 1 after the headings
     Item item;           // texts in the active code page; id 0, remark empty
-    // Column H held a whole number that the count field can store. When it did not, the
-    // count is 1, what a new item starts from.
+    // Column H held a whole number. When it did not, the count is 1, what a new item
+    // starts from.
     bool countRead = false;
 };
 
