@@ -186,7 +186,9 @@ ItemSheet readCsvFile(const std::string& path)
                 return parser.feed(piece);
             }
             text.clear();
-            decoder.decode(piece, text); // the whole file was found to decode
+            // The whole file was found to decode: unless it changed meanwhile.
+            if (!decoder.decode(piece, text))
+                throw FileFormatError("檔案在讀取時改變了");
             return parser.feed(text);
         });
         parser.finish();
