@@ -52,6 +52,7 @@ TEST(XmlPart, ReadsWhatQtReads)
          utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a v=\"品\">品\U0001F600</a>", false)},
         {"UTF-16, big-endian", utf16(u"<a>品</a>", true)},
         {"UTF-16 surrogates that pair with nothing", utf16(u"<a v=\"\xD800\">x\xDC00y</a>", false)},
+        {"U+FEFF starting a name and a text", "<a \xEF\xBB\xBFr=\"1\">\xEF\xBB\xBFx</a>"},
     };
     for (const auto& [name, xml] : cases) {
         const xmltokens::QtReading expected = qt(xml);
