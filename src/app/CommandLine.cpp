@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "app/StartFolder.h"
+#include "app/WindowOptions.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/QtText.h"
@@ -97,14 +98,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         return command;
     }
     if (args.empty() || args.front() != "print") {
-        // The windows, with whatever Qt makes of the rest.
-        for (const std::string& a : args)
-            if (a.rfind(scriptedDialogsOption, 0) == 0) {
-                const std::string answer = a.substr(std::string(scriptedDialogsOption).size());
-                if (answer != "yes" && answer != "no")
-                    refuse("選項 --dialogs 的值必須是 yes 或 no, 不是 " + answer + ".");
-                command.scriptedAnswer = answer == "yes";
-            }
+        command.scriptedAnswer = parseWindowOptions(args);
         return command;
     }
     QStringList arguments{QStringLiteral("tolvane")};
@@ -120,16 +114,22 @@ std::optional<CommandLine> readCommandLine(int argc, char** argv)
     try {
         return parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const ECommandLineError& e) {
-        std::fprintf(stderr, "tolvane: %s\n%s\n", e.what(), codepage::msg("用 tolvane --help 查看所有選項.").c_str());
+        std::fprintf(stderr, "tolvane: %s\n%s%s\n", e.what(), usageText().c_str(),
+                     codepage::msg("用 tolvane --help 查看所有選項.").c_str());
         return std::nullopt;
     }
 }
 
-std::string helpText()
+std::string usageText()
 {
     return codepage::fromUtf8("用法: tolvane [--user-data-folder]\n"
-                              "      tolvane print [選項...]\n"
-                              "\n"
+                              "      tolvane print [選項...]\n");
+}
+
+std::string helpText()
+{
+    return usageText() +
+           codepage::fromUtf8("\n"
                               "條碼列印系統: 條碼項目的清單, 標籤紙的版面, 預覽和列印.\n"
                               "不加指令時開啟視窗, 資料庫是目前資料夾中的 Tolvane.mem.\n"
                               "\n"

@@ -40,9 +40,11 @@ public:
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // The program's command line (its main's arguments), or nothing once stderr has said why it
-// cannot be followed; the program then ends with kExitUsage.
+// cannot be followed, with the usage; the program then ends with kExitUsage.
 std::optional<CommandLine> readCommandLine(int argc, char** argv);
 
+// The two lines of usage that begin the --help text and follow a refused command line.
+std::string usageText();
 // The --help text (active code page).
 std::string helpText();
 

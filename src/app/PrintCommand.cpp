@@ -27,7 +27,6 @@
 #include "labels/StartPosition.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
-#include "platform/StringGrid.h"
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/PageTextMeasure.h"
 #include "platform/qt/PrinterResolution.h"
@@ -70,28 +69,20 @@ void addDatabaseItems(const PrintOptions& o, ItemsAtHand& items)
 // Rows as import reads them: row 1 the headings, items until the first empty barcode.
 void addFileItems(const PrintOptions& o, ItemsAtHand& items)
 {
-    StringGrid grid(0, 0);
-    readItemFile(o.itemFile, grid);
-    for (int r = 1; r < grid.rowCount() && !grid.cell(1, r).empty(); ++r) {
-        std::array<std::string, 7> values;
-        for (int c = 0; c < 7; ++c)
-            values[static_cast<std::size_t>(c)] = grid.cell(c + 1, r);
+    readItemFile(o.itemFile).forEachItem([&](const FileItem& row) {
+        const Item& item = row.item;
+        const std::array<std::string, 7> values = {item.barcode,    item.strings[0], item.strings[1], item.strings[2],
+                                                   item.strings[3], item.strings[4], item.strings[5]};
         if (!matchesFilters(o.filters, values))
-            continue;
-        Item item;
-        item.barcode = values[0];
-        std::copy(values.begin() + 1, values.end(), item.strings.begin());
-        if (o.count) {
-            item.count = *o.count;
-        } else {
-            try {
-                item.count = StrToInt(grid.cell(8, r));
-            } catch (const EConvertError&) {
-                refuse(shown(o.itemFile) + ": " + IntToStr(r) + codepage::msg(" 行 H 列必須是數值."));
-            }
-        }
-        items.add(std::move(item));
-    }
+            return;
+        if (!o.count && !row.countRead)
+            refuse(shown(o.itemFile) + ": " + IntToStr(static_cast<int>(row.row)) +
+                   codepage::msg(" 行 H 列必須是數值."));
+        Item printed = item;
+        if (o.count)
+            printed.count = *o.count;
+        items.add(std::move(printed));
+    });
 }
 
 // What the database holds for the run, read in one short transaction.

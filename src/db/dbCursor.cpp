@@ -2,6 +2,7 @@
 
 #include "db/dbEngineImpl.h"
 #include "db/dbQueryCompiler.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -248,7 +249,7 @@ int dbCursorBase::select(const dbQuery& query)
     if (!stmt) {
         // Not an error of the action: the selection is empty. Long texts are cut in the report.
         const std::string& text = query.text();
-        std::fprintf(stderr, "Query error in \"%.*s%s\": %s\n",
+        std::fprintf(stderr, "%s \"%.*s%s\" (%s)\n", codepage::msg("無法查詢").c_str(),
                      static_cast<int>(std::min<std::size_t>(text.size(), 200)), text.c_str(),
                      text.size() > 200 ? "..." : "", reason.c_str());
         return 0;

@@ -3,6 +3,7 @@
 #include "db/dbEngineImpl.h"
 #include "db/dbLike.h"
 #include "db/dbQueryCompiler.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,14 +15,27 @@
 
 // ---- dbException ---------------------------------------------------------------------
 
+namespace {
+
+// What a user is told of an error of this class (SQLite's own text follows in parentheses).
+const char* errorText(int errCode)
+{
+    switch (errCode) {
+    case dbDeadlock: return "資料庫正由其他程式使用中";
+    case dbOutOfMemoryError: return "資料庫記憶體不足";
+    case dbReadOnlyDatabase: return "資料庫只能讀取";
+    case dbFileError: return "資料庫檔案錯誤";
+    default: return "資料庫錯誤";
+    }
+}
+
+} // namespace
+
 dbException::dbException(int errCode, std::string msg, int arg) : errCode_(errCode), msg_(std::move(msg)), arg_(arg)
 {
-    if (msg_.empty())
-        what_ = "Database error";
-    else
-        what_ = msg_;
-    if (errCode_ != 0)
-        what_ += " (" + std::to_string(errCode_) + ")";
+    what_ = codepage::msg(errorText(errCode_));
+    if (!msg_.empty())
+        what_ += " (" + msg_ + ")";
 }
 
 const char* dbException::what() const noexcept { return what_.c_str(); }
@@ -202,7 +216,7 @@ void dbDatabase::Impl::rollback() noexcept
     if (sqlite3_get_autocommit(conn))
         return; // SQLite ended it already
     if (sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "Database error: rollback: %s\n", sqlite3_errmsg(conn));
+        std::fprintf(stderr, "%s (ROLLBACK: %s)\n", codepage::msg("資料庫無法復原交易").c_str(), sqlite3_errmsg(conn));
 }
 
 dbDatabase::Impl::TableStatements& dbDatabase::Impl::tableStatements(const dbTableDescriptor& table)
@@ -312,8 +326,9 @@ dbDatabase::~dbDatabase()
 
 void dbDatabase::handleError(dbErrorClass error, const char* msg, int arg)
 {
-    std::fprintf(stderr, "Database error %d: %s\n", static_cast<int>(error), msg ? msg : "");
-    throw dbException(error, msg ? msg : "", arg);
+    const dbException raised(error, msg ? msg : "", arg);
+    std::fprintf(stderr, "%s\n", raised.what());
+    throw raised;
 }
 
 bool dbDatabase::isOpen() const { return impl_->conn != nullptr; }
@@ -421,12 +436,14 @@ bool convertTable(dbDatabase::Impl& db, const dbTableDescriptor& table, std::str
 bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeout, unsigned)
 {
     if (isOpen()) {
-        std::fprintf(stderr, "Database %s is already open\n", name ? name : "");
+        std::fprintf(stderr, "%s%s\n", codepage::msg("資料庫已經開啟: ").c_str(), name ? name : "");
         return false;
     }
     std::string file = fileName ? fileName : std::string(name ? name : "") + ".mem";
-    auto refuse = [&](const std::string& why) {
-        std::fprintf(stderr, "Cannot open database %s: %s\n", file.c_str(), why.c_str());
+    // why: the program's own reason (UTF-8), detail: the library's words.
+    auto refuse = [&](const char* why, const std::string& detail = {}) {
+        std::fprintf(stderr, "%s%s: %s%s\n", codepage::msg("無法開啟資料庫 ").c_str(), file.c_str(),
+                     codepage::msg(why).c_str(), detail.empty() ? "" : (" (" + detail + ")").c_str());
         impl_->close();
         return false;
     };
@@ -437,23 +454,23 @@ bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeo
     };
     std::string absolute = absoluteFile(file);
     if (absolute.empty())
-        return refuse("its folder does not exist");
+        return refuse("資料夾不存在");
 
     Impl& db = *impl_;
     db.waitLockTimeout = waitLockTimeout;
     if (db.access != dbReadOnly && ::access(folderOf(absolute).c_str(), W_OK) != 0)
-        return refuse("its folder is not writable"); // no journal, so no change could be saved
+        return refuse("資料夾不能寫入"); // no journal, so no change could be saved
     int flags = db.access == dbReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(absolute.c_str(), &db.conn, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
-        return refuse(db.conn ? sqlite3_errmsg(db.conn) : sqlite3_errstr(rc));
+        return refuse("SQLite 無法開啟", db.conn ? sqlite3_errmsg(db.conn) : sqlite3_errstr(rc));
     // SQLite quietly opens a write-protected file for reading only; every change would fail.
     if (db.access != dbReadOnly && sqlite3_db_readonly(db.conn, "main") == 1)
-        return refuse("the file is write-protected");
+        return refuse("檔案有防寫保護");
     sqlite3_extended_result_codes(db.conn, 1);
     sqlite3_busy_handler(db.conn, busyHandler, &db);
     if (!dbRegisterLike(db.conn))
-        return refuse("cannot register the like function");
+        return refuse("無法登錄 like 比對", sqlite3_errmsg(db.conn));
 
     // A reading open changes nothing, so it is no copy of the program that others must
     // refuse to run beside, and it leaves the stored tables as they are.
@@ -463,7 +480,7 @@ bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeo
     // may hold a write transaction for as long as it likes.
     std::string error;
     if (!db.users.acquire(absolute + "-users", error))
-        return refuse(error);
+        return refuse("無法登記使用者", error);
     // Only the file's first user brings its tables in line with the declarations; a copy
     // that has it open works on those tables now.
     if (db.users.count() > 1)
@@ -482,12 +499,12 @@ bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeo
             if (!error.empty()) {
                 db.exec("ROLLBACK");
                 db.txn = Impl::Txn::none;
-                return refuse(error);
+                return refuse("表格無法轉換", error);
             }
             db.commit();
         }
     } catch (const dbException& e) {
-        return refuse(e.getMsg());
+        return refuse(errorText(e.getErrCode()), e.getMsg());
     }
     return attached();
 }

@@ -9,6 +9,7 @@
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/HelpPage.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/qt/OutsideWorld.h"
 #include "platform/qt/QtText.h"
 
@@ -168,12 +169,7 @@ void TBarcode5Form::saveBarcodeButtonClick()
     saveSamplePicture(readLayout(false), path);
 }
 
-void TBarcode5Form::helpActionExecute()
-{
-    const std::string page = helpPagePath(database.rootPath, labelHelpPage);
-    if (!page.empty())
-        outsideWorld().openDocument(page);
-}
+void TBarcode5Form::helpActionExecute() { showHelpPage(database.rootPath, labelHelpPage, *this); }
 
 void TBarcode5Form::cancelActionExecute() { close(); }
 

@@ -14,6 +14,7 @@
 #include "db/quarnBuffer.h"
 #include "labels/PrinterCalibration.h"
 #include "support/DatabaseInFolder.h"
+#include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
 
 using namespace printtest;
@@ -102,15 +103,9 @@ private:
     testsupport::TempDir dir_;
 };
 
-bool haveReaders()
-{
-    return testsupport::haveTool("pdftoppm") && testsupport::haveTool("zbarimg") && testsupport::haveTool("pdfinfo");
-}
-
 TEST(PrintCommand, PrintsTheDatabasesItemsIntoAPdfFileWithoutADisplay)
 {
-    if (!haveReaders())
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo");
     LabelFolder folder;
     folder.addItem("TOLV-A", "紅茶", 20);
     folder.addItem("TOLV-Z", "", 0);
@@ -173,8 +168,7 @@ TEST(PrintCommand, RunsLinkedWithoutQtWidgets)
 
 TEST(PrintCommand, FiltersCountsAndAStartPositionChooseTheLabels)
 {
-    if (!haveReaders())
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo");
     LabelFolder folder;
     folder.addItem("TOLV-A1", "紅茶", 2);
     folder.addItem("TOLV-B", "紅豆", 3);
@@ -202,8 +196,7 @@ TEST(PrintCommand, FiltersCountsAndAStartPositionChooseTheLabels)
 
 TEST(PrintCommand, PrintsTheItemsOfACsvOrAnXlsFile)
 {
-    if (!haveReaders())
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo");
     LabelFolder folder;
     folder.addItem("IN-THE-DATABASE", "", 1);
     // Import's rules: row 1 the headings, items up to the first row without a barcode.
@@ -243,7 +236,8 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
         const char* message;
     };
     const Case cases[] = {
-        {"--bogus", 2, "tolvane: 不認得的選項: --bogus\n用 tolvane --help 查看所有選項.\n"},
+        {"--bogus", 2,
+         "tolvane: 不認得的選項: --bogus\n用法: tolvane [--user-data-folder]\n      tolvane print [選項...]\n用 tolvane --help 查看所有選項.\n"},
         {"--pdf out.pdf --count", 2, "tolvane: 選項 --count 後面少了它的值."},
         {"--count x --pdf out.pdf", 2, "tolvane: --count 必須是 1 到 32767 之間的整數, 不是 x."},
         {"--printer P --pdf out.pdf", 2, "--printer 和 --pdf 只能用其中一個."},
@@ -298,6 +292,30 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
+// An item file that is no regular file is refused at once, saying what it is: nothing may
+// wait for a writer to a named pipe or read a device without end. (timeout ends a program
+// that hangs, so that the test fails instead.)
+TEST(PrintCommand, AnItemFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    LabelFolder folder;
+    folder.addItem("TOLV-A", "", 1);
+    ASSERT_EQ(::mkfifo(folder.file("items.csv").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.file("folder.xls"));
+    const std::pair<std::string, const char*> cases[] = {
+        {"items.csv", "不是一般檔案 (是具名管道)"},
+        {"folder.xls", "是資料夾"},
+        {"/dev/zero", "不是一般檔案 (是字元裝置)"},
+        {"/dev/null", "不是一般檔案 (是字元裝置)"},
+        {"nowhere.csv", "檔案不存在"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const auto refused = folder.print("--items " + path + " --pdf out.pdf", "timeout 20");
+        EXPECT_EQ(refused.exitCode, 1) << path << "\n" << refused.output;
+        EXPECT_EQ(refused.output, "tolvane print: 無法讀取檔案 " + path + ": " + reason + "\n") << path;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf"))) << path;
+    }
+}
+
 // The check before printing, made from the shell: a string over the bars of the label that
 // starts on cell 5 of a half-used sheet is listed by its barcode and the cell it would land
 // in, and nothing is printed.
@@ -336,8 +354,7 @@ bool heldByAProgram(const std::string& usersFile)
 
 TEST(PrintCommand, PrintsWhileAWindowHasTheDatabaseOpen)
 {
-    if (!haveReaders())
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo");
     LabelFolder folder;
     folder.addItem("TOLV-OPEN", "", 3);
     struct Window {
@@ -381,12 +398,10 @@ std::pair<double, double> firstBarCorner(const std::string& pdf)
 
 TEST(PrintCommand, PrintsOnAPrinterWithItsCalibration)
 {
-    if (const std::string tool = testsupport::missingTool({"zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat"});
-        !tool.empty())
-        GTEST_SKIP() << tool << " is missing";
+    REQUIRE_TOOLS("zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat");
     testsupport::PrivateCups cups;
     if (!cups.ok())
-        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+        MISSING_TOOL("a private CUPS scheduler: " + cups.whyNot());
     LabelFolder folder;
     folder.addItem("TOLV-CUPS", "", 4);
     folder.storeCalibration(cups.queue(), {1.5, -0.8, 0});

@@ -2,6 +2,7 @@
 #include "items/TRecordForm.h"
 #include "platform/qt/TYesNoForm.h"
 #include "support/MainWindowFixture.h"
+#include "support/OutsideTools.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,12 +29,11 @@ TEST(StartUp, FirstStartInAnEmptyFolderCreatesTheDatabaseAndListsNothing)
     EXPECT_EQ(form.statusText(1).toStdString(), "已選擇: 0");
     EXPECT_EQ(database.rootPath, fs::canonical(databaseFolder()).string());
     ASSERT_TRUE(fs::exists(databaseFolder() + "/Tolvane.mem"));
-    if (testsupport::haveTool("sqlite3")) {
-        const std::string tables = sqlite(databaseFolder(), ".tables");
-        EXPECT_NE(tables.find("Record"), std::string::npos) << tables;
-        EXPECT_NE(tables.find("Barcode5Setup"), std::string::npos) << tables;
-        EXPECT_EQ(sqlite(databaseFolder(), "select count(*) from Record"), "0\n");
-    }
+    REQUIRE_TOOLS("sqlite3");
+    const std::string tables = sqlite(databaseFolder(), ".tables");
+    EXPECT_NE(tables.find("Record"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("Barcode5Setup"), std::string::npos) << tables;
+    EXPECT_EQ(sqlite(databaseFolder(), "select count(*) from Record"), "0\n");
 }
 
 TEST(StartUp, SecondCopyIsRefusedAndTheFirstGoesOn)
@@ -119,26 +119,6 @@ TEST_F(MainWindowLifeTest, CloseAnsweredYesHidesTheWindowAndSwitchesEveryActionO
     EXPECT_FALSE(other.isVisible());
     for (QAction* action : control<QActionGroup>(other, "ActionList1")->actions())
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
-}
-
-TEST_F(MainWindowLifeTest, HelpOpensThePageBesideTheDatabaseElseTheShippedOne)
-{
-    scriptDialogs("yes");
-    const std::string beside = databaseFolder() + "/TolvaneStd.htm";
-    testsupport::writeFile(beside, "<html></html>");
-    testing::internal::CaptureStderr();
-    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F1);
-    std::string echoed = testing::internal::GetCapturedStderr();
-    std::remove(beside.c_str());
-    EXPECT_EQ(echoed, "open: " + fs::canonical(databaseFolder()).string() + "/TolvaneStd.htm\n");
-
-    testing::internal::CaptureStderr();
-    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F1);
-    echoed = testing::internal::GetCapturedStderr();
-    // The build puts the shipped pages beside every program that opens help.
-    const std::string shipped = QCoreApplication::applicationDirPath().toStdString() + "/TolvaneStd.htm";
-    ASSERT_TRUE(fs::is_regular_file(shipped));
-    EXPECT_EQ(echoed, "open: " + shipped + "\n");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/DotRaster.h"
 #include "platform/PageModel.h"
 #include "support/GreyPicture.h"
+#include "support/OutsideTools.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -110,8 +111,7 @@ TEST(DotBars, ShortBarsStandOnTheBaseline)
 
 TEST(DotRaster, ASymbolRasterisedAsItPrintsScansWithZbar)
 {
-    if (!testsupport::haveTool("zbarimg"))
-        GTEST_SKIP() << "zbarimg is not installed";
+    REQUIRE_TOOLS("zbarimg");
     const struct {
         TBarcodeType typ;
         std::string text;

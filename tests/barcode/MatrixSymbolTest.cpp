@@ -15,6 +15,7 @@
 #include "platform/PageModel.h"
 #include "platform/qt/PagePainter.h"
 #include "support/GreyPicture.h"
+#include "support/OutsideTools.h"
 #include "support/PinnedCodePage.h"
 #include "support/SymbolReaders.h"
 #include "support/SymbolSamples.h"
@@ -37,8 +38,7 @@ std::vector<std::string> moduleRows(const MatrixSymbol& m)
 
 TEST(MatrixSymbol, ModulesAreThoseOfZintsOwnDump)
 {
-    if (!testsupport::haveTool("zint"))
-        GTEST_SKIP() << "zint is not installed";
+    REQUIRE_TOOLS("zint");
     struct Case {
         TBarcodeType type;
         std::string value;
@@ -180,8 +180,7 @@ TEST(MatrixSymbol, OnThePageTheHeightIsTheSideAndTheValueLineClearsTheQuietZone)
 
 TEST(MatrixSymbol, WhatThePrinterGetsScansAt203300And600Dpi)
 {
-    if (!testsupport::haveSymbolReaders())
-        GTEST_SKIP() << "ZXingReader, zbarimg or dmtxread is missing";
+    REQUIRE_TOOLS("ZXingReader", "zbarimg", "dmtxread");
     struct Case {
         TBarcodeType type;
         std::string value;

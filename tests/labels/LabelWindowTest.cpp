@@ -17,6 +17,8 @@
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 #include "support/DatabaseInFolder.h"
+#include "support/HelpWindowDriving.h"
+#include "support/OutsideTools.h"
 #include "support/PinnedCodePage.h"
 #include "support/StagedWorld.h"
 #include "support/SymbolReaders.h"
@@ -30,6 +32,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -728,6 +731,7 @@ TEST_F(LabelWindowTest, HeightArrowsStepInsideTheirRangeWhileTypingIsFree)
 
 TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
 {
+    REQUIRE_TOOLS("identify", "convert", "zbarimg");
     TBarcode5Form w; // Code 128B, 10 mm: 37 pixels
     const QString path = QString::fromStdString(dir.file("sample.bmp"));
     world->saveFileChoice = [&](const SaveFileQuestion&) { return path; };
@@ -735,16 +739,12 @@ TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
     const int width = sheetSymbolOf(w).GetWidth();
     ASSERT_TRUE(std::filesystem::exists(path.toStdString()));
     EXPECT_EQ(testsupport::readFile(path.toStdString()).substr(0, 2), "BM");
-    if (testsupport::haveTool("identify")) {
-        EXPECT_EQ(runCommand("identify -format '%m %w %h' '" + path.toStdString() + "'").output,
-                  "BMP3 " + std::to_string(width) + " 67"); // a Windows 3 (BITMAPINFOHEADER) bitmap
-    }
-    if (testsupport::haveTool("zbarimg") && testsupport::haveTool("convert")) {
-        // zbar wants a quiet zone and a few pixels per module; the picture has neither by itself.
-        const std::string big = dir.file("big.png");
-        runCommand("convert '" + path.toStdString() + "' -scale 400% -bordercolor white -border 40 '" + big + "'");
-        EXPECT_EQ(runCommand("zbarimg -q --raw --nodbus '" + big + "'").output, "QUARN-\n");
-    }
+    EXPECT_EQ(runCommand("identify -format '%m %w %h' '" + path.toStdString() + "'").output,
+              "BMP3 " + std::to_string(width) + " 67"); // a Windows 3 (BITMAPINFOHEADER) bitmap
+    // zbar wants a quiet zone and a few pixels per module; the picture has neither by itself.
+    const std::string big = dir.file("big.png");
+    runCommand("convert '" + path.toStdString() + "' -scale 400% -bordercolor white -border 40 '" + big + "'");
+    EXPECT_EQ(runCommand("zbarimg -q --raw --nodbus '" + big + "'").output, "QUARN-\n");
 
     world->saveFileChoice = [](const SaveFileQuestion&) { return QString(); }; // cancelled: nothing written
     std::filesystem::remove(path.toStdString());
@@ -756,8 +756,7 @@ TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
 // under it, in whole pixels per module, which the readers take as it is.
 TEST_F(LabelWindowTest, SavedSample2DSymbolScansAsItIs)
 {
-    if (!testsupport::haveTool("ZXingReader"))
-        GTEST_SKIP() << "ZXingReader is missing";
+    REQUIRE_TOOLS("ZXingReader");
     struct Case {
         int entry;
         const char* sample;
@@ -787,23 +786,20 @@ TEST_F(LabelWindowTest, SavedSample2DSymbolScansAsItIs)
     }
 }
 
-TEST_F(LabelWindowTest, HelpOpensThePageBesideTheDatabaseOrTheShippedOne)
+TEST_F(LabelWindowTest, HelpShowsThePageBesideTheDatabaseOrTheShippedOne)
 {
     TBarcode5Form w;
-    std::string opened;
-    world->documentOpener = [&](const std::string& path) {
-        opened = path;
-        return true;
-    };
-    const std::string shipped = helpPagePath("", "Tolvane.htm");
-    EXPECT_TRUE(std::filesystem::is_regular_file(shipped));
-    control<QAction>(w, "helpAction")->trigger();
-    EXPECT_EQ(opened, shipped);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(w.focusWidget() ? w.focusWidget() : &w, &press);
+    const HelpWindow* help = testsupport::helpWindowOf(w);
+    ASSERT_TRUE(help && help->isVisible());
+    EXPECT_EQ(testsupport::shownPage(*help), std::filesystem::canonical(helpPagePath("", "Tolvane.htm")).string());
     // A page the user put beside the database wins.
     testsupport::writeFile(dir.file("Tolvane.htm"), "<html></html>");
     EXPECT_EQ(std::filesystem::path(helpPagePath(db->rootPath, "Tolvane.htm")),
               std::filesystem::path(dir.file("Tolvane.htm")));
-    EXPECT_TRUE(std::filesystem::is_regular_file(helpPagePath("", "TolvaneStd.htm")));
 }
 
 TEST_F(LabelWindowTest, KeysAndClose)

@@ -109,12 +109,6 @@ std::string missingTool(std::initializer_list<const char*> tools)
     return {};
 }
 
-bool inCi()
-{
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

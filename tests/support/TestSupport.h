@@ -44,22 +44,7 @@ bool haveTool(const std::string& name);
 // The first of the tools that is not on PATH; empty when every one is.
 std::string missingTool(std::initializer_list<const char*> tools);
 
-// Whether the tests run in CI (CI=true), where a test must not pass for want of its tools.
-bool inCi();
-
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
 } // namespace testsupport
-
-// Ends the test when one of the outside tools it checks against is missing: skipped on a
-// developer's machine, failed in CI.
-#define REQUIRE_TOOLS(...)                                                                                             \
-    do {                                                                                                               \
-        const std::string missingTool_ = testsupport::missingTool({__VA_ARGS__});                                      \
-        if (!missingTool_.empty()) {                                                                                   \
-            if (testsupport::inCi())                                                                                   \
-                FAIL() << missingTool_ << " is missing";                                                               \
-            GTEST_SKIP() << missingTool_ << " is missing";                                                             \
-        }                                                                                                              \
-    } while (false)

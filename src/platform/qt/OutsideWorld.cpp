@@ -29,6 +29,15 @@ bool UnattendedWorld::askYesNo(const std::string& text, QWidget*)
     return answer_;
 }
 
+std::size_t UnattendedWorld::askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget*)
+{
+    std::string line = text;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        line += (i == 0 ? " " : " / ") + choices[i];
+    echo("question", line);
+    return answer_ || choices.empty() ? 0 : choices.size() - 1;
+}
+
 void UnattendedWorld::showError(const std::string& text) { echo("error", text); }
 
 bool UnattendedWorld::openDocument(const std::string& path)
@@ -38,6 +47,8 @@ bool UnattendedWorld::openDocument(const std::string& path)
 }
 
 QString UnattendedWorld::askSaveFile(const SaveFileQuestion&, QWidget*) { return {}; }
+
+FileAnswer UnattendedWorld::askFile(const FileQuestion&, QWidget*) { return {}; }
 
 std::optional<ControlFont> UnattendedWorld::askFont(const ControlFont&, QWidget*) { return std::nullopt; }
 
