@@ -107,6 +107,14 @@ Encoded encode(const std::string& value, CodeSet set, bool ean, const EncodeOpti
 
 } // namespace
 
+std::string code128Carries(const std::string& value, bool setA)
+{
+    std::string carried = value;
+    for (char& ch : carried)
+        ch = static_cast<char>(32 + valueInSet(static_cast<unsigned char>(ch), setA ? CodeSet::A : CodeSet::B));
+    return carried;
+}
+
 Encoded encodeCode128A(const std::string& value, const EncodeOptions& options)
 {
     return encode(value, CodeSet::A, false, options);

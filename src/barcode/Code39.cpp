@@ -68,6 +68,15 @@ Encoded encodeCode39(const std::string& value, const EncodeOptions& options)
     return out;
 }
 
+std::string code39Carries(const std::string& value)
+{
+    std::string carried;
+    for (char ch : value)
+        if (const int v = kValueOf[static_cast<unsigned char>(ch)]; v >= 0 && v != kStar)
+            carried += ch;
+    return carried;
+}
+
 // Encodes the full-ASCII form; the value shown stays as given.
 Encoded encodeCode39FullAscii(const std::string& value, const EncodeOptions& options)
 {

@@ -30,6 +30,9 @@ Encoded encodeMatrix2of5(const std::string& value, const EncodeOptions& options)
 // encodes codes 0..127 as one or two table characters and drops the others.
 Encoded encodeCode39(const std::string& value, const EncodeOptions& options);
 Encoded encodeCode39FullAscii(const std::string& value, const EncodeOptions& options);
+// The data a Code 39 symbol of the value carries: the value without the bytes it skips ('*'
+// among them, which draws a start/stop character in the middle of the symbol).
+std::string code39Carries(const std::string& value);
 
 // Code 128 in one code set, and EAN-128 with FNC1 first (Code128.cpp). Sets A and B send a
 // character outside the set as a space; set C puts a '0' before an odd count of digits.
@@ -40,6 +43,9 @@ Encoded encodeCode128C(const std::string& value, const EncodeOptions& options);
 Encoded encodeEan128A(const std::string& value, const EncodeOptions& options);
 Encoded encodeEan128B(const std::string& value, const EncodeOptions& options);
 Encoded encodeEan128C(const std::string& value, const EncodeOptions& options);
+// The data a Code 128 symbol of set A (`setA`) or B carries: the value with a space for
+// every byte outside the set.
+std::string code128Carries(const std::string& value, bool setA);
 
 // Code 93 (Code93.cpp): fails with "TBarcodeSymbol:Code93 bad Data <value>" on a character
 // outside its table; the full-ASCII form encodes codes 0..127 and drops the others.

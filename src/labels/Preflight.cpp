@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -9,12 +10,14 @@
 #include <unordered_map>
 #include <variant>
 
+#include "labels/ValueChange.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/DotBars.h"
 #include "platform/DotMatrix.h"
 #include "platform/DotRaster.h"
 #include "platform/qt/PageTextInk.h"
+#include "platform/qt/RasterText.h"
 #include "platform/qt/SymbolDecoder.h"
 
 namespace {
@@ -76,17 +79,18 @@ using SymbolDots = std::variant<TDotBars, TDotMatrix>;
 struct PlacedSymbol {
     const TGmPageObject* object = nullptr; // its bars or its modules
     const RenderedCell* cell = nullptr;
-    Box marks;            // the bars or modules
-    Box zone;             // with the quiet zones around them
-    double widenedBy = 0; // mm the printer's dots add beyond one module; 0 when within
-    SymbolDots dots;      // at the resolution the symbol is read at
+    Box marks;                                   // the bars or modules
+    Box zone;                                    // with the quiet zones around them
+    double widenedBy = 0;                        // mm the printer's dots add beyond one module; 0 when within
+    SymbolDots dots;                             // at the resolution the symbol is read at
+    std::vector<const TGmTextObject*> textsOver; // whose ink reaches into its zone
 };
 
 // Snaps the symbol to dots once, at `readDpi`, which is the printer's when it is known: the
 // printer's dots then also place it.
 PlacedSymbol place(const TGmPageObject& object, const RenderedCell& cell, int printerDpi, int readDpi)
 {
-    PlacedSymbol s{&object, &cell, {}, {}, 0, TDotBars{}};
+    PlacedSymbol s{&object, &cell, {}, {}, 0, TDotBars{}, {}};
     const TGmSymbolArea area = *symbolArea(object);
     s.marks = {area.left, area.top, area.right, area.bottom};
     double quietScale = 1; // the printer's module over the placed one
@@ -200,28 +204,40 @@ std::string scanKey(const PlacedSymbol& s, SymbolFormat format)
         key += '\0' + matrix.symbology + '\0' + matrix.value + '\0' +
                std::to_string(std::get<TDotMatrix>(s.dots).dotsPerModule);
     }
+    // Strings over it, where they lie on it to a hundredth of a millimetre.
+    for (const TGmTextObject* text : s.textsOver) {
+        const long long at[3] = {std::llround((text->x - s.marks.left) * 100),
+                                 std::llround((text->y - s.marks.top) * 100), text->font};
+        key += '\0' + text->text + '\0';
+        key.append(reinterpret_cast<const char*>(at), sizeof at);
+    }
     return key;
 }
 
-std::optional<std::string> scanAsPrinted(const PlacedSymbol& s, SymbolFormat format)
+std::optional<std::string> scanAsPrinted(const PlacedSymbol& s, SymbolFormat format, const TGmPageModel& model,
+                                         int readDpi)
 {
     if (const auto* bars = std::get_if<TGmBars>(s.object)) {
         const TDotBars& dots = std::get<TDotBars>(s.dots);
         // Clear paper as wide as the quiet zones on either side; above and below, a few rows do.
         // Every row of a symbol of tall bars alone is the same: a strip of a few rows scans as
-        // the whole symbol does and costs the decoder a fraction of it.
+        // the whole symbol does and costs the decoder a fraction of it. A string over the bars
+        // makes rows differ: then all of them.
         constexpr int kRowsAround = 2, kStripRows = 8;
         const bool tall = std::all_of(bars->runs.begin(), bars->runs.end(), [](const TBarRun& r) { return r.tall; });
         const int margin = std::max(bars->quietLeft, bars->quietRight) * dots.dotsPerModule + 2;
-        return decodeSymbol(rasterizeDots(dots, bars->barColor, bars->hasBackground ? &bars->background : nullptr,
-                                          margin, kRowsAround, tall ? kStripRows : dots.box.bottom - dots.box.top),
-                            format);
+        const int rows = tall && s.textsOver.empty() ? kStripRows : dots.box.bottom - dots.box.top;
+        GreyRaster raster = rasterizeDots(dots, bars->barColor, bars->hasBackground ? &bars->background : nullptr,
+                                          margin, kRowsAround, rows);
+        paintTextsOver(raster, dots.box.left - margin, dots.box.top - kRowsAround, readDpi, model, s.textsOver);
+        return decodeSymbol(raster, format);
     }
     const auto& matrix = std::get<TGmMatrix>(*s.object);
     const TDotMatrix& dots = std::get<TDotMatrix>(s.dots);
-    return decodeSymbol(rasterizeDots(dots, matrix.color, matrix.hasBackground ? &matrix.background : nullptr,
-                                      matrix.quietZone * dots.dotsPerModule + 2),
-                        format);
+    const int margin = matrix.quietZone * dots.dotsPerModule + 2;
+    GreyRaster raster = rasterizeDots(dots, matrix.color, matrix.hasBackground ? &matrix.background : nullptr, margin);
+    paintTextsOver(raster, dots.box.left - margin, dots.box.top - margin, readDpi, model, s.textsOver);
+    return decodeSymbol(raster, format);
 }
 
 // Whether a scan reads as the value. GS1 data is typed with its application identifiers in
@@ -235,6 +251,125 @@ bool scansAs(const std::string& scanned, const std::string& expected, TBarcodeTy
     std::string read = scanned;
     read.erase(std::remove(read.begin(), read.end(), '\x1d'), read.end());
     return read == std::regex_replace(expected, identifier, "$1$2");
+}
+
+// A text of the page with the cell that drew it and where its ink lies.
+struct PlacedText {
+    const TGmTextObject* object = nullptr;
+    const RenderedCell* cell = nullptr;
+    bool valueLine = false; // the symbol's human-readable line, not one of the strings
+    Box ink;
+};
+
+// "字串「特價」" or "條碼文字「4006…」" (UTF-8).
+std::string named(const PlacedText& t)
+{
+    return std::string(t.valueLine ? "條碼文字「" : "字串「") + codepage::toUtf8(t.object->text) + "」";
+}
+
+using Report = std::function<void(const RenderedCell&, PreflightKind, PreflightSeverity, const std::string& utf8)>;
+
+constexpr auto kError = PreflightSeverity::Error;
+constexpr auto kWarning = PreflightSeverity::Warning;
+
+Box cellBox(const RenderedCell& cell) { return {cell.x, cell.y, cell.x + cell.width, cell.y + cell.height}; }
+
+// Values refused, and values the symbol carries otherwise than typed; the latter are what the
+// symbols must then scan as, by cell.
+std::map<const RenderedCell*, std::string> findValueProblems(const RenderedSheet& sheet, const Report& report)
+{
+    std::map<const RenderedCell*, std::string> printed;
+    for (const RenderedCell& cell : sheet.cells) {
+        if (!cell.refusal.empty()) {
+            report(cell, cell.tooWide ? PreflightKind::SymbolTooWide : PreflightKind::ValueRefused, kError,
+                   codepage::toUtf8(cell.refusal));
+        } else if (cell.drewSymbol) {
+            if (auto change = valueChangeOf(cell.type, cell.barcode)) {
+                report(cell, PreflightKind::ValueChanged, kError, codepage::toUtf8(change->message));
+                printed.emplace(&cell, std::move(change->printed));
+            }
+        }
+    }
+    return printed;
+}
+
+// Each symbol with its quiet zone on the paper and in its cell, on dots that keep its size.
+void findSymbolPlaces(const std::vector<PlacedSymbol>& symbols, const Box& paper, const Report& report)
+{
+    for (const PlacedSymbol& s : symbols) {
+        const RenderedCell& cell = *s.cell;
+        if (s.widenedBy > 0)
+            report(cell, PreflightKind::WidenedByDots, kWarning,
+                   "對齊印表機的點後, 條碼比設定的寬 " + mm(s.widenedBy) + ", 多於一個模組.");
+        if (const std::string out = overhang(s.marks, paper); !out.empty())
+            report(cell, PreflightKind::OffPage, kError, "條碼超出紙張: " + out + ".");
+        else if (const std::string out = overhang(s.zone, paper); !out.empty())
+            report(cell, PreflightKind::OffLabel, kWarning, "條碼連同靜區超出紙張: " + out + ".");
+        else if (const std::string out = overhang(s.zone, cellBox(cell)); !out.empty())
+            report(cell, PreflightKind::OffLabel, kWarning, "條碼連同靜區超出標籤格: " + out + ".");
+    }
+}
+
+// Symbols whose bars cross, or that reach into each other's quiet zone.
+void findSymbolsOverSymbols(const std::vector<PlacedSymbol>& symbols, const ZoneIndex& index, const Report& report)
+{
+    for (std::size_t a = 0; a < symbols.size(); ++a)
+        index.near(symbols[a].zone, [&](std::size_t b) {
+            if (b == a)
+                return;
+            const std::string other = std::to_string(symbols[b].cell->index + 1);
+            if (symbols[a].marks.overlaps(symbols[b].marks)) {
+                if (a < b) // one report for the pair, on the earlier cell
+                    report(*symbols[a].cell, PreflightKind::SymbolOverSymbol, kError,
+                           "與第 " + other + " 格的條碼重疊.");
+            } else if (symbols[a].zone.overlaps(symbols[b].marks)) {
+                report(*symbols[a].cell, PreflightKind::InkInQuietZone, kWarning,
+                       "第 " + other + " 格的條碼在此條碼的靜區內.");
+            }
+        });
+}
+
+// Each string's and value line's ink on the paper and on its own label.
+void findTextPlaces(const std::vector<PlacedText>& texts, const Box& paper, const Report& report)
+{
+    for (const PlacedText& t : texts) {
+        if (const std::string out = overhang(t.ink, paper); !out.empty())
+            report(*t.cell, PreflightKind::OffPage, kError, named(t) + "超出紙張: " + out + ".");
+        else if (const std::string out = overhang(t.ink, cellBox(*t.cell)); !out.empty())
+            report(*t.cell, PreflightKind::OffLabel, kWarning, named(t) + "超出標籤: " + out + ".");
+    }
+}
+
+// Texts whose ink meets another text's, on one label or across two.
+void findTextsOverTexts(const std::vector<PlacedText>& texts, const Report& report)
+{
+    std::vector<const PlacedText*> byTop;
+    for (const PlacedText& t : texts)
+        byTop.push_back(&t);
+    std::sort(byTop.begin(), byTop.end(),
+              [](const PlacedText* a, const PlacedText* b) { return a->ink.top < b->ink.top; });
+    for (std::size_t i = 0; i < byTop.size(); ++i)
+        for (std::size_t j = i + 1; j < byTop.size() && byTop[j]->ink.top < byTop[i]->ink.bottom - kSlackMm; ++j) {
+            const PlacedText& a = byTop[i]->object < byTop[j]->object ? *byTop[i] : *byTop[j];
+            const PlacedText& b = &a == byTop[i] ? *byTop[j] : *byTop[i];
+            if (a.ink.overlaps(b.ink))
+                report(*a.cell, PreflightKind::TextOverText, kWarning, named(a) + "和" + named(b) + "重疊.");
+        }
+}
+
+// The texts the cells drew, with their ink; blank ones have none and are left out.
+std::vector<PlacedText> placeTexts(const TGmPageModel& model, const TGmPage& page, const RenderedSheet& sheet,
+                                   PageTextInk& ink)
+{
+    std::vector<PlacedText> texts;
+    for (const RenderedCell& cell : sheet.cells)
+        for (std::size_t i = cell.firstObject; i < cell.endObject && i < page.objects.size(); ++i)
+            if (const auto* text = std::get_if<TGmTextObject>(&page.objects[i])) {
+                const QRectF box = ink.inkBox(model.Fonts().at(text->font), *text);
+                if (!box.isEmpty())
+                    texts.push_back({text, &cell, i < cell.stringsFrom, boxOf(box)});
+            }
+    return texts;
 }
 
 } // namespace
@@ -264,18 +399,15 @@ void PreflightCheck::checkSheet(const TGmPageModel& model, int pageIndex, const 
 void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const RenderedSheet& sheet, int sheetNumber)
 {
     const TGmPage& page = model.Page(pageIndex);
-    auto report = [&](const RenderedCell& cell, const std::string& utf8) {
-        problems_.push_back({cell.barcode, sheetNumber, cell.index + 1, codepage::fromUtf8(utf8)});
+    const Report report = [&](const RenderedCell& cell, PreflightKind kind, PreflightSeverity severity,
+                              const std::string& utf8) {
+        problems_.push_back({cell.barcode, sheetNumber, cell.index + 1, kind, severity, codepage::fromUtf8(utf8)});
     };
 
-    // (a) values the symbology refuses; those cells hold nothing.
-    for (const RenderedCell& cell : sheet.cells)
-        if (!cell.refusal.empty())
-            problems_.push_back({cell.barcode, sheetNumber, cell.index + 1, cell.refusal});
+    const std::map<const RenderedCell*, std::string> printed = findValueProblems(sheet, report);
 
     // The n-th symbol of the page belongs to the n-th cell that drew one.
     std::vector<PlacedSymbol> symbols;
-    std::vector<const TGmTextObject*> texts;
     {
         auto cell = sheet.cells.begin();
         auto nextDrawn = [&] {
@@ -283,65 +415,35 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
                 ++cell;
             return cell == sheet.cells.end() ? nullptr : &*cell++;
         };
-        for (const TGmPageObject& object : page.objects) {
-            if (std::holds_alternative<TGmBars>(object) || std::holds_alternative<TGmMatrix>(object)) {
+        for (const TGmPageObject& object : page.objects)
+            if (std::holds_alternative<TGmBars>(object) || std::holds_alternative<TGmMatrix>(object))
                 if (const RenderedCell* owner = nextDrawn())
                     symbols.push_back(place(object, *owner, printerDpi_, readDpi()));
-            } else if (const auto* text = std::get_if<TGmTextObject>(&object)) {
-                texts.push_back(text);
-            }
-        }
     }
+    const std::vector<PlacedText> texts = placeTexts(model, page, sheet, caches_->ink);
 
-    // (b) inside the paper and the cell, nothing over the bars or their quiet zones.
     const Box paper{0, 0, page.size.width, page.size.height};
-    for (const PlacedSymbol& s : symbols) {
-        const RenderedCell& cell = *s.cell;
-        if (s.widenedBy > 0)
-            report(cell, "對齊印表機的點後, 條碼比設定的寬 " + mm(s.widenedBy) + ", 多於一個模組.");
-        if (const std::string out = overhang(s.zone, paper); !out.empty())
-            report(cell, "條碼連同靜區超出紙張: " + out + ".");
-        else if (const std::string out = overhang(s.zone, {cell.x, cell.y, cell.x + cell.width, cell.y + cell.height});
-                 !out.empty())
-            report(cell, "條碼連同靜區超出標籤格: " + out + ".");
-    }
+    findSymbolPlaces(symbols, paper, report);
     const ZoneIndex index(symbols, page.size.height);
-    for (std::size_t a = 0; a < symbols.size(); ++a)
-        index.near(symbols[a].zone, [&](std::size_t b) {
-            if (b == a)
+    findSymbolsOverSymbols(symbols, index, report);
+    findTextPlaces(texts, paper, report);
+    findTextsOverTexts(texts, report);
+    // A string over the bars or in the quiet zone is painted into the symbol's scan below:
+    // whether it still scans decides between a warning and an error.
+    for (const PlacedText& t : texts)
+        index.near(t.ink, [&](std::size_t i) {
+            PlacedSymbol& s = symbols[i];
+            if (!t.ink.overlaps(s.zone))
                 return;
-            if (symbols[a].marks.overlaps(symbols[b].marks)) {
-                if (a < b) // one report for the pair, on the earlier cell
-                    report(*symbols[a].cell, "與第 " + std::to_string(symbols[b].cell->index + 1) + " 格的條碼重疊.");
-            } else if (symbols[a].zone.overlaps(symbols[b].marks)) {
-                report(*symbols[a].cell,
-                       "第 " + std::to_string(symbols[b].cell->index + 1) + " 格的條碼在此條碼的靜區內.");
-            }
+            s.textsOver.push_back(t.object);
+            if (t.ink.overlaps(s.marks))
+                report(*s.cell, PreflightKind::InkOverBars, kWarning, named(t) + "蓋住條碼.");
+            else
+                report(*s.cell, PreflightKind::InkInQuietZone, kWarning, named(t) + "在條碼的靜區內.");
         });
-    for (const TGmTextObject* text : texts) {
-        const TFont& font = model.Fonts().at(text->font);
-        // The line box first: most texts lie well clear of every symbol.
-        const double lineHeight = caches_->ink.lineHeight(font);
-        const Box band{text->x, text->y, 1e9, text->y + lineHeight};
-        std::optional<Box> line, ink;
-        index.near(band, [&](std::size_t i) {
-            const PlacedSymbol& s = symbols[i];
-            if (!line)
-                line = boxOf(caches_->ink.lineBox(font, *text));
-            if (!line->overlaps(s.zone))
-                return;
-            if (!ink)
-                ink = boxOf(caches_->ink.inkBox(font, *text));
-            const std::string quoted = "字串「" + codepage::toUtf8(text->text) + "」";
-            if (ink->overlaps(s.marks))
-                report(*s.cell, quoted + "蓋住條碼.");
-            else if (ink->overlaps(s.zone))
-                report(*s.cell, quoted + "在條碼的靜區內.");
-        });
-    }
 
-    // (c) every symbol scans as its value at the printer's dots. The symbols not read before
-    // are read on two threads: each read is the decoder's alone.
+    // Every symbol scans as its value at the printer's dots. The symbols not read before are
+    // read on two threads: each read is the decoder's alone.
     struct Read {
         const PlacedSymbol* symbol;
         SymbolFormat format;
@@ -360,7 +462,7 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
     }
     const auto readAll = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
-            *fresh[i].scan = scanAsPrinted(*fresh[i].symbol, fresh[i].format);
+            *fresh[i].scan = scanAsPrinted(*fresh[i].symbol, fresh[i].format, model, readDpi());
     };
     if (fresh.size() > 1) {
         std::thread other(readAll, fresh.size() / 2, fresh.size());
@@ -371,24 +473,32 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
     }
     const std::string at = "以 " + std::to_string(readDpi()) + " dpi 列印時";
     for (const auto& [s, scan] : scanned) {
-        const std::string expected = codepage::toUtf8(*symbolArea(*s->object)->value);
+        // A value the symbol changes was listed as changed: it must scan as what it carries.
+        const auto changed = printed.find(s->cell);
+        const std::string expected =
+            codepage::toUtf8(changed != printed.end() ? changed->second : *symbolArea(*s->object)->value);
         if (!*scan)
-            report(*s->cell, at + "掃描不出條碼.");
+            report(*s->cell, PreflightKind::Unreadable, kError, at + "掃描不出條碼.");
         else if (!scansAs(**scan, expected, s->cell->type))
-            report(*s->cell, at + "掃描為「" + **scan + "」, 不是「" + expected + "」.");
+            report(*s->cell, PreflightKind::ScansWrong, kError,
+                   at + "掃描為「" + **scan + "」, 不是「" + expected + "」.");
     }
 }
 
-std::string preflightLine(const PreflightProblem& p)
+std::vector<PreflightProblem> textsOutsideFirstLabel(const TGmPageModel& model, int pageIndex,
+                                                     const RenderedSheet& sheet)
 {
-    return codepage::fromUtf8("條碼 ") + p.barcode +
-           codepage::fromUtf8(", 第 " + std::to_string(p.sheet) + " 頁第 " + std::to_string(p.cell) + " 格: ") + p.what;
-}
-
-std::string preflightReport(const std::vector<PreflightProblem>& problems)
-{
-    std::string out;
-    for (const PreflightProblem& p : problems)
-        out += preflightLine(p) + "\n";
-    return out;
+    std::vector<PreflightProblem> found;
+    if (sheet.cells.empty())
+        return found;
+    RenderedSheet first;
+    first.cells.push_back(sheet.cells.front());
+    const TGmPage& page = model.Page(pageIndex);
+    PageTextInk ink;
+    findTextPlaces(
+        placeTexts(model, page, first, ink), {0, 0, page.size.width, page.size.height},
+        [&](const RenderedCell& cell, PreflightKind kind, PreflightSeverity severity, const std::string& utf8) {
+            found.push_back({cell.barcode, 1, cell.index + 1, kind, severity, codepage::fromUtf8(utf8)});
+        });
+    return found;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The check before every print: every label's value is one its symbology can draw; every
-// symbol with its quiet zone lies inside its cell and the paper, with no string and no other
-// symbol over it; every symbol, rasterised at the printer's dots exactly as it will print
-// (dot-snapped, bar width reduction taken off), scans as its value with a maintained decoder.
+// The check before every print: every label's value is one its symbology can draw, and draws
+// as typed; every symbol with its quiet zone, every string and value line lies inside its
+// cell and the paper, with no string over another or over a symbol; every symbol, rasterised
+// at the printer's dots exactly as it will print (dot-snapped, bar width reduction taken off,
+// the strings over it painted in), scans as its value with a maintained decoder. What will not
+// scan as typed, or not print, is an error; what still scans but looks wrong is a warning.
 // Plain functions over rendered sheets, free of widgets: the print run, the label window and
 // the command line call them alike.
 //
@@ -16,15 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "labels/PreflightFinding.h"
 #include "labels/SheetRenderer.h"
 #include "platform/PageModel.h"
-
-struct PreflightProblem {
-    std::string barcode; // the label's barcode as handed over (active code page)
-    int sheet = 0;       // from 1
-    int cell = 0;        // from 1, row by row
-    std::string what;    // active code page
-};
 
 // The resolution symbols are read at when the printer does not tell its own (a PDF file, a
 // queue without a resolution): fine enough to stand for the placed geometry.
@@ -55,7 +51,7 @@ private:
     std::vector<PreflightProblem> problems_;
 };
 
-// A problem as one line for the user (active code page): "條碼 X, 第 1 頁第 3 格: what".
-std::string preflightLine(const PreflightProblem& problem);
-// One such line a problem, each ended by a line break.
-std::string preflightReport(const std::vector<PreflightProblem>& problems);
+// The strings and value lines of the sheet's first label whose ink leaves the label or the
+// paper, one finding each: what the setting wizard names after it changes the cell size.
+std::vector<PreflightProblem> textsOutsideFirstLabel(const TGmPageModel& model, int pageIndex,
+                                                     const RenderedSheet& sheet);

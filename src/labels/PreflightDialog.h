@@ -1,7 +1,7 @@
 #pragma once
-// The problems the check before a print found, in one list (item barcode, sheet, cell, what
-// is wrong), with "仍要列印" (print anyway) and "取消" (cancel). "取消" holds the focus, so
-// Enter and Esc both print nothing.
+// The problems the check before a print found, in one list, errors first (錯誤 or 警告, item
+// barcode, sheet, cell, what is wrong), with "仍要列印" (print anyway) and "取消" (cancel).
+// "取消" holds the focus, so Enter and Esc both print nothing.
 #include <QDialog>
 
 #include <vector>
@@ -16,7 +16,7 @@ class PreflightDialog : public QDialog {
 public:
     PreflightDialog(const std::vector<PreflightProblem>& problems, QWidget* owner);
 
-    // The list as shown: one row a problem, columns 條碼, 頁, 格, 問題.
+    // The list as shown: one row a problem, columns 類別, 條碼, 頁, 格, 問題.
     const QTableWidget& list() const { return *list_; }
 
 private:

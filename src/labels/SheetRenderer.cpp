@@ -8,6 +8,7 @@
 #include "labels/StartPosition.h"
 #include "labels/ValueRefusal.h"
 #include "platform/CodePage.h"
+#include "platform/Convert.h"
 #include "platform/PageModel.h"
 
 namespace {
@@ -32,9 +33,20 @@ void drawStrings(const LabelLayout& layout, const LabelText& label, TGmCanvas& c
         oneLine(n);
 }
 
+// A symbol that cannot fit across the page cannot print; its bars and dots are not made at
+// all, which for a value of thousands of characters would take more memory than a till has.
+std::optional<std::string> tooWideFor(TBarcodeSymbol& symbol, double pageWidth)
+{
+    const double width = symbol.GetWidth() * 25.4 / 96.0;
+    if (width <= pageWidth)
+        return std::nullopt;
+    return codepage::fromUtf8("條碼寬 " + fixedText(width, 1) + " mm, 比紙張的寬度 " + fixedText(pageWidth, 1) +
+                              " mm 還寬, 無法列印.");
+}
+
 // Draws the cell's symbol, or tells why its value cannot be drawn (then nothing is drawn).
 std::optional<std::string> drawBarcode(const LabelLayout& layout, TBarcodeSymbol& symbol, const std::string& value,
-                                       TGmCanvas& canvas, double x0, double y0)
+                                       TGmCanvas& canvas, double x0, double y0, double pageWidth, bool& tooWide)
 {
     symbol.SetText(value);
     if (const EanFitRule* rule = eanFitRule(symbol.Typ())) {
@@ -46,6 +58,10 @@ std::optional<std::string> drawBarcode(const LabelLayout& layout, TBarcodeSymbol
     symbol.SetLeft(mmToBarcodeUnits(x0 + layout.horizontal));
     symbol.SetTop(mmToBarcodeUnits(y0 + layout.vertical));
     try {
+        if (auto refusal = tooWideFor(symbol, pageWidth)) {
+            tooWide = true;
+            return refusal;
+        }
         symbol.DrawBarcode(canvas);
     } catch (const EBarcodeError& e) {
         return valueRefusalText(symbol.Typ(), e);
@@ -85,15 +101,20 @@ RenderedSheet render(const LabelLayout& layout, Labels labelAt, const UsedCells&
         cell.height = layout.cellHeight;
         cell.barcode = label->barcode;
         cell.type = symbol.Typ();
+        const auto drawn = [&] { return page.Page(page.CurrentPageIndex()).objects.size(); };
+        cell.firstObject = drawn();
         if (layout.printBarcode) {
-            if (auto refusal = drawBarcode(layout, symbol, label->barcode, canvas, cell.x, cell.y))
+            if (auto refusal = drawBarcode(layout, symbol, label->barcode, canvas, cell.x, cell.y,
+                                           page.PageSize().width, cell.tooWide))
                 cell.refusal = std::move(*refusal);
             else
                 cell.drewSymbol = true;
         }
+        cell.stringsFrom = drawn();
         // A label whose barcode cannot be drawn gets nothing: its texts alone would pass for a label.
         if (cell.refusal.empty() && layout.printString)
             drawStrings(layout, *label, canvas, cell.x, cell.y);
+        cell.endObject = drawn();
     }
     return rendered;
 }

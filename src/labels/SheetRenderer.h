@@ -27,6 +27,10 @@ struct RenderedCell {
     bool drewSymbol = false;
     // Why its value cannot be drawn (active code page): nothing at all is drawn in the cell.
     std::string refusal;
+    bool tooWide = false; // refused because its symbol is wider than the page
+    // Its objects on the page: [firstObject, stringsFrom) its symbol and value line,
+    // [stringsFrom, endObject) its strings.
+    std::size_t firstObject = 0, stringsFrom = 0, endObject = 0;
 };
 
 struct RenderedSheet {
@@ -37,7 +41,8 @@ struct RenderedSheet {
 // row; the `used` ones stay empty) until the labels or the cells run out. `layout` is one that
 // requireSheetLayout passes. A label whose value its symbology refuses (a non-digit in an
 // EAN/UPC text, a character Code 93 lacks) leaves its cell empty, says why in its cell, and
-// the sheet goes on.
+// the sheet goes on; so does a symbol wider than the page, found from its computed width
+// before anything of it is drawn.
 RenderedSheet renderSheet(const LabelLayout& layout, std::span<const LabelText> labels, const UsedCells& used,
                           TGmPageModel& page);
 

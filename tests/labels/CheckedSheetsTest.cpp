@@ -1,6 +1,8 @@
 // A run that prints directly: its sheets rendered once each, checked, and printed as checked.
 #include <gtest/gtest.h>
 
+#include "platform/CodePage.h"
+
 #include <string>
 #include <vector>
 
@@ -49,7 +51,7 @@ TEST(CheckedSheets, A3000LabelRunRendersEachSheetOnce)
     const CheckedSheets checked = checkedSheets(layout, sheets, {}, counting, 203);
     EXPECT_EQ(checked.size(), 100u);
     EXPECT_EQ(measured, 3000);
-    EXPECT_TRUE(checked.problems().empty()) << checked.problems().front().what;
+    EXPECT_TRUE(checked.problems().empty()) << checked.problems().front().message;
 
     // Printing hands over the checked pages themselves, and renders nothing.
     PageRecorder target;
@@ -68,16 +70,16 @@ TEST(CheckedSheets, TheFirstSheetKeepsItsUsedCellsAndProblemsNameTheirSheet)
     LabelLayout layout = labeltest::initialLayout();
     layout.code = 5; // EAN13: letters are refused
     layout.printString = false;
-    ItemsAtHand run = items(3, "400638133393");
+    ItemsAtHand run = items(3, "400638");
     run.add(Item{4, "12A", {}, "", 1});
     const UsedCells used = UsedCells::before(29);
     const auto sheets = pageLabels(run, 30, 30 - used.countWithin(30));
     ASSERT_EQ(sheets.size(), 2u);
     const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), 0);
-    ASSERT_EQ(checked.problems().size(), 1u);
+    ASSERT_EQ(checked.problems().size(), 1u) << codepage::toUtf8(preflightReport(checked.problems()));
     EXPECT_EQ(checked.problems()[0].sheet, 2);
     EXPECT_EQ(checked.problems()[0].cell, 2);
-    EXPECT_EQ(checked.problems()[0].barcode, "12A");
+    EXPECT_EQ(checked.problems()[0].item, "12A");
 }
 
 } // namespace

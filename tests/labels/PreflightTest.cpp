@@ -1,6 +1,7 @@
 // The check before every print, on sheets the real label window lays out: values its
-// symbology refuses, symbols and quiet zones off the cell or the paper or under a string or
-// another symbol, and symbols that zxing-cpp cannot read back at the printer's dots.
+// symbology refuses or changes, symbols and quiet zones off the cell or the paper or under a
+// string or another symbol, value lines off the label, and symbols that zxing-cpp cannot read
+// back at the printer's dots.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -142,8 +143,11 @@ TEST(Preflight, EachFaultIsNamedForItsLabel)
          "",
          203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 右邊 19.26 mm.",
+          "條碼 TOLV-1, 第 1 頁第 1 格: 條碼文字「TOLV-1」超出標籤: 右邊 9.59 mm.",
           "條碼 TOLV-2, 第 1 頁第 2 格: 條碼連同靜區超出標籤格: 右邊 19.49 mm.",
-          "條碼 TOLV-3, 第 1 頁第 3 格: 條碼連同靜區超出紙張: 右邊 9.34 mm."}},
+          "條碼 TOLV-2, 第 1 頁第 2 格: 條碼文字「TOLV-2」超出標籤: 右邊 9.76 mm.",
+          "條碼 TOLV-3, 第 1 頁第 3 格: 條碼超出紙張: 右邊 6.84 mm.",
+          "條碼 TOLV-3, 第 1 頁第 3 格: 條碼文字「TOLV-3」超出標籤: 右邊 9.69 mm."}},
         {"symbols over each other",
          {"TOLV-1", "TOLV-2"},
          set({{"cellWidth", "20"}}),
@@ -151,7 +155,9 @@ TEST(Preflight, EachFaultIsNamedForItsLabel)
          203,
          {"條碼 TOLV-1, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 右邊 12.54 mm.",
           "條碼 TOLV-1, 第 1 頁第 1 格: 與第 2 格的條碼重疊.",
-          "條碼 TOLV-2, 第 1 頁第 2 格: 條碼連同靜區超出標籤格: 右邊 12.69 mm."}},
+          "條碼 TOLV-1, 第 1 頁第 1 格: 條碼文字「TOLV-1」超出標籤: 右邊 2.92 mm.",
+          "條碼 TOLV-2, 第 1 頁第 2 格: 條碼連同靜區超出標籤格: 右邊 12.69 mm.",
+          "條碼 TOLV-2, 第 1 頁第 2 格: 條碼文字「TOLV-2」超出標籤: 右邊 3.03 mm."}},
         {"a neighbour in the quiet zone",
          {"TOLV-1", "TOLV-2"},
          set({{"cellWidth", "27"}, {"horizontal", "2.6"}}),
@@ -178,7 +184,7 @@ TEST(Preflight, EachFaultIsNamedForItsLabel)
          {},
          "",
          203,
-         {"條碼 特價A, 第 1 頁第 2 格: 以 203 dpi 列印時掃描為「      A」, 不是「特價A」."}},
+         {"條碼 特價A, 第 1 頁第 2 格: Code128B 不能編碼的字元會印成空格, 條碼會印成「      A」."}},
         // 21 modules in 8 mm print 3 dots each at 203 dpi: 4 modules of quiet zone are 1.50 mm,
         // the symbol's top 0.49 mm below the cell's on whole dots.
         {"a QR code's quiet zone above the cell",

@@ -1,7 +1,7 @@
 // The check before printing as a user meets it: F11 in the real main window on a run whose
-// items include an EAN value with a letter, and F11 in the label window on a sheet with a
-// string over the bars, each from the focus the program leaves; the list answered with the
-// keyboard. What reaches the printer is read back by zbarimg.
+// items include an EAN value with a letter or with a wrong check digit, and F11 in the label
+// window on a sheet with a string over the bars, each from the focus the program leaves; the
+// list answered with the keyboard. What reaches the printer is read back by zbarimg.
 #include "MainWindowSheet.h"
 #include "support/OutsideTools.h"
 
@@ -72,7 +72,7 @@ TEST_F(PreflightWindowTest, F11ListsTheBadEanItemAndPrintsTheGoodLabelsWhenAsked
     QWidget* focus = focusAfterStart();
     ASSERT_NE(focus, nullptr);
     pressKey(focus, Qt::Key_A, Qt::ControlModifier, "\x01");
-    const std::vector<std::string> listed = {"40063813339A | 1 | 21 | EAN13 條碼的首字串必須是數字."};
+    const std::vector<std::string> listed = {"錯誤 | 40063813339A | 1 | 21 | EAN13 條碼的首字串必須是數字."};
 
     {
         PdfJobs printer;
@@ -93,6 +93,42 @@ TEST_F(PreflightWindowTest, F11ListsTheBadEanItemAndPrintsTheGoodLabelsWhenAsked
     EXPECT_EQ(decodeCells(printer.files[0], 1, SheetGeometry{}),
               cells({{"4006381333931", 20}, {"", 1}, {"0000000001236", 9}}));
     EXPECT_EQ(decodeCells(printer.files[1], 1, SheetGeometry{}), cells({{"0000000001236", 6}, {"", 24}}));
+}
+
+// Mistyped EAN-13 values through F11: the errors (a wrong check digit, a digit too many) come
+// before the warnings of a string over the bars; 仍要列印 prints every label as the list said
+// it would print, which zbarimg reads back.
+TEST_F(PreflightWindowTest, F11ListsChangedValuesFirstAndPrintsWhatItSaid)
+{
+    REQUIRE_TOOLS("zbarimg", "pdftoppm");
+    editStoredSetup([](Barcode5Setup& row) {
+        row.string1H = 12;
+        row.string1V = 13;
+        row.printString = true;
+    });
+    storeItem({"4710088410139", "特價", "", "", "", "", "", "", 30});
+    storeItem({"4710088410130", "", "", "", "", "", "", "", 1});
+    storeItem({"47100884101399", "", "", "", "", "", "", "", 1});
+    form->refreshList();
+    QWidget* focus = focusAfterStart();
+    ASSERT_NE(focus, nullptr);
+    pressKey(focus, Qt::Key_A, Qt::ControlModifier, "\x01");
+
+    PdfJobs printer;
+    ModalWatcher watcher;
+    watcher.answerPreflight = [](PreflightDialog& d) { pressInList(d, {Qt::Key_Tab, Qt::Key_Return}); };
+    pressKey(focus, Qt::Key_F11);
+    ASSERT_EQ(watcher.preflight.size(), 32u);
+    const std::vector<std::string> errors(watcher.preflight.begin(), watcher.preflight.begin() + 2);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "錯誤 | 4710088410130 | 2 | 1 | 檢查碼應為 9, 不是 0, 條碼會印成 4710088410139.",
+                          "錯誤 | 47100884101399 | 2 | 2 | 多出的數字「9」不會印在條碼裡, 條碼會印成 4710088410139.",
+                      }));
+    EXPECT_EQ(watcher.preflight[2], "警告 | 4710088410139 | 1 | 1 | 字串「特價」蓋住條碼.");
+    EXPECT_EQ(watcher.preflight[31], "警告 | 4710088410139 | 1 | 30 | 字串「特價」蓋住條碼.");
+    ASSERT_EQ(printer.files.size(), 2u);
+    EXPECT_EQ(decodeCells(printer.files[0], 1, SheetGeometry{}), cells({{"4710088410139", 30}}));
+    EXPECT_EQ(decodeCells(printer.files[1], 1, SheetGeometry{}), cells({{"4710088410139", 2}, {"", 28}}));
 }
 
 // A clean run shows nothing and prints at once.
@@ -138,8 +174,8 @@ TEST_F(PreflightWindowTest, TheLabelWindowsF11ListsAStringOverTheBars)
     control<QToolButton>(*form, "settingButton")->click();
     EXPECT_EQ(watcher.shown, 1);
     ASSERT_EQ(afterCancel.size(), 30u);
-    EXPECT_EQ(afterCancel[0], "4006381333931 | 1 | 1 | 字串「特價」蓋住條碼.");
-    EXPECT_EQ(afterCancel[29], "4006381333931 | 1 | 30 | 字串「特價」蓋住條碼.");
+    EXPECT_EQ(afterCancel[0], "警告 | 4006381333931 | 1 | 1 | 字串「特價」蓋住條碼.");
+    EXPECT_EQ(afterCancel[29], "警告 | 4006381333931 | 1 | 30 | 字串「特價」蓋住條碼.");
     ASSERT_EQ(printer.jobs.size(), 1u);
 }
 

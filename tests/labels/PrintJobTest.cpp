@@ -171,10 +171,11 @@ TEST_F(PrintJobTest, PageNoIsReadBeforeEveryPass)
 
 TEST_F(PrintJobTest, SettingsCommandShowsTheItemAndKeepsEditsHoweverItCloses)
 {
-    // Room for the memo's two lines above the bars.
+    // Room for the memo's two lines above the bars, and for the value line below them.
     editStoredSetup([](Barcode5Setup& row) {
         row.space3 = 4;
         row.vertical = 16;
+        row.height = 5;
     });
     JobRecorder printer;
     std::vector<std::string> previewed;

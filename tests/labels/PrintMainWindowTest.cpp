@@ -30,11 +30,12 @@ protected:
         MainWindowSheetTest::SetUp();
         if (IsSkipped())
             return;
-        // Room for TOLV-B's two memo lines above the bars, where the check before printing
-        // wants them.
+        // Room for TOLV-B's two memo lines above the bars, and for the value line below them,
+        // where the check before printing wants them.
         editStoredSetup([](Barcode5Setup& row) {
             row.space3 = 4;
             row.vertical = 16;
+            row.height = 5;
         });
         storeItem({"TOLV-A", "樣本一", "", "", "", "", "", "", 20});
         storeItem({"TOLV-SKIP", "", "", "", "", "", "", "", 9});

@@ -172,7 +172,8 @@ private:
     labeltest::StagedWorld world_;
 };
 
-// The rows of a preflight list as shown: barcode, sheet, cell, problem (UTF-8), one line each.
+// The rows of a preflight list as shown: 錯誤 or 警告, barcode, sheet, cell, problem (UTF-8), one
+// line each.
 inline std::vector<std::string> preflightRows(const PreflightDialog& dialog)
 {
     std::vector<std::string> rows;

@@ -44,11 +44,15 @@ QRectF PageTextInk::lineBox(const TFont& font, const TGmTextObject& text)
 
 QRectF PageTextInk::inkBox(const TFont& font, const TGmTextObject& text)
 {
-    QFontMetricsF& metrics = metricsOf(font);
-    // Relative to the baseline's start; the painter puts the baseline an ascent below the corner.
-    const QRectF ink = metrics.tightBoundingRect(toQString(text.text));
-    if (ink.isEmpty())
+    auto [ink, fresh] = inks_.try_emplace({font, text.text});
+    if (fresh) {
+        QFontMetricsF& metrics = metricsOf(font);
+        // Relative to the baseline's start; the painter puts the baseline an ascent below the corner.
+        ink->second = metrics.tightBoundingRect(toQString(text.text)).translated(0, metrics.ascent());
+    }
+    const QRectF& box = ink->second;
+    if (box.isEmpty())
         return {};
-    return QRectF(text.x + ink.left() * kMmPerPixel, text.y + (metrics.ascent() + ink.top()) * kMmPerPixel,
-                  ink.width() * kMmPerPixel, ink.height() * kMmPerPixel);
+    return QRectF(text.x + box.left() * kMmPerPixel, text.y + box.top() * kMmPerPixel, box.width() * kMmPerPixel,
+                  box.height() * kMmPerPixel);
 }

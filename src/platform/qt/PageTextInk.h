@@ -32,4 +32,5 @@ private:
     std::map<TFont, std::unique_ptr<QFontMetricsF>> metrics_;
     // Labels repeat their fixed texts sheet after sheet.
     std::map<std::pair<TFont, std::string>, double> widths_;
+    std::map<std::pair<TFont, std::string>, QRectF> inks_; // from the corner, in pixels
 };
