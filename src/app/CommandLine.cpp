@@ -32,9 +32,9 @@ PrintOptions parsePrintOptions(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     const QCommandLineOption db("db", {}, "FILE"), items("items", {}, "FILE"), count("count", {}, "N"),
-        printer("printer", {}, "NAME"), pdf("pdf", {}, "FILE"), start("start", {}, "N"),
-        dataFolder(QString::fromLatin1(userDataFolderOption + 2));
-    parser.addOptions({db, items, count, printer, pdf, start, dataFolder});
+        printer("printer", {}, "NAME"), pdf("pdf", {}, "FILE"), start("start", {}, "N"), strict("strict"),
+        check("check"), dataFolder(QString::fromLatin1(userDataFolderOption + 2));
+    parser.addOptions({db, items, count, printer, pdf, start, strict, check, dataFolder});
     for (const char* name : kFilterOptions)
         parser.addOption(QCommandLineOption(name, {}, "TEXT"));
 
@@ -85,6 +85,8 @@ PrintOptions parsePrintOptions(const QStringList& arguments)
     if (given(start, "start"))
         o.start = parser.value(start).toStdString();
     o.userDataFolder = parser.isSet(dataFolder);
+    o.strict = parser.isSet(strict);
+    o.check = parser.isSet(check);
     return o;
 }
 
@@ -155,8 +157,15 @@ std::string helpText()
                               "  --pdf FILE            寫入一個 PDF 檔案 (實際大小), 不送到印表機.\n"
                               "  --start N             第一頁從第 N 格開始 (1 是左上角, 一行一行數), 用完\n"
                               "                        用過一部分的標籤紙; 以後的頁是完整的.\n"
+                              "  --strict              列印前檢查出的警告也停止列印 (預設只有錯誤會停止).\n"
+                              "  --check               只做列印前檢查: 在標準輸出列出每個問題, 不列印.\n"
+                              "\n"
+                              "列印前檢查每一張標籤. 錯誤是掃描不出所打的值 (或印不出來) 的標籤: 條碼讀不出或\n"
+                              "讀成別的值, 條碼的值不能用或被改掉 (例如檢查碼不對), 印到紙張外面; 有錯誤時\n"
+                              "不會印任何東西. 警告是可以掃描但印出來不對勁的標籤: 字串超出標籤, 字串互相重疊,\n"
+                              "字串在條碼上或靜區內; 有警告時照樣列印, 並在標準錯誤輸出列出它們.\n"
                               "\n"
                               "每印完一頁, 標準錯誤輸出一行進度. 結束狀態: 0 已列印; 1 無法列印 (沒有資料庫,\n"
-                              "印表機或要印的項目, 條碼的值不能用, 寫入失敗等; 列印前查出的問題不會印任何東西);\n"
-                              "2 選項錯誤.\n");
+                              "印表機或要印的項目, 列印前檢查出錯誤, 寫入失敗等; 這時不會印任何東西);\n"
+                              "2 選項錯誤. 用 --check 時: 0 沒有問題, 1 有錯誤, 3 只有警告.\n");
 }

@@ -17,6 +17,8 @@ struct PrintOptions {
     std::string pdf;                    // a PDF file instead of a printer
     std::string start;                  // the first cell of the first sheet, checked against the layout
     bool userDataFolder = false;
+    bool strict = false; // warnings of the check before printing stop the run too
+    bool check = false;  // list what the check finds and print nothing
 };
 
 struct CommandLine {
@@ -48,7 +50,9 @@ std::string usageText();
 // The --help text (active code page).
 std::string helpText();
 
-// Exit statuses of `tolvane print`.
+// Exit statuses of `tolvane print`. With --check: 0 nothing found, kExitFailed errors (or no
+// check was possible), kExitWarnings warnings only.
 constexpr int kExitPrinted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitWarnings = 3;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -146,6 +147,24 @@ int printerDpiOf(const PrintTarget& target)
     return printer ? printerDots(printer->printerName()).dpi : 0;
 }
 
+// The resolution a --check reads symbols at: that of the printer the run would go to, when it
+// is there; a printer asked for by name must be.
+int checkDpiOf(const PrintOptions& o, const StoredRun& run)
+{
+    if (!o.pdf.empty())
+        return 0;
+    const std::string name = o.printer ? *o.printer : run.layout.printerName;
+    if (name == codepage::msg(kPdfFileEntry))
+        return 0;
+    if (o.printer)
+        return printerDots(requirePrinter(name)).dpi;
+    try {
+        return printerDots(requirePrinter(name)).dpi;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 // The line that says a sheet is printed.
 void sayPrinted(std::size_t sheet, std::size_t sheets, std::size_t labels, std::FILE* messages)
 {
@@ -156,24 +175,35 @@ void sayPrinted(std::size_t sheet, std::size_t sheets, std::size_t labels, std::
     std::fflush(messages);
 }
 
-// Nobody is there to say 仍要列印: the run prints nothing when the check finds a problem, and
-// the label window, which shows the same list, can print anyway.
-void refuseProblems(const std::vector<PreflightProblem>& problems)
+// The problems, errors first, one indented line each: "  錯誤: 條碼 X, 第 1 頁第 3 格: ...".
+std::string problemLines(const std::vector<PreflightProblem>& problems)
+{
+    std::string text;
+    for (const PreflightProblem& p : errorsFirst(problems))
+        text += "\n  " + codepage::fromUtf8(std::string(preflightSeverityText(p.severity)) + ": ") + preflightLine(p);
+    return text;
+}
+
+// Nobody is there to say 仍要列印: errors (with --strict, warnings too) stop the run before
+// anything is printed, and the label window, which shows the same list, can print anyway.
+// Warnings alone are listed and the run goes on.
+void settleProblems(const std::vector<PreflightProblem>& problems, bool strict, std::FILE* messages)
 {
     if (problems.empty())
         return;
-    std::string text = codepage::msg("列印前檢查出這些問題, 沒有列印任何標籤:");
-    for (const PreflightProblem& p : problems)
-        text += "\n  " + preflightLine(p);
-    refuse(text);
+    if (hasErrors(problems) || strict)
+        refuse(codepage::msg("列印前檢查出這些問題, 沒有列印任何標籤:") + problemLines(problems));
+    std::fprintf(messages, "%s\n",
+                 (codepage::msg("tolvane print: 列印前檢查出這些警告, 照樣列印:") + problemLines(problems)).c_str());
+    std::fflush(messages);
 }
 
 // Every sheet rendered once and checked before anything prints, then pageNo times to the
 // target. A PDF file takes each sheet as it is checked, since it replaces an earlier file only
-// when finished, which a problem never lets happen: a long run holds one sheet at a time. A
-// printer's sheets wait until every one has passed.
+// when finished, which a stopping problem never lets happen: a long run holds one sheet at a
+// time. A printer's sheets wait until every one has passed.
 void printChecked(const LabelLayout& layout, const std::vector<std::vector<LabelText>>& sheets, const UsedCells& used,
-                  PrintTarget& target, std::FILE* messages)
+                  PrintTarget& target, bool strict, std::FILE* messages)
 {
     const auto copies = [&] { return layout.pageNo; };
     const int dpi = printerDpiOf(target);
@@ -185,12 +215,12 @@ void printChecked(const LabelLayout& layout, const std::vector<std::vector<Label
                              static_cast<int>(s) + 1);
             printCopies(target, page, copies);
         }
-        refuseProblems(check.problems());
+        settleProblems(check.problems(), strict, messages);
         for (std::size_t s = 0; s < sheets.size(); ++s)
             sayPrinted(s, sheets.size(), sheets[s].size(), messages);
     } else {
         const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), dpi);
-        refuseProblems(checked.problems());
+        settleProblems(checked.problems(), strict, messages);
         for (std::size_t s = 0; s < checked.size(); ++s) {
             printCopies(target, checked.page(s), copies);
             sayPrinted(s, sheets.size(), sheets[s].size(), messages);
@@ -199,7 +229,33 @@ void printChecked(const LabelLayout& layout, const std::vector<std::vector<Label
     target.finish();
 }
 
-void printRun(const PrintOptions& o, std::FILE* messages)
+// --check: the run's sheets checked one at a time, nothing printed; the problems on standard
+// output, errors first, and the exit status says what was found.
+int checkOnly(const LabelLayout& layout, const std::vector<std::vector<LabelText>>& sheets, const UsedCells& used,
+              int dpi, std::FILE* messages)
+{
+    PreflightCheck check(dpi);
+    TGmPageModel page(qtTextMeasure());
+    for (std::size_t s = 0; s < sheets.size(); ++s)
+        check.checkSheet(page, 0, renderSheet(layout, sheets[s], s == 0 ? used : UsedCells{}, page),
+                         static_cast<int>(s) + 1);
+    const std::vector<PreflightProblem>& problems = check.problems();
+    for (const PreflightProblem& p : errorsFirst(problems))
+        std::printf(
+            "%s\n",
+            (codepage::fromUtf8(std::string(preflightSeverityText(p.severity)) + ": ") + preflightLine(p)).c_str());
+    std::fflush(stdout);
+    const auto errors = std::count_if(problems.begin(), problems.end(),
+                                      [](const PreflightProblem& p) { return p.severity == PreflightSeverity::Error; });
+    std::fprintf(messages, "%s\n",
+                 codepage::fromUtf8("tolvane print: 列印前檢查了 " + std::to_string(sheets.size()) +
+                                    " 頁: " + std::to_string(errors) + " 個錯誤, " +
+                                    std::to_string(static_cast<long>(problems.size()) - errors) + " 個警告.")
+                     .c_str());
+    return errors > 0 ? kExitFailed : problems.empty() ? kExitPrinted : kExitWarnings;
+}
+
+int printRun(const PrintOptions& o, std::FILE* messages)
 {
     if (o.userDataFolder && !enterFolder(userDataFolder()))
         refuse(codepage::msg("無法使用資料夾: ") + shown(userDataFolder()));
@@ -224,6 +280,10 @@ void printRun(const PrintOptions& o, std::FILE* messages)
     }
     if (labelCount(items) == 0)
         refuse(codepage::msg("沒有要列印的標籤: 沒有符合的項目, 或它們的列印數量都是 0."));
+    const auto sheets = pageLabels(items, perSheet, perSheet - used.countWithin(perSheet));
+    // Values the symbology refuses are among the problems listed by cell.
+    if (o.check)
+        return checkOnly(layout, sheets, used, checkDpiOf(o, run), messages);
     std::unique_ptr<PrintTarget> target = targetOf(o, run);
 
     if (const std::vector<std::string> problems = labelProblems(layout, items); !problems.empty()) {
@@ -233,7 +293,8 @@ void printRun(const PrintOptions& o, std::FILE* messages)
         refuse(text);
     }
 
-    printChecked(layout, pageLabels(items, perSheet, perSheet - used.countWithin(perSheet)), used, *target, messages);
+    printChecked(layout, sheets, used, *target, o.strict, messages);
+    return kExitPrinted;
 }
 
 } // namespace
@@ -255,8 +316,7 @@ int printWithoutWindows(int argc, char** argv, const PrintOptions& options)
 int runPrintCommand(const PrintOptions& options, std::FILE* messages)
 {
     try {
-        printRun(options, messages);
-        return kExitPrinted;
+        return printRun(options, messages);
     } catch (const std::exception& e) {
         std::fprintf(messages, "tolvane print: %s\n", e.what());
     }

@@ -316,11 +316,12 @@ TEST(PrintCommand, AnItemFileThatIsNoRegularFileIsRefusedAtOnce)
     }
 }
 
-// The check before printing, made from the shell: a string over the bars of the label that
-// starts on cell 5 of a half-used sheet is listed by its barcode and the cell it would land
-// in, and nothing is printed.
-TEST(PrintCommand, ALayoutProblemIsListedByCellAndNothingPrints)
+// The check before printing, made from the shell. A string over the bars that still scans is
+// a warning: the label prints, the warning goes to stderr by the cell it lands in, and zbarimg
+// reads the label; --strict refuses the run and --check only lists the warning (exit 3).
+TEST(PrintCommand, AWarningIsListedAndPrintedUnlessStrict)
 {
+    REQUIRE_TOOLS("pdftoppm", "zbarimg");
     LabelFolder folder;
     folder.editLayout([](Barcode5Setup& row) {
         row.string1H = 12;
@@ -328,12 +329,78 @@ TEST(PrintCommand, ALayoutProblemIsListedByCellAndNothingPrints)
         row.printString = true;
     });
     folder.addItem("TOLV-A", "特價", 1);
+    const std::string warning = "警告: 條碼 TOLV-A, 第 1 頁第 5 格: 字串「特價」蓋住條碼.\n";
+
+    const auto printed = folder.print("--start 5 --pdf out.pdf");
+    EXPECT_EQ(printed.exitCode, 0);
+    EXPECT_EQ(printed.output,
+              "tolvane print: 列印前檢查出這些警告, 照樣列印:\n  " + warning + "第 1 頁 (共 1 頁): 1 張標籤\n");
+    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 1, SheetGeometry{}), sheet({"TOLV-A"}, 4));
+
     testsupport::writeFile(folder.file("out.pdf"), "an earlier file");
-    const auto refused = folder.print("--start 5 --pdf out.pdf");
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.output, "tolvane print: 列印前檢查出這些問題, 沒有列印任何標籤:\n"
-                              "  條碼 TOLV-A, 第 1 頁第 5 格: 字串「特價」蓋住條碼.\n");
+    const auto strict = folder.print("--strict --start 5 --pdf out.pdf");
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_EQ(strict.output, "tolvane print: 列印前檢查出這些問題, 沒有列印任何標籤:\n  " + warning);
+    const auto check = folder.print("--check --start 5 --pdf out.pdf");
+    EXPECT_EQ(check.exitCode, 3);
+    EXPECT_EQ(check.output, warning + "tolvane print: 列印前檢查了 1 頁: 0 個錯誤, 1 個警告.\n");
     EXPECT_EQ(testsupport::readFile(folder.file("out.pdf")), "an earlier file");
+}
+
+// Mistyped EAN-13 values are errors: a wrong check digit and a digit too many would print
+// as another product's code. Nothing prints; --check lists them (exit 1), and a clean run
+// checks clean (exit 0) without a printer; neither writes a file.
+TEST(PrintCommand, AValueTheSymbolWouldChangeIsAnErrorAndNothingPrints)
+{
+    LabelFolder folder;
+    folder.editLayout([](Barcode5Setup& row) { row.code = 5; });
+    for (const char* value : {"4710088410139", "4710088410130", "471008841013", "47100884101399"})
+        folder.addItem(value, "", 1);
+    const std::string errors = "錯誤: 條碼 4710088410130, 第 1 頁第 2 格: 檢查碼應為 9, 不是 0, 條碼會印成 "
+                               "4710088410139.\n"
+                               "錯誤: 條碼 47100884101399, 第 1 頁第 4 格: 多出的數字「9」不會印在條碼裡, 條碼會印成 "
+                               "4710088410139.\n";
+    const auto check = folder.print("--check");
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.output, errors + "tolvane print: 列印前檢查了 1 頁: 2 個錯誤, 0 個警告.\n");
+
+    const auto refused = folder.print("--pdf out.pdf");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "tolvane print: 列印前檢查出這些問題, 沒有列印任何標籤:\n  " +
+                                  errors.substr(0, errors.find('\n') + 1) + "  " +
+                                  errors.substr(errors.find('\n') + 1));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
+
+    testsupport::writeFile(folder.file("clean.csv"), "條碼,,,,,,,列印數量\n4710088410139,,,,,,,3\n");
+    const auto clean = folder.print("--check --items clean.csv");
+    EXPECT_EQ(clean.exitCode, 0) << clean.output;
+    EXPECT_EQ(clean.output, "tolvane print: 列印前檢查了 1 頁: 0 個錯誤, 0 個警告.\n");
+}
+
+// A barcode of 32,767 characters is ninety metres of bars: refused from its computed width,
+// before any picture of it is made, at about the memory of a one-label run (GNU time).
+TEST(PrintCommand, ASymbolWiderThanThePageIsRefusedWithoutItsPicture)
+{
+    if (!std::filesystem::exists("/usr/bin/time"))
+        MISSING_TOOL("GNU time (/usr/bin/time)");
+    LabelFolder one, huge;
+    one.addItem("TOLV-A", "", 1);
+    huge.addItem(std::string(32767, 'A'), "", 1);
+    const auto peakKb = [](const LabelFolder& folder, const std::string& args, int exitCode) {
+        const auto run = folder.print(args, "/usr/bin/time -f %M -o peak-kB");
+        EXPECT_EQ(run.exitCode, exitCode) << args << "\n" << run.output.substr(0, 300);
+        // The last line; a status other than 0 is reported on a line before it.
+        std::string report = testsupport::readFile(folder.file("peak-kB"));
+        report.erase(report.find_last_not_of('\n') + 1);
+        return std::stol(report.substr(report.find_last_of('\n') + 1));
+    };
+    const long base = peakKb(one, "--check", 0);
+    EXPECT_LT(peakKb(huge, "--check", 1) - base, 100 * 1024);
+    EXPECT_LT(peakKb(huge, "--pdf out.pdf", 1) - base, 100 * 1024);
+    const auto check = huge.print("--check");
+    EXPECT_NE(check.output.find("第 1 頁第 1 格: 條碼寬 "), std::string::npos) << check.output.substr(0, 300);
+    EXPECT_NE(check.output.find(" mm, 比紙張的寬度 210.0 mm 還寬, 無法列印."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(huge.file("out.pdf")));
 }
 
 // True once some process holds a lock on the file (a copy of the program counting itself as
