@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Smoke.h"
 #include "barcode/Barcode.h"
 
 #ifdef TOLVANE_HAVE_ZINT

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "Smoke.h"
 #include "labels/Barcode5Setup.h"
 
 namespace benchrows {
@@ -90,12 +91,10 @@ inline void useSheet(Barcode5Setup& row, const BenchSheet& sheet)
     row.height = static_cast<std::int16_t>(sheet.height);
     row.horizontal = sheet.horizontal;
     row.vertical = sheet.vertical;
-    double Barcode5Setup::*const xs[6] = {&Barcode5Setup::string1H, &Barcode5Setup::string2H,
-                                          &Barcode5Setup::string3H, &Barcode5Setup::string4H,
-                                          &Barcode5Setup::string5H, &Barcode5Setup::string6H};
-    double Barcode5Setup::*const ys[6] = {&Barcode5Setup::string1V, &Barcode5Setup::string2V,
-                                          &Barcode5Setup::string3V, &Barcode5Setup::string4V,
-                                          &Barcode5Setup::string5V, &Barcode5Setup::string6V};
+    double Barcode5Setup::*const xs[6] = {&Barcode5Setup::string1H, &Barcode5Setup::string2H, &Barcode5Setup::string3H,
+                                          &Barcode5Setup::string4H, &Barcode5Setup::string5H, &Barcode5Setup::string6H};
+    double Barcode5Setup::*const ys[6] = {&Barcode5Setup::string1V, &Barcode5Setup::string2V, &Barcode5Setup::string3V,
+                                          &Barcode5Setup::string4V, &Barcode5Setup::string5V, &Barcode5Setup::string6V};
     for (int i = 0; i < 6; ++i) {
         row.*xs[i] = sheet.stringX[i];
         row.*ys[i] = sheet.stringY[i];
@@ -146,13 +145,11 @@ inline int runBenchmarks(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = benchsmoke::runAll(argc, argv);
     fs::current_path(fs::temp_directory_path());
     std::error_code ec;
     fs::remove_all(scratch(), ec);
-    return 0;
+    return status;
 }
 
 } // namespace benchrows

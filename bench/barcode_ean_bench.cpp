@@ -51,4 +51,4 @@ BENCHMARK(BM_Zint_UPCA)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsmoke::runAll(argc, argv); }

@@ -59,4 +59,4 @@ BENCHMARK(BM_Zint_Code39)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsmoke::runAll(argc, argv); }

@@ -148,7 +148,7 @@ void tolvanePrintToPdf(benchmark::State& state, bool qr)
         state.SkipWithError("GNU time is not installed (scripts/setup-deps.sh bench)");
         return;
     }
-    const int labels = static_cast<int>(state.range(0));
+    const int labels = benchsmoke::jobSize(state.range(0), 30);
     const fs::path folder = databaseFolder(labels, qr);
     double peak = 0;
     for (auto _ : state) {
@@ -168,7 +168,7 @@ void glabelsBatchToPdf(benchmark::State& state, bool qr)
         state.SkipWithError("glabels-3-batch or GNU time is not installed (scripts/setup-deps.sh bench)");
         return;
     }
-    const int labels = static_cast<int>(state.range(0));
+    const int labels = benchsmoke::jobSize(state.range(0), 30);
     const fs::path dir = scratch() / ((qr ? "glabels-qr-" : "glabels-") + std::to_string(labels));
     fs::create_directories(dir);
     writeGlabelsJob(dir, labels, qr ? kQrSheet : kCode128Sheet);

@@ -1,11 +1,13 @@
 // The item list's refresh reads every selected record through a view-only cursor and
 // copies each field into a text. Measured against the floor: a bare SQLite SELECT of the
 // same rows into the same texts on a second connection.
+#include "Smoke.h"
 #include "db/Record.h"
 #include "db/quarnBuffer.h"
 #include "db/quarnDatabase.h"
 
 #include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sqlite3.h>
@@ -15,7 +17,8 @@
 
 namespace {
 
-constexpr int kItems = 100000;
+// 100,000 items; a smoke run's 2,000 show that it runs.
+int itemCount() { return benchsmoke::jobSize(100000, 2000); }
 
 struct Store {
     std::string dir;
@@ -30,7 +33,7 @@ struct Store {
         if (!db.open("Tolvane"))
             std::abort();
         quarnBuffer buf;
-        for (int i = 0; i < kItems; ++i) {
+        for (int i = 0; i < itemCount(); ++i) {
             buf.reset();
             Record r;
             std::string n = std::to_string(i);
@@ -135,4 +138,4 @@ BENCHMARK(BM_CursorSelectSubstring)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSelectPrefixOrdered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorSelectPrefixOrdered)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsmoke::runAll(argc, argv); }

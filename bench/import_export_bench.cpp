@@ -4,6 +4,7 @@
 // 65,535 items, so the .xls runs use that many rows; the CSV and .xlsx runs 100,000.
 // Two .xlsx files are read: our export's (inline strings) and one with a shared string
 // table, as Excel saves; the .ods is written as LibreOffice Calc saves one.
+#include "Smoke.h"
 #include "db/Record.h"
 #include "db/quarnDatabase.h"
 #include "items/ItemFiles.h"
@@ -12,6 +13,7 @@
 #include "platform/StringGrid.h"
 
 #include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +26,10 @@
 
 namespace {
 
-constexpr int kCsvItems = 100000;
-constexpr int kXlsItems = 65535; // one worksheet of an .xls
-constexpr int kXlsxItems = 100000;
+// A smoke run's 2,000 rows show that each runs.
+int csvItems() { return benchsmoke::jobSize(100000, 2000); }
+int xlsItems() { return benchsmoke::jobSize(65535, 2000); } // one worksheet of an .xls
+int xlsxItems() { return benchsmoke::jobSize(100000, 2000); }
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -94,9 +97,9 @@ struct Setup {
     quarnDatabase db{dbAllAccess, 1048576, 4194304, 65536, 1};
     sqlite3* engineFile = nullptr; // a second connection to empty the table between runs
     sqlite3* bare = nullptr;
-    Rows csvRows = itemRows(kCsvItems);
-    Rows xlsRows = itemRows(kXlsItems);
-    Rows xlsxRows = itemRows(kXlsxItems);
+    Rows csvRows = itemRows(csvItems());
+    Rows xlsRows = itemRows(xlsItems());
+    Rows xlsxRows = itemRows(xlsxItems());
     std::string csvFile, xlsFile, xlsxFile, sharedStringsFile, odsFile;
 
     Setup()
@@ -269,4 +272,4 @@ BENCHMARK(BM_ExportXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsmoke::runAll(argc, argv); }

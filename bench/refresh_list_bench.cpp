@@ -1,6 +1,7 @@
 // The item list refresh over 100,000 items (the main window's refreshList: query, walk,
 // grid rows, commit, status panels), unfiltered and with a substring filter, against
 // the floor: a bare SQLite SELECT of the same rows into strings on the same file.
+#include "Smoke.h"
 #include "app/TMainForm.h"
 #include "db/Record.h"
 #include "db/quarnDatabase.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr int kItems = 100000;
+// 100,000 items; a smoke run's 2,000 show that it runs.
+int itemCount() { return benchsmoke::jobSize(100000, 2000); }
 const char* const kFilter = "12"; // in string1: about one item in twelve
 
 TMainForm* form = nullptr;
@@ -27,7 +29,7 @@ std::string databaseFile;
 void fillDatabase()
 {
     std::vector<std::string> texts(8);
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < itemCount(); ++i) {
         const std::string n = std::to_string(i);
         texts = {"4710088" + std::string(6 - std::min<size_t>(6, n.size()), '0') + n,
                  "Item " + n,
@@ -75,7 +77,7 @@ void BareSelect(benchmark::State& state, const char* filter)
     size_t rows = 0;
     for (auto _ : state) {
         std::vector<std::string> cells;
-        cells.reserve(9 * static_cast<size_t>(kItems + 1));
+        cells.reserve(9 * static_cast<size_t>(itemCount() + 1));
         if (*filter)
             sqlite3_bind_text(stmt, 1, filter, -1, SQLITE_STATIC);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -102,6 +104,7 @@ BENCHMARK_CAPTURE(BareSelect, substring, kFilter)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
+    benchsmoke::readSmokeOption(argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const std::filesystem::path dir =
@@ -117,10 +120,8 @@ int main(int argc, char** argv)
     TMainForm mainForm;
     form = &mainForm;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = benchsmoke::runAll(argc, argv);
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
-    return 0;
+    return status;
 }

@@ -113,7 +113,7 @@ JobSink pdfPerJob(const fs::path& folder, int& jobs)
 void BM_TolvanePrintRunToPdf(benchmark::State& state)
 {
     openDatabase();
-    const int labels = static_cast<int>(state.range(0));
+    const int labels = benchsmoke::jobSize(state.range(0), 30);
     const fs::path out = scratch() / "jobs";
     int jobs = 0;
     JobSink sink = pdfPerJob(out, jobs);
@@ -143,7 +143,7 @@ BENCHMARK(BM_TolvanePrintRunToPdf)
 void runToOnePdf(benchmark::State& state, const std::string& barcodePrefix)
 {
     openDatabase();
-    const int labels = static_cast<int>(state.range(0));
+    const int labels = benchsmoke::jobSize(state.range(0), 30);
     const fs::path out = scratch() / "run.pdf";
     int jobs = 0;
     const double before = peakRssMb();
@@ -177,7 +177,7 @@ BENCHMARK(BM_TolvanePrintRunToOnePdf)
 void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
 {
     openDatabase();
-    const int labels = static_cast<int>(state.range(0));
+    const int labels = benchsmoke::jobSize(state.range(0), 30);
     int jobs = 0;
     JobSink sink([&](const TGmPageModel&) { ++jobs; });
     for (auto _ : state) {
@@ -205,7 +205,7 @@ LabelLayout storedLayout()
 void BM_RunWithoutCheck(benchmark::State& state)
 {
     const LabelLayout layout = storedLayout();
-    const int labels = static_cast<int>(state.range(0));
+    const int labels = benchsmoke::jobSize(state.range(0), 30);
     const fs::path out = scratch() / "unchecked";
     int jobs = 0;
     JobSink sink = pdfPerJob(out, jobs);
@@ -228,7 +228,7 @@ BENCHMARK(BM_RunWithoutCheck)->Arg(3000)->Unit(benchmark::kMillisecond)->UseReal
 void BM_PreflightOfTheRun(benchmark::State& state)
 {
     const LabelLayout layout = storedLayout();
-    const int labels = static_cast<int>(state.range(0));
+    const int labels = benchsmoke::jobSize(state.range(0), 30);
     const int dpi = static_cast<int>(state.range(1));
     std::vector<std::unique_ptr<TGmPageModel>> pages;
     std::vector<RenderedSheet> sheets;
