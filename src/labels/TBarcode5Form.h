@@ -99,7 +99,8 @@ public:
     const TGmPageModel& previewModel() const;
     // The printer list and what goes with the chosen printer.
     const PrinterChoice& printers() const { return printers_; }
-    // The setting wizard over the sheet fields (WizardCommand.cpp).
+    // The setting wizard over the sheet fields (WizardCommand.cpp); afterwards the strings
+    // its cells leave outside the first label are named in a message.
     void settingButtonClick();
     // Shows the module and magnification the chosen printer will print (ModuleInfoCommand.cpp).
     void updateModuleInfo();
@@ -144,6 +145,7 @@ private:
     void showCalibration();
     PageCalibration chosenCalibration();
     void markUsedCells();
+    void nameStringsOutside();
 
     std::unique_ptr<Ui::TBarcode5Form> ui;
     std::optional<std::vector<LabelText>> sheetLabels_;

@@ -14,6 +14,7 @@
 #include "platform/qt/FontChoiceDialog.h"
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/HelpPage.h"
+#include "platform/qt/PagePainter.h"
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 #include "support/DatabaseInFolder.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QPainter>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -180,6 +182,42 @@ void editEverything(TBarcode5Form& w)
 
 } // namespace
 
+// A new database's first layout puts string 3's lines 4 mm apart: a two-line string 3 prints
+// as two lines of ink with paper between them, measured on the page painted at 600 dpi.
+TEST_F(LabelWindowTest, ANewDatabasesTwoLineString3PrintsReadable)
+{
+    TBarcode5Form w;
+    obtainSetup(w);
+    EXPECT_EQ(text(control<QLineEdit>(w, "space3")), "4");
+    control<QPlainTextEdit>(w, "string3")->setPlainText(QString::fromUtf8("售價: $120\n特價: $99"));
+    control<QCheckBox>(w, "printBarcode")->setChecked(false); // the bars start at string 3's second line
+    w.refreshClick();
+    constexpr double kDotsPerMm = 600 / 25.4;
+    const RenderedCell& cell = w.renderedSheet().cells.front();
+    // Of the first cell, the band of string 3 alone: from its offset to the bars.
+    const QRect band(static_cast<int>((cell.x + 5) * kDotsPerMm), static_cast<int>((cell.y + 8) * kDotsPerMm),
+                     static_cast<int>(40 * kDotsPerMm), static_cast<int>(4 * kDotsPerMm * 2));
+    QImage page(static_cast<int>(210 * kDotsPerMm), static_cast<int>(60 * kDotsPerMm), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        paintPage(painter, w.previewModel(), 0, kDotsPerMm);
+    }
+    // Runs of rows with ink in the band: one a line.
+    std::vector<std::pair<int, int>> runs;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        bool inked = false;
+        for (int x = band.left(); x <= band.right() && !inked; ++x)
+            inked = qGray(page.pixel(x, y)) < 128;
+        if (inked && (runs.empty() || runs.back().second != y - 1))
+            runs.emplace_back(y, y);
+        else if (inked)
+            runs.back().second = y;
+    }
+    ASSERT_EQ(runs.size(), 2u) << "string 3's lines touch";
+    EXPECT_GT(runs[1].first - runs[0].second, static_cast<int>(0.3 * kDotsPerMm));
+}
+
 TEST_F(LabelWindowTest, NewDatabaseCreatesTheRowFromTheWindowsInitialValues)
 {
     {
@@ -212,7 +250,7 @@ TEST_F(LabelWindowTest, NewDatabaseCreatesTheRowFromTheWindowsInitialValues)
         stored("barcode, barcodeColor, height, code, display, horizontal, vertical, pageSize, pageHeight, pageWidth, "
                "pageNo, top, left, right, bottom, cellHeight, cellWidth, col, row, printBarcode, printString, "
                "printer, space3, printerName"),
-        "QUARN-|-2147483640|10|0|1|5.0|12.0|1|297.0|210.0|1|15.15|10.0|10.0|15.15|26.7|63.33|3|10|1|1|1|1.0|Labels\n");
+        "QUARN-|-2147483640|10|0|1|5.0|12.0|1|297.0|210.0|1|15.15|10.0|10.0|15.15|26.7|63.33|3|10|1|1|1|4.0|Labels\n");
     EXPECT_EQ(
         stored("string1H, string1V, string2H, string2V, string3H, string3V, string4H, string4V, string5H, string5V, "
                "string6H, string6V"),

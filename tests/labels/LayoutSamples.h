@@ -23,7 +23,7 @@ inline LabelLayout initialLayout()
     const double offsets[6][2] = {{5, 0}, {5, 4}, {5, 8}, {50, 4}, {50, 8}, {50, 12}};
     for (int i = 0; i < 6; ++i)
         l.strings[i] = {offsets[i][0], offsets[i][1], initialTextFont(i + 1)};
-    l.space3 = 1;
+    l.space3 = 1; // as databases stored before new layouts took 4 mm
     l.pageSize = 1;
     l.pageHeight = 297;
     l.pageWidth = 210;

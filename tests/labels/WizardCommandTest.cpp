@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CodePage.h"
 #include "platform/qt/PreviewWidget.h"
 #include "support/Controls.h"
+#include "support/StagedWorld.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +92,9 @@ TEST(WizardCommand, CopiesTheSheetInAndOpensOnThePaperStep)
 
 TEST(WizardCommand, FinishCopiesBackAndRedrawsThePreview)
 {
+    labeltest::StagedWorld world;
+    std::vector<std::string> messages;
+    world.messages = [&](const std::string& text) { messages.push_back(codepage::toUtf8(text)); };
     TBarcode5Form window;
     smallSheet(window);
     window.refreshClick();
@@ -122,6 +127,14 @@ TEST(WizardCommand, FinishCopiesBackAndRedrawsThePreview)
         windowField(typed, name)->setText(windowField(window, name)->text());
     typed.refreshClick();
     EXPECT_EQ(previewImage(typed), after);
+    // Strings 4 to 6 keep their 50 mm and reach past the new cells: named, not moved.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("設定精靈沒有移動字串. 在 63.33 × 53.34 mm 的標籤格中, 這些字串超出標籤, 請調整它們的"
+                                "橫距或直距:\n字串「DESCRIPTION FOUR」超出標籤: 右邊 ",
+                                0),
+              0u)
+        << messages[0];
+    EXPECT_NE(messages[0].find("\n字串「DESCRIPTION SIX」超出標籤: 右邊 "), std::string::npos) << messages[0];
 }
 
 TEST(WizardCommand, CancelOrCloseOnTheCellStepLeavesTheWindowUntouched)
