@@ -76,13 +76,15 @@ struct BenchSheet {
     double stringX[6], stringY[6];
     const char* glabelsSymbol;
     std::string barcodePrefix;
+    bool valueLine = true; // the value printed under the symbol
 };
 
 // Code 128 under strings 1 to 3, strings 4 and 5 beside it; string 6 above them (where a new
 // window puts it, beside the bars, this run's long texts reach into the next cell's symbol).
 inline const BenchSheet kCode128Sheet{0, 10, 5, 12, {5, 5, 5, 50, 50, 50}, {0, 4, 8, 4, 8, 0}, kGlabelsCode128, ""};
-// A 15 mm QR code right of the six strings, which all stand at the left.
-inline const BenchSheet kQrSheet{8, 15, 44, 5, {5, 5, 5, 5, 5, 5}, {0, 4, 8, 12, 16, 20}, kGlabelsQr, kQrPrefix};
+// A 15 mm QR code right of the six strings, which all stand at the left. Its value, a web
+// address longer than the label, is not printed under it (gLabels' QR shows none either).
+inline const BenchSheet kQrSheet{8, 15, 44, 5, {5, 5, 5, 5, 5, 5}, {0, 4, 8, 12, 16, 20}, kGlabelsQr, kQrPrefix, false};
 
 // The stored layout laid out as `sheet`.
 inline void useSheet(Barcode5Setup& row, const BenchSheet& sheet)
@@ -91,6 +93,7 @@ inline void useSheet(Barcode5Setup& row, const BenchSheet& sheet)
     row.height = static_cast<std::int16_t>(sheet.height);
     row.horizontal = sheet.horizontal;
     row.vertical = sheet.vertical;
+    row.display = sheet.valueLine;
     double Barcode5Setup::*const xs[6] = {&Barcode5Setup::string1H, &Barcode5Setup::string2H, &Barcode5Setup::string3H,
                                           &Barcode5Setup::string4H, &Barcode5Setup::string5H, &Barcode5Setup::string6H};
     double Barcode5Setup::*const ys[6] = {&Barcode5Setup::string1V, &Barcode5Setup::string2V, &Barcode5Setup::string3V,

@@ -352,8 +352,10 @@ void findTextsOverTexts(const std::vector<PlacedText>& texts, const Report& repo
         for (std::size_t j = i + 1; j < byTop.size() && byTop[j]->ink.top < byTop[i]->ink.bottom - kSlackMm; ++j) {
             const PlacedText& a = byTop[i]->object < byTop[j]->object ? *byTop[i] : *byTop[j];
             const PlacedText& b = &a == byTop[i] ? *byTop[j] : *byTop[i];
-            if (a.ink.overlaps(b.ink))
-                report(*a.cell, PreflightKind::TextOverText, kWarning, named(a) + "和" + named(b) + "重疊.");
+            if (!a.ink.overlaps(b.ink))
+                continue;
+            const std::string other = b.cell == a.cell ? "" : "第 " + std::to_string(b.cell->index + 1) + " 格的";
+            report(*a.cell, PreflightKind::TextOverText, kWarning, named(a) + "和" + other + named(b) + "重疊.");
         }
 }
 
