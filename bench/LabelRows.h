@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "Smoke.h"
@@ -147,7 +148,10 @@ inline int runBenchmarks(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // One application object: a benchmark that needs one before this may make its own.
+    std::optional<QApplication> app;
+    if (!QApplication::instance())
+        app.emplace(argc, argv);
     const int status = benchsmoke::runAll(argc, argv);
     fs::current_path(fs::temp_directory_path());
     std::error_code ec;

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,6 +26,7 @@
 #include "db/quarnDatabase.h"
 #include "labels/Barcode5Setup.h"
 #include "labels/Preflight.h"
+#include "labels/PreflightDialog.h"
 #include "labels/PrintJob.h"
 #include "labels/PrintRun.h"
 #include "labels/PrintSelection.h"
@@ -113,7 +115,7 @@ JobSink pdfPerJob(const fs::path& folder, int& jobs)
 void BM_TolvanePrintRunToPdf(benchmark::State& state)
 {
     openDatabase();
-    const int labels = benchsmoke::jobSize(state.range(0), 30);
+    const int labels = benchsmoke::jobSize(state.range(0), 60); // two sheets: one alone opens the preview
     const fs::path out = scratch() / "jobs";
     int jobs = 0;
     JobSink sink = pdfPerJob(out, jobs);
@@ -143,7 +145,7 @@ BENCHMARK(BM_TolvanePrintRunToPdf)
 void runToOnePdf(benchmark::State& state, const std::string& barcodePrefix)
 {
     openDatabase();
-    const int labels = benchsmoke::jobSize(state.range(0), 30);
+    const int labels = benchsmoke::jobSize(state.range(0), 60); // two sheets: one alone opens the preview
     const fs::path out = scratch() / "run.pdf";
     int jobs = 0;
     const double before = peakRssMb();
@@ -177,7 +179,7 @@ BENCHMARK(BM_TolvanePrintRunToOnePdf)
 void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
 {
     openDatabase();
-    const int labels = benchsmoke::jobSize(state.range(0), 30);
+    const int labels = benchsmoke::jobSize(state.range(0), 60); // two sheets: one alone opens the preview
     int jobs = 0;
     JobSink sink([&](const TGmPageModel&) { ++jobs; });
     for (auto _ : state) {
@@ -205,7 +207,7 @@ LabelLayout storedLayout()
 void BM_RunWithoutCheck(benchmark::State& state)
 {
     const LabelLayout layout = storedLayout();
-    const int labels = benchsmoke::jobSize(state.range(0), 30);
+    const int labels = benchsmoke::jobSize(state.range(0), 60); // two sheets: one alone opens the preview
     const fs::path out = scratch() / "unchecked";
     int jobs = 0;
     JobSink sink = pdfPerJob(out, jobs);
@@ -228,7 +230,7 @@ BENCHMARK(BM_RunWithoutCheck)->Arg(3000)->Unit(benchmark::kMillisecond)->UseReal
 void BM_PreflightOfTheRun(benchmark::State& state)
 {
     const LabelLayout layout = storedLayout();
-    const int labels = benchsmoke::jobSize(state.range(0), 30);
+    const int labels = benchsmoke::jobSize(state.range(0), 60); // two sheets: one alone opens the preview
     const int dpi = static_cast<int>(state.range(1));
     std::vector<std::unique_ptr<TGmPageModel>> pages;
     std::vector<RenderedSheet> sheets;
@@ -272,6 +274,30 @@ void BM_TolvaneQrRunToOnePdf(benchmark::State& state)
 }
 BENCHMARK(BM_TolvaneQrRunToOnePdf)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The check before printing lists the run's warnings (strings 4 to 6 reach past their labels)
+// and waits for a choice: 仍要列印, as a user printing the sheet anyway answers it.
+class PrintAnyway {
+public:
+    PrintAnyway()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<PreflightDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        timer_.start(20);
+    }
+
+private:
+    QTimer timer_;
+};
+
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    PrintAnyway answer;
+    return runBenchmarks(argc, argv);
+}
