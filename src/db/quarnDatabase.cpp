@@ -27,7 +27,10 @@ bool quarnDatabase::open(const char* name, const char* fileName, long waitLockTi
                          ec.message().c_str());
             return false;
         }
-        if (!drivetype::allowsDatabase(drivetype::probe(here.string())))
+        // The folder holds the file, unless the database is on a server: then only the help
+        // pages, which may lie anywhere.
+        const bool server = dbIsServerLocation(fileName ? fileName : "");
+        if (!server && !drivetype::allowsDatabase(drivetype::probe(here.string())))
             return false;
         rootPath = here.string();
         while (rootPath.size() > 1 && rootPath.back() == '/')

@@ -2,13 +2,13 @@
 // "and", an optional ordering, wildcards and quotes typed by the user.
 #include "DbFixture.h"
 
-#include "db/dbEngineImpl.h"
+#include "db/dbSqliteStore.h"
 #include "platform/CodePage.h"
 #include "support/PinnedCodePage.h"
 
 using Barcodes = std::vector<std::string>;
 
-TEST_F(DbTest, QueryTextsSelectTheMatchingItemsInOrder)
+TEST_P(DbTest, QueryTextsSelectTheMatchingItemsInOrder)
 {
     add("A100", "zeta", "深紅色");
     add("A105", "alpha", "紅");
@@ -39,7 +39,7 @@ TEST_F(DbTest, QueryTextsSelectTheMatchingItemsInOrder)
         EXPECT_EQ(barcodes(c.query), c.expected) << c.query;
 }
 
-TEST_F(DbTest, TextsThatDoNotCompileSelectNothingAndHarmNothing)
+TEST_P(DbTest, TextsThatDoNotCompileSelectNothingAndHarmNothing)
 {
     add("A1");
     add("x");
@@ -66,7 +66,7 @@ TEST_F(DbTest, TextsThatDoNotCompileSelectNothingAndHarmNothing)
     EXPECT_EQ(barcodes(""), (Barcodes{"A1", "x"}));
 }
 
-TEST_F(DbTest, Big5TextsMatchAndSortByBytes)
+TEST_P(EmbeddedDbTest, Big5TextsMatchAndSortByBytes)
 {
     testsupport::PinnedCodePage big5("BIG5");
     std::string ni = codepage::fromUtf8("你");   // A7 41: the second byte is 'A'
@@ -91,7 +91,7 @@ TEST_F(DbTest, Big5TextsMatchAndSortByBytes)
         EXPECT_EQ(barcodes(c.query.c_str()), c.expected) << c.query;
 }
 
-TEST_F(DbTest, DuplicateBarcodesAreKeptAndRemovedIndependently)
+TEST_P(DbTest, DuplicateBarcodesAreKeptAndRemovedIndependently)
 {
     oid_t first = add("SAME", "one");
     oid_t second = add("SAME", "two");
@@ -113,7 +113,7 @@ TEST_F(DbTest, DuplicateBarcodesAreKeptAndRemovedIndependently)
 // Nesting the way a pasted or typed text can: parentheses and "not", alone and mixed with
 // "and"/"or" at every level. Up to the bound such a text selects what it says; past it (far
 // past: the parser's own stack, or SQLite's) it selects nothing, quietly.
-TEST_F(DbTest, DeeplyNestedTextsSelectWithinTheBoundAndNothingPastIt)
+TEST_P(DbTest, DeeplyNestedTextsSelectWithinTheBoundAndNothingPastIt)
 {
     add("A1", "x");
     add("B2", "y");
@@ -158,19 +158,16 @@ TEST_F(DbTest, DeeplyNestedTextsSelectWithinTheBoundAndNothingPastIt)
         EXPECT_LT(reported.size(), 400u) << "the report cuts long texts";
     }
     // Nothing was left open: another connection can write at once.
-    EXPECT_EQ(testsupport::runCommand("sqlite3 '" + dir_.file("Tolvane.mem") +
-                                      "' \"insert into Record (barcode) values ('C3')\" 2>&1")
-                  .output,
-              "");
+    EXPECT_EQ(outside("insert into \"Record\" (barcode) values ('C3')"), "");
     EXPECT_EQ(barcodes(""), (Barcodes{"A1", "B2", "C3"}));
 }
 
 // Should SQLite refuse a statement for its own limits (lowered here on the connection), the
 // text selects nothing like any other that does not compile.
-TEST_F(DbTest, TextsSqliteRefusesSelectNothingQuietly)
+TEST_P(EmbeddedDbTest, TextsSqliteRefusesSelectNothingQuietly)
 {
     add("A1");
-    sqlite3* conn = db_->impl()->conn;
+    sqlite3* conn = static_cast<dbSqliteStore&>(*db_->impl()->store).connection();
     const int depth = sqlite3_limit(conn, SQLITE_LIMIT_EXPR_DEPTH, 4);
     const int length = sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, 1000);
     const std::string refused[] = {
@@ -190,3 +187,6 @@ TEST_F(DbTest, TextsSqliteRefusesSelectNothingQuietly)
     sqlite3_limit(conn, SQLITE_LIMIT_EXPR_DEPTH, depth);
     sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, length);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, DbTest, testing::Values(StoreKind::embedded, StoreKind::server), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, EmbeddedDbTest, testing::Values(StoreKind::embedded), storeName);
