@@ -109,14 +109,16 @@ int insertItemRows(const StringGrid& eGrid, const std::function<void(const std::
     return inserted;
 }
 
-void fillExportGrid(const std::vector<std::vector<std::string>>& shownCells, StringGrid& eGrid)
+void fillExportGrid(const ShownList& shown, StringGrid& eGrid)
 {
     eGrid.setRowCount(0);
     eGrid.setColCount(kSheetColumns + 1);
-    eGrid.setRowCount(static_cast<int>(shownCells.size()));
-    for (std::size_t r = 0; r < shownCells.size(); ++r)
-        for (std::size_t c = 0; c < shownCells[r].size() && c < kSheetColumns; ++c)
-            eGrid.setCell(static_cast<int>(c) + 1, static_cast<int>(r), shownCells[r][c]);
+    eGrid.setRowCount(static_cast<int>(shown.rows));
+    for (std::size_t r = 0; r < shown.rows; ++r) {
+        std::vector<std::string> texts = shown.row(r);
+        for (std::size_t c = 0; c < texts.size() && c < kSheetColumns; ++c)
+            eGrid.setCell(static_cast<int>(c) + 1, static_cast<int>(r), std::move(texts[c]));
+    }
 }
 
 void importItems(TransferDialogs& dialogs, const std::function<void()>& refreshList)
@@ -147,9 +149,9 @@ void importItems(TransferDialogs& dialogs, const std::function<void()>& refreshL
                         codepage::msg("輸入."));
 }
 
-void exportItems(TransferDialogs& dialogs, const std::vector<std::vector<std::string>>& shownCells)
+void exportItems(TransferDialogs& dialogs, const ShownList& shown)
 {
-    const int items = shownCells.empty() ? 0 : static_cast<int>(shownCells.size()) - 1;
+    const int items = shown.rows == 0 ? 0 : static_cast<int>(shown.rows) - 1;
     const ChosenFile file = dialogs.chooseExportFile();
     const std::string& path = file.path;
     if (path.empty())
@@ -170,7 +172,7 @@ void exportItems(TransferDialogs& dialogs, const std::vector<std::vector<std::st
     {
         BusyCursor busy;
         StringGrid eGrid(0, 0);
-        fillExportGrid(shownCells, eGrid);
+        fillExportGrid(shown, eGrid);
         try {
             // The old file is replaced only by a complete new one.
             writeItemFile(path, eGrid, type.format);
@@ -193,8 +195,8 @@ void runImport(QWidget* owner, const std::function<void()>& refreshList)
     importItems(dialogs, refreshList);
 }
 
-void runExport(QWidget* owner, const std::vector<std::vector<std::string>>& shownCells)
+void runExport(QWidget* owner, const ShownList& shown)
 {
     WindowDialogs dialogs(owner);
-    exportItems(dialogs, shownCells);
+    exportItems(dialogs, shown);
 }

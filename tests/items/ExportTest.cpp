@@ -231,7 +231,7 @@ TEST_F(ExportTest, MoreItemsThanOneWorksheetHolds)
     EXPECT_EQ(sheet.rows.size(), 65537u);
 
     ScriptedDialogs cancelled;
-    exportItems(cancelled, {heading()});
+    exportItems(cancelled, Rows{heading()});
     EXPECT_TRUE(cancelled.questions.empty());
     EXPECT_TRUE(cancelled.messages.empty());
 }
