@@ -154,8 +154,11 @@ bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeo
     std::unique_ptr<dbStore> store =
         server ? dbOpenServerStore(*impl_, location, openError_) : dbOpenSqliteStore(*impl_, location, openError_);
     if (!store) {
-        // A server's reason names it without what the location may hold of a password.
-        std::fprintf(stderr, "Cannot open database %s: %s\n", server ? "" : location.c_str(), openError_.c_str());
+        // A server's reason names it, without what the location may hold of a password.
+        if (server)
+            std::fprintf(stderr, "Cannot open database: %s\n", openError_.c_str());
+        else
+            std::fprintf(stderr, "Cannot open database %s: %s\n", location.c_str(), openError_.c_str());
         return false;
     }
     impl_->store = std::move(store);

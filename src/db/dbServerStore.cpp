@@ -318,6 +318,9 @@ bool ServerStore::connect(std::string& error)
                 codepage::fromUtf8(detail) + ")";
         return false;
     }
+    // The server's notices ("already exists, skipping") are no business of the user's.
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
     const char* encoding = PQparameterStatus(conn_, "server_encoding");
     if (!encoding || std::strcmp(encoding, "UTF8") != 0) {
         error = codepage::msg("資料庫伺服器 ") + codepage::fromUtf8(name_) +

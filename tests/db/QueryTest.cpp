@@ -34,6 +34,9 @@ TEST_P(DbTest, QueryTextsSelectTheMatchingItemsInOrder)
         {"string1 like '%a%' and not barcode like 'A%' order by string1 desc", {"a101", "B100"}},
         {"(barcode = 'B100' or barcode = 'XY1') and count > 0", {"B100", "XY1"}},
         {"barcode like 'ZZ%'", {}},
+        {"barcode ilike 'a1%'", {"A100", "A105", "a101", "A1 "}}, // ASCII letters of either case
+        {"barcode ilike 'x_1' or string1 ilike '%ALPHA%'", {"A105", "X_1", "XY1"}},
+        {"not barcode ilike 'A%' and string2 ilike '%紅%'", {"B100"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(barcodes(c.query), c.expected) << c.query;
