@@ -1,4 +1,6 @@
 #include "app/CommandLine.h"
+#include "app/DatabaseSetting.h"
+#include "app/DbCommand.h"
 #include "app/PrintCommand.h"
 #include "app/StartFolder.h"
 #include "app/TApplication.h"
@@ -68,8 +70,14 @@ int main(int argc, char** argv)
         std::fputs(helpText().c_str(), stdout);
         return 0;
     }
-    if (command.kind == CommandLine::Kind::Print)
+    if (command.kind == CommandLine::Kind::Db)
+        return runDbCommand(command.db, stderr);
+    if (command.kind == CommandLine::Kind::Print) {
+        // The menu's database, unless another is named.
+        if (command.print.userDataFolder && command.print.database.empty())
+            command.print.database = storedDatabaseLocation(userDataFolder());
         return printWithoutWindows(argc, argv, command.print);
+    }
 
     if (!displayAvailable()) {
         std::fprintf(stderr, "tolvane: no display found (DISPLAY is not set); run it under Xvfb: "
@@ -94,17 +102,24 @@ int main(int argc, char** argv)
     QTranslator qtTexts;
     if (qtTexts.load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
-    // Started from the menu: work in the user's data folder, never in $HOME or /.
+    // Started from the menu: work in the user's data folder, never in $HOME or /, on the
+    // database stored there; one named with it is stored for the next starts.
+    std::string database = command.database;
     if (app.arguments().contains(userDataFolderOption)) {
         const std::string folder = userDataFolder();
         if (!enterFolder(folder)) {
             showMessageBox(codepage::msg("無法使用資料夾: ") + folder, nullptr);
             return 1;
         }
+        if (database.empty())
+            database = storedDatabaseLocation(folder);
+        else if (!storeDatabaseLocation(folder, database))
+            showMessageBox(codepage::msg("無法記住要用的資料庫: ") + codepage::fromUtf8(folder + "/database"), nullptr);
     }
     try {
         TMainForm mainForm;
         MainForm = &mainForm;
+        mainForm.setDatabaseLocation(database);
         // Made at start-up and kept, hidden, until the program ends, as the program has always
         // done; the commands open label windows of their own and nothing else reads this one.
         TBarcode5Form labelWindow;

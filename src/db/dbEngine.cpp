@@ -40,6 +40,36 @@ bool dbIsServerLocation(const std::string& location)
     return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
 }
 
+std::string dbLocationWithoutPassword(const std::string& location)
+{
+    if (!dbIsServerLocation(location))
+        return location;
+    const std::size_t query = location.find('?');
+    std::string out = location.substr(0, query);
+    // postgresql://user:password@host/dbname: the user information ends at the last '@'.
+    const std::size_t start = out.find("://") + 3;
+    const std::size_t at = out.rfind('@');
+    const std::size_t colon = out.find(':', start);
+    if (at != std::string::npos && colon < at)
+        out.erase(colon, at - colon);
+    // ?password=...&sslmode=...: every parameter but the password.
+    if (query != std::string::npos) {
+        std::string kept;
+        std::size_t from = query + 1;
+        while (from <= location.size()) {
+            std::size_t end = location.find('&', from);
+            if (end == std::string::npos)
+                end = location.size();
+            const std::string param = location.substr(from, end - from);
+            if (!param.empty() && param.rfind("password=", 0) != 0)
+                kept += (kept.empty() ? "?" : "&") + param;
+            from = end + 1;
+        }
+        out += kept;
+    }
+    return out;
+}
+
 void dbDatabase::Impl::fail(dbErrorClass error, const std::string& msg, int arg)
 {
     owner.handleError(error, msg.c_str(), arg);

@@ -180,6 +180,8 @@ class dbStore;
 
 // A database location names a PostgreSQL server when it is a connection URI.
 bool dbIsServerLocation(const std::string& location);
+// The location as it may be kept or shown: a server's without the password it may hold.
+std::string dbLocationWithoutPassword(const std::string& location);
 
 class dbDatabase {
 public:
