@@ -51,7 +51,7 @@ std::string dbLocationWithoutPassword(const std::string& location)
     const std::size_t at = out.rfind('@');
     const std::size_t colon = out.find(':', start);
     if (at != std::string::npos && colon < at)
-        out.erase(colon, at - colon);
+        out.erase(colon == start ? start : colon, at - colon + (colon == start ? 1 : 0));
     // ?password=...&sslmode=...: every parameter but the password.
     if (query != std::string::npos) {
         std::string kept;

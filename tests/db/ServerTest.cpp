@@ -193,3 +193,22 @@ TEST_P(ServerTest, ADatabaseThatIsNotUtf8IsRefused)
 INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, testing::Values(StoreKind::server), storeName);
 
 } // namespace
+
+TEST(DbLocation, ServersAreKeptAndShownWithoutAPassword)
+{
+    const struct {
+        const char* location;
+        const char* kept;
+    } cases[] = {
+        {"postgresql://clerk:s3cret@shop.example:5433/items", "postgresql://clerk@shop.example:5433/items"},
+        {"postgres://clerk@10.0.0.5/items", "postgres://clerk@10.0.0.5/items"},
+        {"postgresql://clerk:p@ss@host/items", "postgresql://clerk@host/items"},
+        {"postgresql://host/items?password=x&sslmode=require", "postgresql://host/items?sslmode=require"},
+        {"postgresql://host/items?sslmode=require&password=x", "postgresql://host/items?sslmode=require"},
+        {"postgresql://:only@host/items?password=", "postgresql://host/items"},
+        {"Tolvane.mem", "Tolvane.mem"},
+        {"/srv/shop:1@2.mem", "/srv/shop:1@2.mem"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dbLocationWithoutPassword(c.location), c.kept) << c.location;
+}

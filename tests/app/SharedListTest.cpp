@@ -1,0 +1,315 @@
+// Stations sharing one item list on a PostgreSQL server: real program processes on a private X
+// display, driven by their keys through xdotool, the server private to the test. One station's
+// addition reaches the other's list within 2 s; of two saves of one item the second is
+// refused; a station killed in the middle of an import leaves nothing of it; a server stopped
+// and started again in the middle of a session costs the one action that met it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "db/quarnDatabase.h"
+#include "support/PostgresServer.h"
+#include "support/PrivateDisplay.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// One station: the program on the display, on the server's database, its dialogs scripted to
+// answer no (their texts go to its stderr), in a folder of its own.
+class Station {
+public:
+    Station(const testsupport::PrivateDisplay& display, const std::string& database) : display_(display)
+    {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::chdir(folder_.path().c_str()) != 0)
+                _exit(127);
+            ::setenv("DISPLAY", display.name().c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+            FILE* err = std::freopen("station.err", "w", stderr);
+            (void)err;
+            ::execl(TOLVANE_EXE, TOLVANE_EXE, "--dialogs=no", "--db", database.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        window_ = windowNamed("條碼列印系統");
+    }
+    ~Station() { kill(); }
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    bool ok() const { return !window_.empty(); }
+    std::string errors() const { return testsupport::readFile(folder_.file("station.err")); }
+
+    // The first visible window of this station with that whole title, once it is there.
+    std::string windowNamed(const std::string& title, int seconds = 30) const
+    {
+        const auto found = testsupport::runCommand(display_.env() + "timeout " + std::to_string(seconds) +
+                                                   " xdotool search --sync --all --onlyvisible --pid " +
+                                                   std::to_string(pid_) + " --name '^" + title + "$' 2>/dev/null");
+        return found.output.substr(0, found.output.find('\n'));
+    }
+
+    // Keys to the main window, or to the window of that title (a dialog it opened).
+    void keys(const std::string& keys, const std::string& title = {}) const
+    {
+        const std::string window = title.empty() ? window_ : windowNamed(title);
+        ASSERT_FALSE(window.empty()) << "no window " << title << "\n" << errors();
+        ASSERT_TRUE(display_.pressKeys(window, keys)) << keys;
+    }
+    void type(const std::string& text, const std::string& title) const
+    {
+        const std::string window = windowNamed(title);
+        ASSERT_FALSE(window.empty()) << "no window " << title << "\n" << errors();
+        ASSERT_EQ(testsupport::runCommand(display_.env() + "xdotool windowfocus --sync " + window +
+                                          " type --delay 20 " + testsupport::shellWord(text) + " 2>&1")
+                      .exitCode,
+                  0);
+    }
+
+    // Whether stderr holds the text, within the seconds given (0: now).
+    bool waitForErrors(const std::string& text, int seconds = 20) const
+    {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        for (;; std::this_thread::sleep_for(50ms)) {
+            if (errors().find(text) != std::string::npos)
+                return true;
+            if (Clock::now() >= end)
+                return false;
+        }
+    }
+
+    bool running()
+    {
+        int status = 0;
+        return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
+    }
+
+    void kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    pid_t pid() const { return pid_; }
+
+private:
+    const testsupport::PrivateDisplay& display_;
+    testsupport::TempDir folder_;
+    pid_t pid_ = -1;
+    std::string window_;
+};
+
+class SharedListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = !server().ok()   ? server().whyNot()
+                                    : !display_.ok() ? display_.whyNot()
+                                                     : testsupport::missingTool({"psql"});
+        if (!missing.empty()) {
+            const char* ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true")
+                FAIL() << "missing: " << missing;
+            GTEST_SKIP() << "missing: " << missing;
+        }
+        static int made = 0;
+        name_ = "stations" + std::to_string(++made);
+        ASSERT_TRUE(server().createDatabase(name_));
+        // Its tables, made as the first station makes them; the program's own database gets
+        // them back.
+        {
+            quarnDatabase first(dbAllAccess, 1048576, 4194304, 65536, 1);
+            ASSERT_TRUE(first.open("Tolvane", uri().c_str())) << first.openError();
+        }
+        for (dbTableDescriptor* table : dbTableDescriptor::registry())
+            table->attach(database.isOpen() ? &database : nullptr);
+    }
+
+    static testsupport::PostgresServer& server() { return testsupport::postgresServer(); }
+    std::string uri() const { return server().uri(name_); }
+    std::string sql(const std::string& text) const { return server().psql(name_, text).output; }
+
+    // Polls psql until it prints `expected`; how long that took, or nothing.
+    bool waitForSql(const std::string& text, const std::string& expected, int seconds = 20) const
+    {
+        for (auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end;
+             std::this_thread::sleep_for(50ms))
+            if (sql(text) == expected)
+                return true;
+        return false;
+    }
+
+    testsupport::PrivateDisplay display_;
+    std::string name_;
+};
+
+// F2, a barcode, F4: an item added through the item dialog.
+void addItem(const Station& station, const std::string& barcode)
+{
+    station.keys("F2");
+    station.type(barcode, "列印資料");
+    station.keys("F4", "列印資料");
+}
+
+TEST_F(SharedListTest, OneStationAddsAndTheOthersListShowsItWithinTwoSeconds)
+{
+    Station a(display_, uri()), b(display_, uri());
+    ASSERT_TRUE(a.ok() && b.ok()) << a.errors() << b.errors();
+
+    addItem(a, "NEW-1");
+    ASSERT_TRUE(waitForSql("SELECT barcode FROM \"Record\"", "NEW-1\n")) << a.errors();
+    const auto stored = Clock::now();
+    // Select all and delete, answered no: the question names what b lists, and b's list
+    // changes only by itself.
+    bool shown = false;
+    while (!shown && Clock::now() - stored < 5s) {
+        b.keys("ctrl+a F4");
+        shown = b.waitForErrors("question: 刪除條碼 'NEW-1' 資料嗎?", 0);
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stored);
+    ASSERT_TRUE(shown) << b.errors();
+    EXPECT_LT(took.count(), 2000) << "b listed the item after " << took.count() << " ms";
+    EXPECT_EQ(sql("SELECT count(*) FROM \"Record\""), "1\n");
+}
+
+TEST_F(SharedListTest, TwoStationsChangeOneItemAndTheSecondSaveIsRefused)
+{
+    ASSERT_EQ(sql("INSERT INTO \"Record\" (barcode, string1) VALUES ('SAME', 'first')"), "");
+    Station a(display_, uri()), b(display_, uri());
+    ASSERT_TRUE(a.ok() && b.ok()) << a.errors() << b.errors();
+
+    // Both open the item; b saves first.
+    a.keys("F3");
+    ASSERT_FALSE(a.windowNamed("列印資料").empty()) << a.errors();
+    b.keys("F3");
+    b.keys("Return", "列印資料"); // on to string1, its text selected
+    b.type("by b", "列印資料");
+    b.keys("F4", "列印資料");
+    ASSERT_TRUE(waitForSql("SELECT string1 FROM \"Record\"", "by b\n")) << b.errors();
+
+    a.keys("Return", "列印資料");
+    a.type("by a", "列印資料");
+    a.keys("F4", "列印資料");
+    EXPECT_TRUE(
+        a.waitForErrors("message: 另一個工作站已經修改了這筆資料, 您的修改沒有儲存. 清單已重新載入, 請再修改一次."))
+        << a.errors();
+    EXPECT_EQ(sql("SELECT string1, \"rowVersion\" FROM \"Record\""), "by b|2\n");
+
+    // Opened again, the item shows b's change, and a's save of it goes through.
+    a.keys("F3");
+    a.keys("Return", "列印資料");
+    a.type("by a", "列印資料");
+    a.keys("F4", "列印資料");
+    EXPECT_TRUE(waitForSql("SELECT string1, \"rowVersion\" FROM \"Record\"", "by a|3\n")) << a.errors();
+}
+
+TEST_F(SharedListTest, AStationKilledInTheMiddleOfAnImportLeavesNothingOfIt)
+{
+    testsupport::TempDir files;
+    std::string csv = "barcode,s1,s2,s3,s4,s5,s6,count\n";
+    for (int i = 0; i < 200000; ++i)
+        csv += "K" + std::to_string(i) + ",item,,,,,,1\n";
+    testsupport::writeFile(files.file("long.csv"), csv);
+    ASSERT_EQ(sql("INSERT INTO \"Record\" (barcode) VALUES ('BEFORE')"), "");
+
+    Station a(display_, uri());
+    ASSERT_TRUE(a.ok()) << a.errors();
+    a.keys("F5");
+    const std::string fileDialog = "(開啟|Open).*";
+    a.type(files.file("long.csv"), fileDialog);
+    a.keys("Return", fileDialog);
+    // Killed once its transaction has written rows.
+    ASSERT_TRUE(waitForSql("SELECT count(*) > 0 FROM pg_stat_activity WHERE datname = current_database() AND "
+                           "application_name = 'tolvane' AND xact_start IS NOT NULL AND state <> 'idle'",
+                           "t\n"))
+        << a.errors();
+    std::this_thread::sleep_for(1s);
+    a.kill();
+    EXPECT_TRUE(waitForSql("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                           "application_name = 'tolvane'",
+                           "0\n"));
+    EXPECT_EQ(sql("SELECT string_agg(barcode, ',') FROM \"Record\""), "BEFORE\n");
+}
+
+TEST_F(SharedListTest, AServerStoppedAndStartedMidSessionCostsTheOneActionThatMetIt)
+{
+    Station a(display_, uri());
+    ASSERT_TRUE(a.ok()) << a.errors();
+    addItem(a, "BEFORE");
+    ASSERT_TRUE(waitForSql("SELECT count(*) FROM \"Record\"", "1\n")) << a.errors();
+
+    server().stop();
+    addItem(a, "LOST");
+    const std::string name = "127.0.0.1:" + std::to_string(server().port()) + "/" + name_;
+    EXPECT_TRUE(a.waitForErrors("error: ")) << a.errors();
+    EXPECT_NE(a.errors().find(name), std::string::npos) << a.errors();
+    EXPECT_TRUE(a.running());
+
+    ASSERT_TRUE(server().restart()) << server().whyNot();
+    addItem(a, "AFTER");
+    EXPECT_TRUE(waitForSql("SELECT string_agg(barcode, ',' ORDER BY id) FROM \"Record\"", "BEFORE,AFTER\n"))
+        << a.errors();
+    EXPECT_TRUE(a.running());
+}
+
+// The desktop menu starts the program with --user-data-folder: the database it works on is the
+// one stored there, which a start with --db stores, its password left out.
+TEST(MenuDatabase, TheMenusProgramKeepsItsServerWithoutThePassword)
+{
+    testsupport::PostgresServer& server = testsupport::postgresServer();
+    if (!server.ok()) {
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true")
+            FAIL() << server.whyNot();
+        GTEST_SKIP() << server.whyNot();
+    }
+    ASSERT_TRUE(server.createDatabase("menu"));
+    testsupport::TempDir home, elsewhere;
+    const std::string withPassword = "postgresql://tolvane:" + std::string(testsupport::PostgresServer::kPassword) +
+                                     "@127.0.0.1:" + std::to_string(server.port()) + "/menu";
+    auto startAndStop = [&](const std::string& options) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(elsewhere.path().c_str()) != 0)
+                _exit(127);
+            ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            FILE* err = std::freopen("/dev/null", "w", stderr);
+            (void)err;
+            ::execl("/bin/sh", "sh", "-c", ("exec " TOLVANE_EXE " --dialogs=no --user-data-folder " + options).c_str(),
+                    static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Started once it works on the server.
+        bool connected = false;
+        for (auto end = Clock::now() + 20s; !connected && Clock::now() < end; std::this_thread::sleep_for(100ms))
+            connected = server
+                            .psql("menu", "SELECT count(*) FROM pg_stat_activity WHERE datname = 'menu' AND "
+                                          "application_name = 'tolvane'")
+                            .output == "1\n";
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return connected;
+    };
+    EXPECT_TRUE(startAndStop("--db " + testsupport::shellWord(withPassword)));
+    EXPECT_EQ(testsupport::readFile(home.file("tolvane/database")),
+              "postgresql://tolvane@127.0.0.1:" + std::to_string(server.port()) + "/menu\n");
+    // Started again from the menu, without --db: the same server, its password from the
+    // password file, and no file of its own.
+    EXPECT_TRUE(startAndStop(""));
+    EXPECT_FALSE(std::filesystem::exists(home.file("tolvane/Tolvane.mem")));
+    EXPECT_EQ(server.psql("menu", "SELECT count(*) FROM \"Record\"").output, "0\n");
+}
+
+} // namespace
