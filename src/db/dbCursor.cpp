@@ -349,3 +349,13 @@ void dbCursorBase::remove()
     else
         s.stand(at < s.ids.size() ? static_cast<long>(at) : static_cast<long>(s.ids.size()) - 1);
 }
+
+void dbCursorBase::removeIds(std::span<const oid_t> ids)
+{
+    State& s = *state_;
+    if (s.type != dbCursorForUpdate)
+        throw dbException();
+    dbStore& store = s.begin();
+    s.clear();
+    store.removeIds(s.table, ids);
+}

@@ -330,6 +330,9 @@ public:
     // version this cursor read: otherwise dbException(dbUpdateConflict) and nothing is written.
     void update();
     void remove();
+    // Removes the records with these identifiers (those already gone are passed over), without
+    // selecting them; a cursor for update only. The cursor then stands on no record.
+    void removeIds(std::span<const oid_t> ids);
     void reset();
 
 protected:

@@ -184,6 +184,15 @@ private:
     mutable std::vector<std::string> texts_; // converted from UTF-8, when the code page is not
 };
 
+// Identifiers as one parameter: a bigint[] in its text form, whatever their number.
+void addIdArray(Params& params, std::span<const oid_t> ids)
+{
+    std::string array = "{";
+    for (oid_t id : ids)
+        array += (array.size() > 1 ? "," : "") + std::to_string(id);
+    params.add(0, array + "}", 0);
+}
+
 class ServerStore : public dbStore {
 public:
     ServerStore(dbDatabase::Impl& db, std::string uri) : db_(db), uri_(std::move(uri)) { name_ = publicName(uri_); }
@@ -209,6 +218,7 @@ public:
     oid_t insert(const dbTableDescriptor& table, const void* record) override;
     dbRowVersion update(const dbTableDescriptor& table, oid_t id, dbRowVersion version, const void* record) override;
     void remove(const dbTableDescriptor& table, oid_t id) override;
+    void removeIds(const dbTableDescriptor& table, std::span<const oid_t> ids) override;
 
     bool select(const dbTableDescriptor& table, const std::string& text, const dbRowVisitor& visit,
                 std::string& reason) override;
@@ -239,8 +249,9 @@ private:
     void begin(bool write);
     // Runs a statement; the result when it succeeded, none when the server refused it
     // (what it said in `refusal`). A lost connection raises dbConnectionError.
-    Result run(const std::string& sql, Params* params, std::string* refusal = nullptr);
-    Result runOrFail(const std::string& sql, Params* params = nullptr);
+    // prepared: kept prepared on the connection, for the statements run again and again.
+    Result run(const std::string& sql, Params* params, std::string* refusal = nullptr, bool prepared = false);
+    Result runOrFail(const std::string& sql, Params* params = nullptr, bool prepared = false);
     [[noreturn]] void connectionLost(const std::string& detail);
     Table& table(const dbTableDescriptor& table);
     bool convertTables(std::string& error);
@@ -266,6 +277,7 @@ private:
     bool listening_ = false;
     std::set<const dbTableDescriptor*> explicitIds_; // identities to move past the ids copied in
     std::unordered_map<const dbTableDescriptor*, Table> tables_;
+    std::unordered_map<std::string, std::string> statements_; // prepared: SQL -> name
     int cursors_ = 0;
 };
 
@@ -307,6 +319,7 @@ bool ServerStore::connect(std::string& error)
     conn_ = PQconnectdbParams(keywords, values, 1);
     listening_ = false;
     tables_.clear(); // what was prepared on the connection before is gone
+    statements_.clear();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         std::string detail = conn_ ? PQerrorMessage(conn_) : "out of memory";
         while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' '))
@@ -373,13 +386,26 @@ void ServerStore::connectionLost(const std::string& detail)
                                     codepage::fromUtf8(detail) + ")");
 }
 
-Result ServerStore::run(const std::string& sql, Params* params, std::string* refusal)
+Result ServerStore::run(const std::string& sql, Params* params, std::string* refusal, bool prepared)
 {
     const char* const* values = params ? params->values() : nullptr; // also fills the lengths
-    Result r(params ? PQexecParams(conn_, sql.c_str(), params->count(), params->types(), values, params->lengths(),
-                                   params->formats(), 1)
-                    : PQexecParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1),
-             PQclear);
+    const int count = params ? params->count() : 0;
+    Result r(nullptr, PQclear);
+    if (prepared) {
+        // The writes of an import run thousands of times: parsed and planned once per connection.
+        auto [name, fresh] = statements_.try_emplace(sql, "tv_statement" + std::to_string(statements_.size()));
+        if (fresh) {
+            r.reset(PQprepare(conn_, name->second.c_str(), sql.c_str(), count, params ? params->types() : nullptr));
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                statements_.erase(name);
+        }
+        if (!fresh || PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+            r.reset(PQexecPrepared(conn_, name->second.c_str(), count, values, params ? params->lengths() : nullptr,
+                                   params ? params->formats() : nullptr, 1));
+    } else {
+        r.reset(PQexecParams(conn_, sql.c_str(), count, params ? params->types() : nullptr, values,
+                             params ? params->lengths() : nullptr, params ? params->formats() : nullptr, 1));
+    }
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return r;
@@ -393,10 +419,10 @@ Result ServerStore::run(const std::string& sql, Params* params, std::string* ref
     return Result(nullptr, PQclear);
 }
 
-Result ServerStore::runOrFail(const std::string& sql, Params* params)
+Result ServerStore::runOrFail(const std::string& sql, Params* params, bool prepared)
 {
     std::string refusal;
-    Result r = run(sql, params, &refusal);
+    Result r = run(sql, params, &refusal, prepared);
     if (r)
         return r;
     // The transaction is spoilt now; what it did is lost at the rollback of the failing action.
@@ -623,8 +649,8 @@ oid_t ServerStore::insert(const dbTableDescriptor& t, const void* record)
     std::string marks;
     for (int i = 1; i <= p.count(); ++i)
         marks += (i > 1 ? ", $" : "$") + std::to_string(i);
-    Result r =
-        runOrFail("INSERT INTO " + info.name + " (" + info.columns + ") VALUES (" + marks + ") RETURNING \"id\"", &p);
+    Result r = runOrFail("INSERT INTO " + info.name + " (" + info.columns + ") VALUES (" + marks + ") RETURNING \"id\"",
+                         &p, true);
     changed();
     return static_cast<oid_t>(bigEndian(PQgetvalue(r.get(), 0, 0), 8));
 }
@@ -638,7 +664,7 @@ void ServerStore::insertWithId(const dbTableDescriptor& t, oid_t id, const void*
     std::string marks;
     for (int i = 1; i <= p.count(); ++i)
         marks += (i > 1 ? ", $" : "$") + std::to_string(i);
-    runOrFail("INSERT INTO " + info.name + " (" + info.columns + ", \"id\") VALUES (" + marks + ")", &p);
+    runOrFail("INSERT INTO " + info.name + " (" + info.columns + ", \"id\") VALUES (" + marks + ")", &p, true);
     explicitIds_.insert(&t);
     changed();
 }
@@ -657,7 +683,7 @@ dbRowVersion ServerStore::update(const dbTableDescriptor& t, oid_t id, dbRowVers
     Result r = runOrFail("UPDATE " + info.name + " SET " + sets +
                              "\"rowVersion\" = \"rowVersion\" + 1 WHERE \"id\" = $" + std::to_string(i) +
                              " AND \"rowVersion\" = $" + std::to_string(i + 1) + " RETURNING \"rowVersion\"",
-                         &p);
+                         &p, true);
     if (PQntuples(r.get()) == 0)
         db_.fail(dbUpdateConflict, codepage::msg("另一個工作站在這之間修改或刪除了這筆資料."));
     changed();
@@ -668,8 +694,20 @@ void ServerStore::remove(const dbTableDescriptor& t, oid_t id)
 {
     Params p;
     p.addInt8(id);
-    runOrFail("DELETE FROM " + table(t).name + " WHERE \"id\" = $1", &p);
+    runOrFail("DELETE FROM " + table(t).name + " WHERE \"id\" = $1", &p, true);
     changed();
+}
+
+void ServerStore::removeIds(const dbTableDescriptor& t, std::span<const oid_t> ids)
+{
+    constexpr std::size_t kAtOnce = 10000;
+    for (std::size_t from = 0; from < ids.size(); from += kAtOnce) {
+        Params p;
+        addIdArray(p, ids.subspan(from, std::min(kAtOnce, ids.size() - from)));
+        runOrFail("DELETE FROM " + table(t).name + " WHERE \"id\" = ANY ($1::bigint[])", &p);
+    }
+    if (!ids.empty())
+        changed();
 }
 
 void ServerStore::removeAll(const dbTableDescriptor& t)
@@ -785,13 +823,8 @@ void ServerStore::selectByIds(const dbTableDescriptor& t, std::span<const oid_t>
     if (ids.empty())
         return;
     Table& info = table(t);
-    std::string array = "{";
-    for (oid_t id : ids)
-        array += (array.size() > 1 ? "," : "") + std::to_string(id);
-    array += "}";
-    // An array goes most simply as text: one parameter, whatever the number of rows.
     Params p;
-    p.add(0, std::move(array), 0);
+    addIdArray(p, ids);
     Result r = runOrFail("SELECT \"id\", \"rowVersion\", " + info.columns + " FROM " + info.source +
                              " WHERE \"id\" = ANY ($1::bigint[])",
                          &p);

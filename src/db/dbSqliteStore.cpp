@@ -446,6 +446,12 @@ void dbSqliteStore::remove(const dbTableDescriptor& table, oid_t id)
     step(stmt, "remove");
 }
 
+void dbSqliteStore::removeIds(const dbTableDescriptor& table, std::span<const oid_t> ids)
+{
+    for (oid_t id : ids)
+        remove(table, id);
+}
+
 void dbSqliteStore::removeAll(const dbTableDescriptor& table)
 {
     exec(("DELETE FROM " + dbQuoteIdentifier(table.name())).c_str());

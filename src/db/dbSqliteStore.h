@@ -26,6 +26,7 @@ public:
     oid_t insert(const dbTableDescriptor& table, const void* record) override;
     dbRowVersion update(const dbTableDescriptor& table, oid_t id, dbRowVersion version, const void* record) override;
     void remove(const dbTableDescriptor& table, oid_t id) override;
+    void removeIds(const dbTableDescriptor& table, std::span<const oid_t> ids) override;
 
     bool select(const dbTableDescriptor& table, const std::string& text, const dbRowVisitor& visit,
                 std::string& reason) override;

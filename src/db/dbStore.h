@@ -46,6 +46,8 @@ public:
     // (another copy changed or removed it since it was read); returns its new version.
     virtual dbRowVersion update(const dbTableDescriptor& table, oid_t id, dbRowVersion version, const void* record) = 0;
     virtual void remove(const dbTableDescriptor& table, oid_t id) = 0;
+    // Removes the live rows among these identifiers.
+    virtual void removeIds(const dbTableDescriptor& table, std::span<const oid_t> ids) = 0;
 
     // The rows, or only the identifiers, a query text selects, in its order. False with the
     // reason when the text does not compile, here or in the store's own SQL.

@@ -111,17 +111,11 @@ void deleteItems(QWidget* owner, ItemGridModel& grid, const std::function<void()
     }
     if (!askYesNo(question, owner))
         return;
-    // The selection may be every item of a long list: removed a window of records at a time,
-    // all in one transaction. Items another station removed meanwhile are simply gone.
-    const std::vector<oid_t> ids = grid.selectedIds();
+    // The selection may be every item of a long list: removed by identifier in one transaction.
+    // Items another station removed meanwhile are simply gone.
     dbRollbackOnFailure undoOnFailure(database);
     dbCursor<Record> cursor(dbCursorForUpdate);
-    constexpr std::size_t kAtOnce = 256;
-    for (std::size_t from = 0; from < ids.size(); from += kAtOnce) {
-        cursor.select(std::span<const oid_t>(ids).subspan(from, std::min(kAtOnce, ids.size() - from)));
-        while (!cursor.isEmpty())
-            cursor.remove();
-    }
+    cursor.removeIds(grid.selectedIds());
     database.commit();
     refreshList();
 }

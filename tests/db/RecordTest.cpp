@@ -207,3 +207,22 @@ TEST_P(EmbeddedDbTest, IdentifiersPast32BitsStayWhole)
     db_->commit();
     EXPECT_EQ(barcodes(""), (std::vector<std::string>{"FIVE", "NEW"}));
 }
+
+// A long selection is removed by identifier: exactly those, gone ones passed over, in the
+// action's transaction.
+TEST_P(DbTest, RemovingByIdentifierTakesExactlyThoseAndPassesOverTheGone)
+{
+    std::vector<oid_t> ids;
+    for (const char* barcode : {"A", "B", "C", "D"})
+        ids.push_back(add(barcode));
+    db_->commit();
+    dbCursor<Record> edit(dbCursorForUpdate);
+    edit.removeIds(std::vector<oid_t>{ids[1], ids[3], ids[3] + 100});
+    EXPECT_EQ(edit.get(), nullptr);
+    EXPECT_EQ(committedRows(), 4);
+    db_->commit();
+    EXPECT_EQ(barcodes(""), (std::vector<std::string>{"A", "C"}));
+    dbCursor<Record> view;
+    EXPECT_THROW(view.removeIds(ids), dbException);
+    db_->commit();
+}
