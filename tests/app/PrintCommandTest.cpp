@@ -14,6 +14,7 @@
 #include "db/quarnBuffer.h"
 #include "labels/PrinterCalibration.h"
 #include "support/DatabaseInFolder.h"
+#include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
 
 using namespace printtest;
@@ -102,15 +103,9 @@ private:
     testsupport::TempDir dir_;
 };
 
-bool haveReaders()
-{
-    return testsupport::haveTool("pdftoppm") && testsupport::haveTool("zbarimg") && testsupport::haveTool("pdfinfo");
-}
-
 TEST(PrintCommand, PrintsTheDatabasesItemsIntoAPdfFileWithoutADisplay)
 {
-    if (!haveReaders())
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo");
     LabelFolder folder;
     folder.addItem("TOLV-A", "紅茶", 20);
     folder.addItem("TOLV-Z", "", 0);
@@ -151,8 +146,7 @@ TEST(PrintCommand, PrintsTheDatabasesItemsIntoAPdfFileWithoutADisplay)
 
 TEST(PrintCommand, FiltersCountsAndAStartPositionChooseTheLabels)
 {
-    if (!haveReaders())
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo");
     LabelFolder folder;
     folder.addItem("TOLV-A1", "紅茶", 2);
     folder.addItem("TOLV-B", "紅豆", 3);
@@ -180,8 +174,7 @@ TEST(PrintCommand, FiltersCountsAndAStartPositionChooseTheLabels)
 
 TEST(PrintCommand, PrintsTheItemsOfACsvOrAnXlsFile)
 {
-    if (!haveReaders())
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo");
     LabelFolder folder;
     folder.addItem("IN-THE-DATABASE", "", 1);
     // Import's rules: row 1 the headings, items up to the first row without a barcode.
@@ -314,8 +307,7 @@ bool heldByAProgram(const std::string& usersFile)
 
 TEST(PrintCommand, PrintsWhileAWindowHasTheDatabaseOpen)
 {
-    if (!haveReaders())
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo");
     LabelFolder folder;
     folder.addItem("TOLV-OPEN", "", 3);
     struct Window {
@@ -359,12 +351,10 @@ std::pair<double, double> firstBarCorner(const std::string& pdf)
 
 TEST(PrintCommand, PrintsOnAPrinterWithItsCalibration)
 {
-    if (const std::string tool = testsupport::missingTool({"zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat"});
-        !tool.empty())
-        GTEST_SKIP() << tool << " is missing";
+    REQUIRE_TOOLS("zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat");
     testsupport::PrivateCups cups;
     if (!cups.ok())
-        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+        MISSING_TOOL("a private CUPS scheduler: " + cups.whyNot());
     LabelFolder folder;
     folder.addItem("TOLV-CUPS", "", 4);
     folder.storeCalibration(cups.queue(), {1.5, -0.8, 0});

@@ -2,6 +2,7 @@
 #include "items/TRecordForm.h"
 #include "platform/qt/TYesNoForm.h"
 #include "support/MainWindowFixture.h"
+#include "support/OutsideTools.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,12 +29,11 @@ TEST(StartUp, FirstStartInAnEmptyFolderCreatesTheDatabaseAndListsNothing)
     EXPECT_EQ(form.statusText(1).toStdString(), "已選擇: 0");
     EXPECT_EQ(database.rootPath, fs::canonical(databaseFolder()).string());
     ASSERT_TRUE(fs::exists(databaseFolder() + "/Tolvane.mem"));
-    if (testsupport::haveTool("sqlite3")) {
-        const std::string tables = sqlite(databaseFolder(), ".tables");
-        EXPECT_NE(tables.find("Record"), std::string::npos) << tables;
-        EXPECT_NE(tables.find("Barcode5Setup"), std::string::npos) << tables;
-        EXPECT_EQ(sqlite(databaseFolder(), "select count(*) from Record"), "0\n");
-    }
+    REQUIRE_TOOLS("sqlite3");
+    const std::string tables = sqlite(databaseFolder(), ".tables");
+    EXPECT_NE(tables.find("Record"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("Barcode5Setup"), std::string::npos) << tables;
+    EXPECT_EQ(sqlite(databaseFolder(), "select count(*) from Record"), "0\n");
 }
 
 TEST(StartUp, SecondCopyIsRefusedAndTheFirstGoesOn)

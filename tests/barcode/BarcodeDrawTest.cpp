@@ -11,6 +11,7 @@
 #include "barcode/Barcode.h"
 #include "platform/PageModel.h"
 #include "platform/qt/ImageCanvas.h"
+#include "support/OutsideTools.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -104,12 +105,6 @@ std::string renderAndDecode(TBarcodeSymbol& s, const std::string& zbarOptions, i
     return run.output;
 }
 
-#define SKIP_WITHOUT_ZBAR()                                                                                            \
-    do {                                                                                                               \
-        if (!testsupport::haveTool("zbarimg"))                                                                         \
-            GTEST_SKIP() << "zbarimg is not installed";                                                                \
-    } while (0)
-
 } // namespace
 
 TEST(BarcodeDraw, PlainCanvasPaintsTheBackgroundOnceThenTheBars)
@@ -178,7 +173,7 @@ TEST(BarcodeDraw, PostNetShortBarsStandOnTheBaselineAsZintDrawsThem)
 
     // zint's dump: the first row holds the tall bars only, the last row every bar. Drawn
     // with one-module spaces as zint draws them, our top and bottom pixel rows must match.
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     const std::string digits = "123455"; // 12345 and its correction digit, which zint adds itself
     const auto rows = linear_oracle::zintRows("-b POSTNET", "12345");
     ASSERT_EQ(rows.size(), 2u);
@@ -417,7 +412,7 @@ TEST(BarcodeDraw, QuarterTurnReadsFromBottomToTop)
 
 TEST(BarcodeDraw, RenderedSymbolsDecodeWithZbar)
 {
-    SKIP_WITHOUT_ZBAR();
+    REQUIRE_TOOLS("zbarimg");
     const struct {
         TBarcodeType typ;
         std::string text;
@@ -454,7 +449,7 @@ TEST(BarcodeDraw, RenderedSymbolsDecodeWithZbar)
 
 TEST(BarcodeDraw, AddOnsBesideAMainSymbolDecodeWithZbar)
 {
-    SKIP_WITHOUT_ZBAR();
+    REQUIRE_TOOLS("zbarimg");
     const struct {
         TBarcodeType typ;
         std::string addOn;

@@ -10,6 +10,7 @@
 #include "platform/DotBars.h"
 #include "platform/PageModel.h"
 #include "platform/qt/BarRaster.h"
+#include "support/OutsideTools.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -109,8 +110,7 @@ TEST(DotBars, ShortBarsStandOnTheBaseline)
 
 TEST(BarRaster, ASymbolRasterisedAsItPrintsScansWithZbar)
 {
-    if (!testsupport::haveTool("zbarimg"))
-        GTEST_SKIP() << "zbarimg is not installed";
+    REQUIRE_TOOLS("zbarimg");
     const struct {
         TBarcodeType typ;
         std::string text;

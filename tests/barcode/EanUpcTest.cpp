@@ -7,6 +7,7 @@
 #include "barcode/Bcchksum.h"
 #include "barcode/Digits.h"
 #include "platform/Convert.h"
+#include "support/OutsideTools.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(CheckDigits, ZeroPaddingFillsAndNeverCuts)
 
 TEST(EanUpc, PatternsAgreeWithZint)
 {
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     const struct {
         TBarcodeType typ;
         std::string text;
@@ -242,7 +243,7 @@ TEST(EanUpc, UpcEIgnoresTheGivenCheckPosition)
 
 TEST(EanUpc, CompletedTextsCarryTheCheckDigitZintExpects)
 {
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     // zint refuses a value whose last digit is a wrong check digit, so agreement here means
     // our completed text is what a scanner reads.
     const struct {

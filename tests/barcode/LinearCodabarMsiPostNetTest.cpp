@@ -6,6 +6,7 @@
 
 #include "LinearOracle.h"
 #include "barcode/Encoders.h"
+#include "support/OutsideTools.h"
 
 using namespace linear_oracle;
 
@@ -24,7 +25,7 @@ TEST(LinearCodabar, FramedByAAndBWithNarrowGaps)
     for (int gap = 7; gap < 39; gap += 8)
         EXPECT_EQ(p[gap], '0') << gap;
     EXPECT_EQ(codabar("0").substr(8, 7), "5050516");
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     EXPECT_EQ(modules(p, 2.0), zintModules("-b CODABAR", "A123B"));
     EXPECT_EQ(modules(codabar("1234567890-$:/.+"), 2.0), zintModules("-b CODABAR", "A1234567890-$:/.+B"));
 }
@@ -71,7 +72,7 @@ TEST(LinearMsi, CheckDigitDoublesEveryOtherDigitFromTheRight)
 
 TEST(LinearMsi, MatchesZintModulo10ForOddAndEvenLengths)
 {
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     for (const std::string text : {"1234", "123", "0123456789", "80523300", "7", "12345"})
         EXPECT_EQ(modules(msi(text), 2.0), zintModules("-b MSI_PLESSEY --vers=1", text)) << text;
 }
@@ -83,7 +84,7 @@ TEST(LinearPostNet, TallAndShortBarsMatchZint)
     EXPECT_EQ(postnet("0").substr(2, 10), "5151A1A1A1");
     // zint appends the correction digit itself (12345 -> 5); here the caller supplies it.
     // zint draws one-module spaces, so compare at Ratio 1.0; its first row holds the tall bars.
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     for (const std::string text : {"12345", "0123456789"}) {
         const auto rows = zintRows("-b POSTNET", text);
         ASSERT_EQ(rows.size(), 2u);

@@ -6,6 +6,7 @@
 #include "LinearOracle.h"
 #include "barcode/Barcode.h"
 #include "barcode/Symbology.h"
+#include "support/OutsideTools.h"
 
 using namespace linear_oracle;
 
@@ -83,7 +84,7 @@ TEST(LinearCode128, WholeSymbolsMatchZint)
         {bcCodeEAN128B, "90AB", "-b GS1_128 --gs1nocheck", "[90]AB"},
         {bcCodeEAN128C, "90123450", "-b GS1_128 --gs1nocheck", "[90]123450"},
     };
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     for (const Case& c : cases)
         EXPECT_EQ(modules(encode(c.text, c.typ), 2.0), zintModules(c.zintOptions, c.zintData)) << c.text;
 }
@@ -153,7 +154,7 @@ TEST(LinearCode128, Ean128CheckDigitIsAddedOnceHoweverOftenEncoded)
         EXPECT_EQ(again.value, c.textAfter);
         EXPECT_EQ(first.pattern, encode(c.symbolData, c.typ)) << c.text;
     }
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     EXPECT_EQ(modules(encode("9012345", bcCodeEAN128C, true), 2.0),
               zintModules("-b GS1_128 --gs1nocheck", "[90]123450"));
 }

@@ -6,6 +6,7 @@
 
 #include "LinearOracle.h"
 #include "barcode/Encoders.h"
+#include "support/OutsideTools.h"
 
 using namespace linear_oracle;
 
@@ -63,7 +64,7 @@ TEST(LinearCode39, WholeSymbolsMatchZint)
         {"A", true}, // check value 10, the character 'A'
         {"CODE 39-2026", true},
     };
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     for (const Case& c : cases)
         EXPECT_EQ(modules(code39(c.text, c.checksum), 2.0),
                   zintModules(c.checksum ? "-b CODE39 --vers=1" : "-b CODE39", c.text))
@@ -98,7 +99,7 @@ TEST(LinearCode39Extended, AllAsciiMatchesZint)
     for (int c = 0; c < 128; ++c)
         if (c != '-' && c != '.')
             parts[c / 32] += static_cast<char>(c);
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     for (bool checksum : {false, true}) {
         const std::string options = checksum ? "-b EXCODE39 --esc --vers=1" : "-b EXCODE39 --esc";
         for (const std::string& part : parts)

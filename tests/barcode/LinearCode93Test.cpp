@@ -5,6 +5,7 @@
 
 #include "LinearOracle.h"
 #include "barcode/Encoders.h"
+#include "support/OutsideTools.h"
 
 using namespace linear_oracle;
 
@@ -33,7 +34,7 @@ TEST(LinearCode93, WholeSymbolsMatchZint)
         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%",
         "TOLVANE 2026-12.11 LABEL 0042 $/+%",
     };
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     for (const std::string& text : texts)
         EXPECT_EQ(modules(code93(text), 2.0), zintModules("-b CODE93", text)) << text;
 }
@@ -62,7 +63,7 @@ TEST(LinearCode93Extended, ShiftCharactersAndZint)
     // zint shifts the same characters, except that it sends the table's own
     // '-', '.', ' ', '$', '/', '+', '%' unshifted; texts without them must agree.
     const std::string texts[] = {"abcdefghijklmnopqrstuvwxyz", "Hello, World!", "Tolvane#1 (x@y)~"};
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     for (const std::string& text : texts)
         EXPECT_EQ(modules(code93Extended(text), 2.0), zintModules("-b CODE93", text)) << text;
 }

@@ -6,6 +6,7 @@
 
 #include "barcode/Barcode.h"
 #include "platform/qt/ImageCanvas.h"
+#include "support/OutsideTools.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -65,8 +66,7 @@ TEST(LinearDecode, DrawnSymbolsReadBackWithZbar)
         {bcCodeCodabar, "123", false, 2.0, "A123B"},
         {bcCodeCodabar, "40-$:/.+", false, 3.0, "A40-$:/.+B"},
     };
-    if (!testsupport::haveTool("zbarimg"))
-        GTEST_SKIP() << "zbarimg is not installed";
+    REQUIRE_TOOLS("zbarimg");
     for (const DecodeCase& c : cases)
         EXPECT_EQ(drawAndRead(c), c.expected) << "type " << c.typ << " '" << c.text << "'";
 }
@@ -75,8 +75,7 @@ TEST(LinearDecode, Ean128CheckDigitReadsOnceAfterRepeatedDrawing)
 {
     // DrawBarcode encodes several times; the symbol must still carry one check digit.
     const DecodeCase c{bcCodeEAN128C, "9012345", true, 2.0, "90123450"};
-    if (!testsupport::haveTool("zbarimg"))
-        GTEST_SKIP() << "zbarimg is not installed";
+    REQUIRE_TOOLS("zbarimg");
     const std::string read = drawAndRead(c);
     // zbar may mark the leading FNC1 with the GS1 symbology identifier; the data must follow it.
     EXPECT_TRUE(read == c.expected || read == "]C1" + c.expected) << read;

@@ -93,9 +93,3 @@ inline std::string zintModules(const std::string& options, const std::string& da
 }
 
 } // namespace linear_oracle
-
-#define SKIP_WITHOUT_ZINT()                                                                                            \
-    do {                                                                                                               \
-        if (!testsupport::haveTool("zint"))                                                                            \
-            GTEST_SKIP() << "zint is not installed";                                                                   \
-    } while (0)

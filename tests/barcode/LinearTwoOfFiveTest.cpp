@@ -5,6 +5,7 @@
 
 #include "LinearOracle.h"
 #include "barcode/Encoders.h"
+#include "support/OutsideTools.h"
 
 using namespace linear_oracle;
 
@@ -27,7 +28,7 @@ TEST(LinearTwoOfFive, WholeSymbolsMatchZint)
         {encodeMatrix2of5, "C25MATRIX", "0123456789"},
         {encodeMatrix2of5, "C25MATRIX", "7"},
     };
-    SKIP_WITHOUT_ZINT();
+    REQUIRE_TOOLS("zint");
     for (const Case& c : cases)
         EXPECT_EQ(withoutTrailingSpace(modules(c.encode(c.text, {}).pattern, 3.0)),
                   zintModules("-b " + c.zintType, c.text))

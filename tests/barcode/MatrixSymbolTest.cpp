@@ -14,6 +14,7 @@
 #include "platform/PageModel.h"
 #include "platform/qt/BarRaster.h"
 #include "platform/qt/PagePainter.h"
+#include "support/OutsideTools.h"
 #include "support/PinnedCodePage.h"
 #include "support/SymbolReaders.h"
 #include "support/SymbolSamples.h"
@@ -36,8 +37,7 @@ std::vector<std::string> moduleRows(const MatrixSymbol& m)
 
 TEST(MatrixSymbol, ModulesAreThoseOfZintsOwnDump)
 {
-    if (!testsupport::haveTool("zint"))
-        GTEST_SKIP() << "zint is not installed";
+    REQUIRE_TOOLS("zint");
     struct Case {
         TBarcodeType type;
         std::string value;
@@ -179,8 +179,7 @@ TEST(MatrixSymbol, OnThePageTheHeightIsTheSideAndTheValueLineClearsTheQuietZone)
 
 TEST(MatrixSymbol, WhatThePrinterGetsScansAt203300And600Dpi)
 {
-    if (!testsupport::haveSymbolReaders())
-        GTEST_SKIP() << "ZXingReader, zbarimg or dmtxread is missing";
+    REQUIRE_TOOLS("ZXingReader", "zbarimg", "dmtxread");
     struct Case {
         TBarcodeType type;
         std::string value;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "labels/EanFit.h"
+#include "support/OutsideTools.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -51,8 +52,7 @@ TEST(EanFit, OtherTypesPassUnchanged)
 
 TEST(EanFit, CheckDigitsAreAcceptedByZint)
 {
-    if (!testsupport::haveTool("zint"))
-        GTEST_SKIP() << "zint is not installed";
+    REQUIRE_TOOLS("zint");
     // zint refuses a full-length EAN/UPC value whose check digit is wrong.
     const FitCase cases[] = {
         {bcCodeEAN13, "590123412345", "EANX"},

@@ -13,6 +13,7 @@
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 #include "support/DatabaseInFolder.h"
+#include "support/OutsideTools.h"
 #include "support/PinnedCodePage.h"
 #include "support/StagedWorld.h"
 #include "support/SymbolReaders.h"
@@ -649,6 +650,7 @@ TEST_F(LabelWindowTest, HeightArrowsStepInsideTheirRangeWhileTypingIsFree)
 
 TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
 {
+    REQUIRE_TOOLS("identify", "convert", "zbarimg");
     TBarcode5Form w;
     w.Barcode1.SetTyp(bcCode128B); // what the last rendering leaves
     w.Barcode1.SetHeight(37);
@@ -658,16 +660,12 @@ TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
     const int width = w.Barcode1.GetWidth();
     ASSERT_TRUE(std::filesystem::exists(path.toStdString()));
     EXPECT_EQ(testsupport::readFile(path.toStdString()).substr(0, 2), "BM");
-    if (testsupport::haveTool("identify")) {
-        EXPECT_EQ(runCommand("identify -format '%m %w %h' '" + path.toStdString() + "'").output,
-                  "BMP3 " + std::to_string(width) + " 67"); // a Windows 3 (BITMAPINFOHEADER) bitmap
-    }
-    if (testsupport::haveTool("zbarimg") && testsupport::haveTool("convert")) {
-        // zbar wants a quiet zone and a few pixels per module; the picture has neither by itself.
-        const std::string big = dir.file("big.png");
-        runCommand("convert '" + path.toStdString() + "' -scale 400% -bordercolor white -border 40 '" + big + "'");
-        EXPECT_EQ(runCommand("zbarimg -q --raw --nodbus '" + big + "'").output, "QUARN-\n");
-    }
+    EXPECT_EQ(runCommand("identify -format '%m %w %h' '" + path.toStdString() + "'").output,
+              "BMP3 " + std::to_string(width) + " 67"); // a Windows 3 (BITMAPINFOHEADER) bitmap
+    // zbar wants a quiet zone and a few pixels per module; the picture has neither by itself.
+    const std::string big = dir.file("big.png");
+    runCommand("convert '" + path.toStdString() + "' -scale 400% -bordercolor white -border 40 '" + big + "'");
+    EXPECT_EQ(runCommand("zbarimg -q --raw --nodbus '" + big + "'").output, "QUARN-\n");
 
     world->saveFileChoice = [](const SaveFileQuestion&) { return QString(); }; // cancelled: nothing written
     std::filesystem::remove(path.toStdString());
@@ -679,8 +677,7 @@ TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
 // under it, in whole pixels per module, which the readers take as it is.
 TEST_F(LabelWindowTest, SavedSample2DSymbolScansAsItIs)
 {
-    if (!testsupport::haveTool("ZXingReader"))
-        GTEST_SKIP() << "ZXingReader is missing";
+    REQUIRE_TOOLS("ZXingReader");
     struct Case {
         int entry;
         const char* sample;

@@ -3,6 +3,7 @@
 // string over the bars, each from the focus the program leaves; the list answered with the
 // keyboard. What reaches the printer is read back by zbarimg.
 #include "MainWindowSheet.h"
+#include "support/OutsideTools.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -63,8 +64,7 @@ protected:
 // nothing, 仍要列印 prints every other label and leaves the bad one's cell empty.
 TEST_F(PreflightWindowTest, F11ListsTheBadEanItemAndPrintsTheGoodLabelsWhenAsked)
 {
-    if (!testsupport::haveTool("zbarimg") || !testsupport::haveTool("pdftoppm"))
-        GTEST_SKIP() << "zbarimg and pdftoppm are needed";
+    REQUIRE_TOOLS("zbarimg", "pdftoppm");
     storeItem({"4006381333931", "", "", "", "", "", "", "", 20});
     storeItem({"40063813339A", "", "", "", "", "", "", "", 1});
     storeItem({"123", "", "", "", "", "", "", "", 15});

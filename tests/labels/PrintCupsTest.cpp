@@ -1,8 +1,8 @@
 // End to end through a real CUPS scheduler started privately: a print run's sheets land as
 // PDF files from a cups-pdf queue, and every barcode on them scans, in label order.
 //
-// libcups reads CUPS_SERVER once per process, so the printing side runs in a child copy of
-// this test program (the DISABLED_ tests below, run only on purpose) with the variable set.
+// The printing side runs in a child copy of this test program (the DISABLED_ tests below, run
+// only on purpose), with a database of its own.
 #include <gtest/gtest.h>
 
 #include <QPrinterInfo>
@@ -17,6 +17,7 @@
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
+#include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -53,12 +54,10 @@ void expectChildPassed(const testsupport::CommandResult& child)
 
 TEST(PrintCups, ARunOf31LabelsLandsAsTwoScannableSheets)
 {
-    if (const std::string tool = testsupport::missingTool({"zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat"});
-        !tool.empty())
-        GTEST_SKIP() << tool << " is missing";
+    REQUIRE_TOOLS("zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat");
     testsupport::PrivateCups cups;
     if (!cups.ok())
-        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+        MISSING_TOOL("a private CUPS scheduler: " + cups.whyNot());
 
     const auto child = runChild(cups, "DISABLED_PrintRun");
     ASSERT_EQ(child.exitCode, 0) << child.output;
@@ -90,11 +89,10 @@ TEST(PrintCups, ARunOf31LabelsLandsAsTwoScannableSheets)
 
 TEST(PrintCups, AStartWhileTheSchedulerIsDownKeepsTheChosenPrinter)
 {
-    if (const std::string tool = testsupport::missingTool({"pdfinfo", "lpadmin", "lpstat"}); !tool.empty())
-        GTEST_SKIP() << tool << " is missing";
+    REQUIRE_TOOLS("pdfinfo", "lpadmin", "lpstat");
     testsupport::PrivateCups cups;
     if (!cups.ok())
-        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+        MISSING_TOOL("a private CUPS scheduler: " + cups.whyNot());
     // Another queue is the default, so that the chosen one cannot come back as the default.
     const auto otherDefault = [&] {
         return testsupport::runCommand(cups.env() + "lpadmin -p TolvaneOther -E -v socket://127.0.0.1:9 -P " +
@@ -219,11 +217,10 @@ TEST(PrintCupsChild, DISABLED_PrintOnTheKeptQueue)
 // the page puts them.
 TEST(PrintCups, TheCalibrationPageMovesByThePrintersCalibrationOnlyOnThatPrinter)
 {
-    if (const std::string tool = testsupport::missingTool({"pdftoppm", "lpadmin", "lpstat"}); !tool.empty())
-        GTEST_SKIP() << tool << " is missing";
+    REQUIRE_TOOLS("pdftoppm", "lpadmin", "lpstat");
     testsupport::PrivateCups cups;
     if (!cups.ok())
-        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+        MISSING_TOOL("a private CUPS scheduler: " + cups.whyNot());
     // A second queue whose jobs land in the same folder.
     const std::string device = testsupport::runCommand(cups.env() + "lpstat -v " + cups.queue()).output;
     const std::string uri = device.substr(device.find(": ") + 2, device.find_last_not_of("\n") - device.find(": ") - 1);

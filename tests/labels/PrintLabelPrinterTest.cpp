@@ -16,6 +16,7 @@
 #include "platform/StringGrid.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
+#include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
 #include <QAction>
 #include <QComboBox>
@@ -107,8 +108,7 @@ void checkSheet(const QImage& sheet, double dpi, const TypeCase& c, int reductio
 
 TEST(PrintLabelPrinter, EveryTypeIsDotAlignedAndScansAt203And300DpiAndOnA600DpiPdfQueue)
 {
-    if (const std::string tool = testsupport::missingTool({"zbarimg", "pdftoppm", "lpadmin", "lpstat"}); !tool.empty())
-        GTEST_SKIP() << tool << " is missing";
+    REQUIRE_TOOLS("zbarimg", "pdftoppm", "lpadmin", "lpstat");
     LabelPrinters printers;
     printers.print("PrintLabelPrinterChild.DISABLED_PrintEveryType");
     if (IsSkipped() || HasFatalFailure())

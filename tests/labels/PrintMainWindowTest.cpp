@@ -4,6 +4,7 @@
 #include "LabelWindowDriving.h"
 #include "labels/PrintTarget.h"
 #include "platform/qt/PreviewWidget.h"
+#include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
 
 #include "support/Controls.h"
@@ -213,8 +214,7 @@ void choosePdfFileTarget()
 
 TEST_F(PrintMainWindowTest, F11OnThePdfFileWritesTheWholeRunIntoOneFileAskedForOnce)
 {
-    if (!testsupport::haveTool("pdftoppm") || !testsupport::haveTool("zbarimg"))
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg");
     choosePdfFileTarget();
     editStoredSetup([](Barcode5Setup& row) { row.pageNo = 2; });
     storeItem({"TOLV-C", "", "", "", "", "", "", "", 11});
@@ -261,8 +261,7 @@ TEST_F(PrintMainWindowTest, F11OnThePdfFileWritesTheWholeRunIntoOneFileAskedForO
 // run's first sheet leaves those cells empty, and the run after it is full again.
 TEST_F(PrintMainWindowTest, AStartPositionAndUsedCellsFinishAHalfUsedSheetOnce)
 {
-    if (!testsupport::haveTool("pdftoppm") || !testsupport::haveTool("zbarimg"))
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg");
     choosePdfFileTarget();
     form->items().selectOnly(1);
     form->items().setRowSelected(3, true); // 20 TOLV-A, 15 TOLV-B

@@ -16,6 +16,7 @@
 #include "platform/StringGrid.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
+#include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
 #include "support/SymbolSamples.h"
 #include <QAction>
@@ -95,10 +96,7 @@ void checkSheet(const QImage& sheet, double dpi, const TypeCase& c, const std::s
 
 TEST(PrintMatrix, EveryTypeScansWithWholeDotModulesAt203And300DpiAndOnA600DpiPdfQueue)
 {
-    if (const std::string tool =
-            testsupport::missingTool({"ZXingReader", "zbarimg", "dmtxread", "pdftoppm", "lpadmin", "lpstat"});
-        !tool.empty())
-        GTEST_SKIP() << tool << " is missing";
+    REQUIRE_TOOLS("ZXingReader", "zbarimg", "dmtxread", "pdftoppm", "lpadmin", "lpstat");
     LabelPrinters printers;
     printers.print("PrintMatrixChild.DISABLED_PrintEveryType");
     if (IsSkipped() || HasFatalFailure())

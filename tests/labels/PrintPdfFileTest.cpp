@@ -4,6 +4,7 @@
 
 #include "labels/PrintJob.h"
 #include "platform/StringGrid.h"
+#include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
 
 using namespace printtest;
@@ -12,8 +13,7 @@ namespace {
 
 TEST(PrintPdfFile, ARunOfSheetsBecomesOnePageEachAtItsPaperSize)
 {
-    if (!testsupport::haveTool("pdftoppm") || !testsupport::haveTool("zbarimg"))
-        GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    REQUIRE_TOOLS("pdftoppm", "zbarimg");
     editStoredSetup([](Barcode5Setup& row) {
         const SheetGeometry g;
         row.pageNo = 1;

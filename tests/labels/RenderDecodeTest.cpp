@@ -9,6 +9,7 @@
 #include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
 #include "support/Controls.h"
+#include "support/OutsideTools.h"
 #include "support/PinnedCodePage.h"
 #include "support/PrintTestSupport.h"
 #include "support/SymbolSamples.h"
@@ -22,11 +23,6 @@ using namespace printtest;
 using namespace samples;
 
 namespace {
-
-bool haveOracles()
-{
-    return testsupport::haveTool("zbarimg") && testsupport::haveTool("pdftoppm") && testsupport::haveTool("pdfinfo");
-}
 
 // The layout a new window starts with, whatever earlier tests stored.
 void useDefaultLayout(TBarcode5Form& window)
@@ -59,8 +55,7 @@ StringGrid labelGrid(const std::vector<std::string>& values)
 
 TEST(RenderDecode, AFullSheetScansInLabelOrderAtItsPaperSize)
 {
-    if (!haveOracles())
-        GTEST_SKIP() << "zbarimg, pdftoppm or pdfinfo is missing";
+    REQUIRE_TOOLS("zbarimg", "pdftoppm", "pdfinfo");
     useTestDatabase();
     std::vector<std::string> values;
     for (int k = 0; k < 28; ++k)
@@ -85,8 +80,7 @@ TEST(RenderDecode, AFullSheetScansInLabelOrderAtItsPaperSize)
 
 TEST(RenderDecode, EverySymbologyOfTheListScansOnACustomPage)
 {
-    if (!haveOracles())
-        GTEST_SKIP() << "zbarimg, pdftoppm or pdfinfo is missing";
+    REQUIRE_TOOLS("zbarimg", "pdftoppm", "pdfinfo");
     useTestDatabase();
     struct Case {
         int code;
@@ -140,8 +134,7 @@ TEST(RenderDecode, EverySymbologyOfTheListScansOnACustomPage)
 // also with dmtxread. On a Big5 desktop the items' Chinese reaches the symbols as UTF-8.
 TEST(RenderDecode, TwoDimensionalSymbolsScanFromThePdfOfASheet)
 {
-    if (!haveOracles() || !testsupport::haveSymbolReaders())
-        GTEST_SKIP() << "a reader, pdftoppm or pdfinfo is missing";
+    REQUIRE_TOOLS("zbarimg", "pdftoppm", "pdfinfo", "ZXingReader", "dmtxread");
     useTestDatabase();
     struct Case {
         int code;

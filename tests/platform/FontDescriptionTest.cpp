@@ -2,6 +2,7 @@
 #include "platform/LogFont.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/FontSubstitutions.h"
+#include "support/OutsideTools.h"
 #include "support/PinnedCodePage.h"
 
 #include <QFontDatabase>
@@ -98,6 +99,6 @@ TEST(FontSubstitutions, WindowsFacesResolveToInstalledFamilies)
     const QFont ming(QString::fromUtf8("細明體"));
     const QString family = QFontInfo(ming).family();
     if (!QFontDatabase::families().contains(QStringLiteral("AR PL UMing TW")))
-        GTEST_SKIP() << "fonts-arphic-uming is not installed";
+        MISSING_TOOL("fonts-arphic-uming (the font AR PL UMing TW) is not installed");
     EXPECT_TRUE(family.startsWith(QStringLiteral("AR PL UMing"))) << family.toStdString();
 }

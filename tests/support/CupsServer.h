@@ -2,9 +2,10 @@
 // A private CUPS scheduler for printing tests: its own configuration, spool and log folders,
 // a local socket, and one cups-pdf queue whose jobs land as PDF files in a folder of ours;
 // further queues can be added, such as a label printer whose device is a SocketPrinter of
-// the test (how a network label printer is reached). Clients reach the scheduler through
-// CUPS_SERVER=<socket>. Needs root (cupsd, and cups-pdf reads its instance settings from
-// /etc/cups); stopped by its process id.
+// the test (how a network label printer is reached). While it lives, the test process and
+// every process it starts print to it and to nothing else (support/TestWorld.h); a command
+// line may still name it with env(). Needs root (cupsd, and cups-pdf reads its instance
+// settings from /etc/cups); stopped by its process id.
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -25,15 +26,22 @@
 #include <vector>
 
 #include "support/TestSupport.h"
+#include "support/TestWorld.h"
 
 namespace testsupport {
 
 class PrivateCups {
 public:
-    PrivateCups() : instance_("tolvane-" + std::to_string(::getpid())) { start(); }
+    PrivateCups()
+        : instance_("tolvane-" + std::to_string(::getpid())), socket_(dir_.file("run/cups.sock")),
+          schedulerBefore_(useScheduler(socket_))
+    {
+        start();
+    }
     ~PrivateCups()
     {
         stop();
+        useScheduler(schedulerBefore_);
         std::error_code ec;
         std::filesystem::remove(pdfConf(), ec);
     }
@@ -136,7 +144,6 @@ private:
             std::filesystem::create_directories(d + "/" + sub);
         // The scheduler's helpers run as lp: let them into every folder.
         runCommand("chmod -R 0777 '" + d + "'");
-        socket_ = d + "/run/cups.sock";
         writeFile(d + "/conf/cupsd.conf",
                   "Listen " + socket_ +
                       "\nLogLevel info\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
@@ -182,6 +189,7 @@ private:
     TempDir dir_;
     std::string instance_;
     std::string socket_;
+    std::string schedulerBefore_;
     std::string why_;
     pid_t pid_ = -1;
 };

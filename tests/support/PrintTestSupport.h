@@ -26,6 +26,7 @@
 #include "labels/TBarcode5Form.h"
 #include "platform/qt/PagePrinter.h"
 #include "support/CupsServer.h"
+#include "support/OutsideTools.h"
 #include "support/StagedWorld.h"
 #include "support/SymbolReaders.h"
 #include "support/TestSupport.h"
@@ -213,8 +214,11 @@ public:
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* window = qobject_cast<TBarcode5Form*>(QApplication::activeModalWidget());
-            if (!window)
+            // The user meets the window once it is active, with the focus it gives itself; on a
+            // busy machine the platform activates it some events after showing it.
+            if (!window || (QApplication::activeWindow() != window && ++waitedForActivation_ < kActivationTicks))
                 return;
+            waitedForActivation_ = 0;
             ++shown;
             timer_.stop();
             if (onShown_)
@@ -231,9 +235,11 @@ public:
     std::function<void(PreflightDialog&)> answerPreflight;
 
 private:
+    static constexpr int kActivationTicks = 100; // 2 s, then it is driven as it is
     std::function<void(TBarcode5Form&)> onShown_;
     QTimer timer_;
     QTimer preflightTimer_;
+    int waitedForActivation_ = 0;
 };
 
 // The answer of a user who prints despite the list (what is listed is not the test's concern).
@@ -387,10 +393,9 @@ inline std::pair<double, double> pdfPageSizeMm(const std::string& pdf, int page 
     return {w * 25.4 / 72, h * 25.4 / 72};
 }
 
-// libcups reads CUPS_SERVER once per process, so printing through a private scheduler runs in
-// a child copy of the test program: the DISABLED_ test `test`, with `environment` added. The
-// copy works in a fresh folder of its own, or in `folder`, where several copies start one
-// after another.
+// Printing through a private scheduler runs in a child copy of the test program, with a
+// database of its own: the DISABLED_ test `test`, with `environment` added. The copy works
+// in a fresh folder of its own, or in `folder`, where several copies start one after another.
 inline testsupport::CommandResult runChildTest(const testsupport::PrivateCups& cups, const std::string& test,
                                                const std::string& environment = {}, const std::string& folder = {})
 {
@@ -409,12 +414,13 @@ struct LabelPrinters {
     testsupport::SocketPrinter zebra203, zebra300;
 
     // Sets the queues up and runs the printing side, the DISABLED_ test `childTest`, with
-    // TOLVANE_LABEL_QUEUES naming the three queues. Skips the test when no scheduler can be
-    // started; fails when a queue cannot be added or the child does not pass.
+    // TOLVANE_LABEL_QUEUES naming the three queues. Reports a scheduler that cannot be
+    // started as a missing tool (support/OutsideTools.h); fails when a queue cannot be added
+    // or the child does not pass.
     void print(const std::string& childTest)
     {
         if (!cups.ok())
-            GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+            MISSING_TOOL("a private CUPS scheduler: " + cups.whyNot());
         ASSERT_TRUE(zebra203.ok() && zebra300.ok());
         for (auto [queue, dpi, port] :
              {std::tuple{"ZPL203", 203, zebra203.port()}, std::tuple{"ZPL300", 300, zebra300.port()}})

@@ -32,6 +32,4 @@ inline std::string dmtxRead(const std::string& file)
     return runCommand("dmtxread -N1 '" + file + "' 2>/dev/null").output;
 }
 
-inline bool haveSymbolReaders() { return haveTool("ZXingReader") && haveTool("zbarimg") && haveTool("dmtxread"); }
-
 } // namespace testsupport
