@@ -13,23 +13,12 @@
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "support/DatabaseInFolder.h"
+#include "support/OutsideTools.h"
 #include "support/PostgresServer.h"
 
 namespace {
 
 using testsupport::shellWord;
-
-#define REQUIRE_TOOLS()                                                                                                \
-    do {                                                                                                               \
-        std::string why = testsupport::postgresServer().ok() ? testsupport::missingTool({"sqlite3", "psql"})           \
-                                                             : testsupport::postgresServer().whyNot();                 \
-        if (!why.empty()) {                                                                                            \
-            const char* ci = std::getenv("CI");                                                                        \
-            if (ci && std::string(ci) == "true")                                                                       \
-                FAIL() << "missing: " << why;                                                                          \
-            GTEST_SKIP() << "missing: " << why;                                                                        \
-        }                                                                                                              \
-    } while (0)
 
 // Every stored column of the three tables as both tools print it: texts as hex of their UTF-8
 // bytes, booleans as 0/1, the identifier first, in identifier order.
@@ -128,7 +117,9 @@ protected:
 
 TEST_F(DbCopyTest, FileToServerAndBackKeepsEveryRowAndOverwritesOnlyWhenAsked)
 {
-    REQUIRE_TOOLS();
+    REQUIRE_TOOLS("sqlite3", "psql");
+    if (!testsupport::postgresServer().ok())
+        MISSING_TOOL("a private PostgreSQL server: " + testsupport::postgresServer().whyNot());
     testsupport::PostgresServer& server = testsupport::postgresServer();
     ASSERT_TRUE(server.createDatabase("shop"));
     const std::string shop = server.uri("shop");
@@ -186,7 +177,9 @@ TEST_F(DbCopyTest, FileToServerAndBackKeepsEveryRowAndOverwritesOnlyWhenAsked)
 
 TEST_F(DbCopyTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas)
 {
-    REQUIRE_TOOLS();
+    REQUIRE_TOOLS("sqlite3", "psql");
+    if (!testsupport::postgresServer().ok())
+        MISSING_TOOL("a private PostgreSQL server: " + testsupport::postgresServer().whyNot());
     testsupport::PostgresServer& server = testsupport::postgresServer();
     ASSERT_TRUE(server.createDatabase("partway"));
     change([] {
@@ -211,6 +204,53 @@ TEST_F(DbCopyTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas)
     auto usage = testsupport::runCommand(TOLVANE_EXE " db --copy Tolvane.mem 2>&1");
     EXPECT_EQ(usage.exitCode, 2) << usage.output;
     EXPECT_NE(usage.output.find("用法: tolvane db --copy 來源 目標 [--replace]"), std::string::npos) << usage.output;
+}
+
+// tolvane print takes its items and layout from a server as from a file: what it printed is
+// read back from the PDF by zbarimg.
+TEST_F(DbCopyTest, TolvanePrintPrintsAServersItemsWithItsLayout)
+{
+    REQUIRE_TOOLS("pdftoppm", "zbarimg");
+    if (!testsupport::postgresServer().ok())
+        MISSING_TOOL("a private PostgreSQL server: " + testsupport::postgresServer().whyNot());
+    testsupport::PostgresServer& server = testsupport::postgresServer();
+    ASSERT_TRUE(server.createDatabase("printing"));
+    change([] {
+        TBarcode5Form window;
+        obtainSetup(window);
+        for (const char* barcode : {"SRV-0001", "SRV-0002"}) {
+            Record r;
+            r.barcode = barcode;
+            r.count = 1;
+            insert(r);
+        }
+    });
+    ASSERT_EQ(copy("Tolvane.mem", server.uri("printing")).exitCode, 0);
+    // Printed from another folder, where no file is: the server's list.
+    testsupport::TempDir elsewhere;
+    const auto printed = testsupport::runCommand(
+        "cd " + shellWord(elsewhere.path()) + " && env -u DISPLAY -u QT_QPA_PLATFORM " + TOLVANE_EXE " print --db " +
+        shellWord(server.uri("printing")) + " --barcode srv --pdf labels.pdf 2>&1");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    ASSERT_EQ(testsupport::runCommand("pdftoppm -r 200 -png " + shellWord(elsewhere.file("labels.pdf")) + " " +
+                                      shellWord(elsewhere.file("page")))
+                  .exitCode,
+              0);
+    const std::string read =
+        testsupport::runCommand("zbarimg -q --raw --nodbus " + shellWord(elsewhere.file("page-1.png")) + " | sort")
+            .output;
+    EXPECT_EQ(read, "SRV-0001\nSRV-0002\n");
+
+    // A server that cannot be reached is named, without the password the location holds.
+    const auto refused =
+        testsupport::runCommand("cd " + shellWord(elsewhere.path()) +
+                                " && env -u DISPLAY -u QT_QPA_PLATFORM " TOLVANE_EXE
+                                " print --db postgresql://tolvane:secret@127.0.0.1:1/printing --pdf x.pdf 2>&1");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("無法開啟資料庫: 無法連線到資料庫伺服器 postgresql://tolvane@127.0.0.1:1/printing"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(refused.output.find("secret"), std::string::npos) << refused.output;
 }
 
 } // namespace

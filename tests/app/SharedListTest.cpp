@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "db/quarnDatabase.h"
+#include "support/OutsideTools.h"
 #include "support/PostgresServer.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
@@ -114,15 +115,11 @@ class SharedListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string missing = !server().ok()   ? server().whyNot()
-                                    : !display_.ok() ? display_.whyNot()
-                                                     : testsupport::missingTool({"psql"});
-        if (!missing.empty()) {
-            const char* ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true")
-                FAIL() << "missing: " << missing;
-            GTEST_SKIP() << "missing: " << missing;
-        }
+        if (!server().ok())
+            MISSING_TOOL("a private PostgreSQL server: " + server().whyNot());
+        if (!display_.ok())
+            MISSING_TOOL("a private X display: " + display_.whyNot());
+        REQUIRE_TOOLS("psql");
         static int made = 0;
         name_ = "stations" + std::to_string(++made);
         ASSERT_TRUE(server().createDatabase(name_));
@@ -234,8 +231,9 @@ TEST_F(SharedListTest, AStationKilledInTheMiddleOfAnImportLeavesNothingOfIt)
                            "application_name = 'tolvane' AND xact_start IS NOT NULL AND state <> 'idle'",
                            "t\n"))
         << a.errors();
-    std::this_thread::sleep_for(1s);
-    a.kill();
+    std::this_thread::sleep_for(500ms);
+    a.kill(); // were the import done by now, every row would be there below
+
     EXPECT_TRUE(waitForSql("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
                            "application_name = 'tolvane'",
                            "0\n"));
@@ -268,12 +266,8 @@ TEST_F(SharedListTest, AServerStoppedAndStartedMidSessionCostsTheOneActionThatMe
 TEST(MenuDatabase, TheMenusProgramKeepsItsServerWithoutThePassword)
 {
     testsupport::PostgresServer& server = testsupport::postgresServer();
-    if (!server.ok()) {
-        const char* ci = std::getenv("CI");
-        if (ci && std::string(ci) == "true")
-            FAIL() << server.whyNot();
-        GTEST_SKIP() << server.whyNot();
-    }
+    if (!server.ok())
+        MISSING_TOOL("a private PostgreSQL server: " + server.whyNot());
     ASSERT_TRUE(server.createDatabase("menu"));
     testsupport::TempDir home, elsewhere;
     const std::string withPassword = "postgresql://tolvane:" + std::string(testsupport::PostgresServer::kPassword) +

@@ -6,10 +6,10 @@
 #include "db/quarnBuffer.h"
 #include "db/quarnDatabase.h"
 #include "support/DatabaseInFolder.h"
+#include "support/OutsideTools.h"
 #include "support/PostgresServer.h"
 #include "support/TestSupport.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -25,12 +25,8 @@ inline std::string storeName(const testing::TestParamInfo<StoreKind>& info)
 // The private server of this program, or the test fails (under CI) or is skipped, saying why.
 #define REQUIRE_POSTGRES()                                                                                             \
     do {                                                                                                               \
-        if (!testsupport::postgresServer().ok()) {                                                                     \
-            const char* ci = std::getenv("CI");                                                                        \
-            if (ci && std::string(ci) == "true")                                                                       \
-                FAIL() << testsupport::postgresServer().whyNot();                                                      \
-            GTEST_SKIP() << testsupport::postgresServer().whyNot();                                                    \
-        }                                                                                                              \
+        if (!testsupport::postgresServer().ok())                                                                       \
+            MISSING_TOOL("a private PostgreSQL server: " + testsupport::postgresServer().whyNot());                    \
     } while (0)
 
 // A database of its own on the private server; its location.
