@@ -259,6 +259,10 @@ private:
     std::vector<std::string> storedColumns(const std::string& tableName);
     std::string readingSource(const dbTableDescriptor& table);
     void addRecord(Params& params, const dbTableDescriptor& table, const void* record);
+    // What a query text selects (`what` before FROM), walked batch by batch; false with the
+    // reason when the text does not compile.
+    bool selectWhat(const dbTableDescriptor& table, const std::string& what, const std::string& text, int batch,
+                    const std::function<void(const PGresult*)>& each, std::string& reason);
     // Walks what a query selects through a server-side cursor, batch by batch.
     bool fetchAll(const std::string& sql, Params& params, int batch, const std::function<void(const PGresult*)>& each,
                   std::string& reason);
@@ -773,20 +777,26 @@ bool ServerStore::fetchAll(const std::string& sql, Params& params, int batch,
     return true;
 }
 
-bool ServerStore::select(const dbTableDescriptor& t, const std::string& text, const dbRowVisitor& visit,
-                         std::string& reason)
+bool ServerStore::selectWhat(const dbTableDescriptor& t, const std::string& what, const std::string& text, int batch,
+                             const std::function<void(const PGresult*)>& each, std::string& reason)
 {
     dbCompiledQuery q;
     Params p;
     if (!compile(t, text, q, p, reason))
         return false;
     Table& info = table(t);
-    std::string sql = "SELECT \"id\", \"rowVersion\", " + info.columns + " FROM " + info.source;
+    std::string sql = "SELECT " + what + " FROM " + info.source;
     if (!q.where.empty())
         sql += " WHERE " + q.where;
     sql += " ORDER BY " + q.orderBy;
-    return fetchAll(
-        sql, p, kRowsPerFetch,
+    return fetchAll(sql, p, batch, each, reason);
+}
+
+bool ServerStore::select(const dbTableDescriptor& t, const std::string& text, const dbRowVisitor& visit,
+                         std::string& reason)
+{
+    return selectWhat(
+        t, "\"id\", \"rowVersion\", " + table(t).columns, text, kRowsPerFetch,
         [&](const PGresult* r) {
             ResultRow row(r, t);
             for (int i = 0; i < PQntuples(r); ++i) {
@@ -800,17 +810,8 @@ bool ServerStore::select(const dbTableDescriptor& t, const std::string& text, co
 bool ServerStore::selectIds(const dbTableDescriptor& t, const std::string& text, std::vector<oid_t>& ids,
                             std::string& reason)
 {
-    dbCompiledQuery q;
-    Params p;
-    if (!compile(t, text, q, p, reason))
-        return false;
-    Table& info = table(t);
-    std::string sql = "SELECT \"id\" FROM " + info.source;
-    if (!q.where.empty())
-        sql += " WHERE " + q.where;
-    sql += " ORDER BY " + q.orderBy;
-    return fetchAll(
-        sql, p, kIdsPerFetch,
+    return selectWhat(
+        t, "\"id\"", text, kIdsPerFetch,
         [&](const PGresult* r) {
             for (int i = 0; i < PQntuples(r); ++i)
                 ids.push_back(static_cast<oid_t>(bigEndian(PQgetvalue(r, i, 0), 8)));

@@ -80,6 +80,12 @@ Columns calibrationColumns()
 
 class DbCopyTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        REQUIRE_POSTGRES();
+        REQUIRE_TOOLS("sqlite3", "psql");
+    }
+
     // Changes the file with the program's engine, then gives the tables back to the program's
     // own database.
     void change(const std::function<void()>& work)
@@ -117,9 +123,6 @@ protected:
 
 TEST_F(DbCopyTest, FileToServerAndBackKeepsEveryRowAndOverwritesOnlyWhenAsked)
 {
-    REQUIRE_TOOLS("sqlite3", "psql");
-    if (!testsupport::postgresServer().ok())
-        MISSING_TOOL("a private PostgreSQL server: " + testsupport::postgresServer().whyNot());
     testsupport::PostgresServer& server = testsupport::postgresServer();
     ASSERT_TRUE(server.createDatabase("shop"));
     const std::string shop = server.uri("shop");
@@ -177,9 +180,6 @@ TEST_F(DbCopyTest, FileToServerAndBackKeepsEveryRowAndOverwritesOnlyWhenAsked)
 
 TEST_F(DbCopyTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas)
 {
-    REQUIRE_TOOLS("sqlite3", "psql");
-    if (!testsupport::postgresServer().ok())
-        MISSING_TOOL("a private PostgreSQL server: " + testsupport::postgresServer().whyNot());
     testsupport::PostgresServer& server = testsupport::postgresServer();
     ASSERT_TRUE(server.createDatabase("partway"));
     change([] {
@@ -211,8 +211,6 @@ TEST_F(DbCopyTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas)
 TEST_F(DbCopyTest, TolvanePrintPrintsAServersItemsWithItsLayout)
 {
     REQUIRE_TOOLS("pdftoppm", "zbarimg");
-    if (!testsupport::postgresServer().ok())
-        MISSING_TOOL("a private PostgreSQL server: " + testsupport::postgresServer().whyNot());
     testsupport::PostgresServer& server = testsupport::postgresServer();
     ASSERT_TRUE(server.createDatabase("printing"));
     change([] {

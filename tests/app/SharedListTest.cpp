@@ -23,24 +23,39 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// The program started in a folder with the environment given and these options, its stderr
+// into errFile; its process id.
+pid_t startProgram(const std::string& folder, const std::vector<std::pair<const char*, std::string>>& environment,
+                   const std::vector<std::string>& options, const std::string& errFile)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0)
+            _exit(127);
+        for (const auto& [name, value] : environment)
+            ::setenv(name, value.c_str(), 1);
+        FILE* err = std::freopen(errFile.c_str(), "w", stderr);
+        (void)err;
+        std::vector<char*> argv{const_cast<char*>(TOLVANE_EXE)};
+        for (const std::string& option : options)
+            argv.push_back(const_cast<char*>(option.c_str()));
+        argv.push_back(nullptr);
+        ::execv(TOLVANE_EXE, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 // One station: the program on the display, on the server's database, its dialogs scripted to
 // answer no (their texts go to its stderr), in a folder of its own.
 class Station {
 public:
-    Station(const testsupport::PrivateDisplay& display, const std::string& database) : display_(display)
+    Station(const testsupport::PrivateDisplay& display, const std::string& database)
+        : display_(display),
+          pid_(startProgram(folder_.path(), {{"DISPLAY", display.name()}, {"QT_QPA_PLATFORM", "xcb"}},
+                            {"--dialogs=no", "--db", database}, folder_.file("station.err"))),
+          window_(windowNamed("條碼列印系統"))
     {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (::chdir(folder_.path().c_str()) != 0)
-                _exit(127);
-            ::setenv("DISPLAY", display.name().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-            FILE* err = std::freopen("station.err", "w", stderr);
-            (void)err;
-            ::execl(TOLVANE_EXE, TOLVANE_EXE, "--dialogs=no", "--db", database.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        window_ = windowNamed("條碼列印系統");
     }
     ~Station() { kill(); }
     Station(const Station&) = delete;
@@ -50,13 +65,7 @@ public:
     std::string errors() const { return testsupport::readFile(folder_.file("station.err")); }
 
     // The first visible window of this station with that whole title, once it is there.
-    std::string windowNamed(const std::string& title, int seconds = 30) const
-    {
-        const auto found = testsupport::runCommand(display_.env() + "timeout " + std::to_string(seconds) +
-                                                   " xdotool search --sync --all --onlyvisible --pid " +
-                                                   std::to_string(pid_) + " --name '^" + title + "$' 2>/dev/null");
-        return found.output.substr(0, found.output.find('\n'));
-    }
+    std::string windowNamed(const std::string& title) const { return display_.waitForWindow(title, 30, pid_); }
 
     // Keys to the main window, or to the window of that title (a dialog it opened).
     void keys(const std::string& keys, const std::string& title = {}) const
@@ -115,8 +124,7 @@ class SharedListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!server().ok())
-            MISSING_TOOL("a private PostgreSQL server: " + server().whyNot());
+        REQUIRE_POSTGRES();
         if (!display_.ok())
             MISSING_TOOL("a private X display: " + display_.whyNot());
         REQUIRE_TOOLS("psql");
@@ -265,26 +273,16 @@ TEST_F(SharedListTest, AServerStoppedAndStartedMidSessionCostsTheOneActionThatMe
 // one stored there, which a start with --db stores, its password left out.
 TEST(MenuDatabase, TheMenusProgramKeepsItsServerWithoutThePassword)
 {
+    REQUIRE_POSTGRES();
     testsupport::PostgresServer& server = testsupport::postgresServer();
-    if (!server.ok())
-        MISSING_TOOL("a private PostgreSQL server: " + server.whyNot());
     ASSERT_TRUE(server.createDatabase("menu"));
     testsupport::TempDir home, elsewhere;
     const std::string withPassword = "postgresql://tolvane:" + std::string(testsupport::PostgresServer::kPassword) +
                                      "@127.0.0.1:" + std::to_string(server.port()) + "/menu";
-    auto startAndStop = [&](const std::string& options) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(elsewhere.path().c_str()) != 0)
-                _exit(127);
-            ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            FILE* err = std::freopen("/dev/null", "w", stderr);
-            (void)err;
-            ::execl("/bin/sh", "sh", "-c", ("exec " TOLVANE_EXE " --dialogs=no --user-data-folder " + options).c_str(),
-                    static_cast<char*>(nullptr));
-            _exit(127);
-        }
+    auto startAndStop = [&](std::vector<std::string> options) {
+        options.insert(options.begin(), {"--dialogs=no", "--user-data-folder"});
+        const pid_t pid = startProgram(
+            elsewhere.path(), {{"XDG_DATA_HOME", home.path()}, {"QT_QPA_PLATFORM", "offscreen"}}, options, "/dev/null");
         // Started once it works on the server.
         bool connected = false;
         for (auto end = Clock::now() + 20s; !connected && Clock::now() < end; std::this_thread::sleep_for(100ms))
@@ -296,12 +294,12 @@ TEST(MenuDatabase, TheMenusProgramKeepsItsServerWithoutThePassword)
         ::waitpid(pid, nullptr, 0);
         return connected;
     };
-    EXPECT_TRUE(startAndStop("--db " + testsupport::shellWord(withPassword)));
+    EXPECT_TRUE(startAndStop({"--db", withPassword}));
     EXPECT_EQ(testsupport::readFile(home.file("tolvane/database")),
               "postgresql://tolvane@127.0.0.1:" + std::to_string(server.port()) + "/menu\n");
     // Started again from the menu, without --db: the same server, its password from the
     // password file, and no file of its own.
-    EXPECT_TRUE(startAndStop(""));
+    EXPECT_TRUE(startAndStop({}));
     EXPECT_FALSE(std::filesystem::exists(home.file("tolvane/Tolvane.mem")));
     EXPECT_EQ(server.psql("menu", "SELECT count(*) FROM \"Record\"").output, "0\n");
 }

@@ -22,13 +22,6 @@ inline std::string storeName(const testing::TestParamInfo<StoreKind>& info)
     return info.param == StoreKind::embedded ? "Embedded" : "Server";
 }
 
-// The private server of this program, or the test fails (under CI) or is skipped, saying why.
-#define REQUIRE_POSTGRES()                                                                                             \
-    do {                                                                                                               \
-        if (!testsupport::postgresServer().ok())                                                                       \
-            MISSING_TOOL("a private PostgreSQL server: " + testsupport::postgresServer().whyNot());                    \
-    } while (0)
-
 // A database of its own on the private server; its location.
 inline std::string freshServerDatabase()
 {

@@ -26,8 +26,7 @@ protected:
     {
         std::string location = dir_.file("Tolvane.mem");
         if (GetParam() == Store::server) {
-            if (!testsupport::postgresServer().ok())
-                MISSING_TOOL("a private PostgreSQL server: " + testsupport::postgresServer().whyNot());
+            REQUIRE_POSTGRES();
             static int made = 0;
             const std::string name = "model" + std::to_string(++made);
             ASSERT_TRUE(testsupport::postgresServer().createDatabase(name));

@@ -18,7 +18,16 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/OutsideTools.h"
 #include "support/TestSupport.h"
+
+// The test program's private server, or the test fails under CI (skipped elsewhere), saying why;
+// see OutsideTools.h.
+#define REQUIRE_POSTGRES()                                                                                             \
+    do {                                                                                                               \
+        if (!::testsupport::postgresServer().ok())                                                                     \
+            MISSING_TOOL("a private PostgreSQL server: " + ::testsupport::postgresServer().whyNot());                  \
+    } while (0)
 
 namespace testsupport {
 
