@@ -264,7 +264,7 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
 
     const auto help = folder.print("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--user-data-folder", "--db FILE", "--items FILE", "--barcode TEXT", "--string6 TEXT",
+    for (const char* option : {"--user-data-folder", "--db 資料庫", "--items FILE", "--barcode TEXT", "--string6 TEXT",
                                "--count N", "--printer NAME", "--pdf FILE", "--start N"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
