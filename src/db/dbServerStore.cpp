@@ -442,14 +442,23 @@ Result ServerStore::runOrFail(const std::string& sql, Params* params, bool prepa
 void ServerStore::begin(bool write)
 {
     if (!inTxn_) {
-        if (PQstatus(conn_) != CONNECTION_OK) {
-            // The next action after a failure tries again.
-            std::string error;
-            if (!connect(error))
-                db_.fail(dbConnectionError, error);
+        const char* begin = db_.access == dbReadOnly ? "BEGIN READ ONLY" : "BEGIN";
+        // A connection that died while the station was idle (the server restarted, say) is
+        // found out here, before the action has done anything: it is made again at once. A
+        // server still away fails the action, and the next one tries again.
+        if (PQstatus(conn_) == CONNECTION_OK) {
+            Result r(PQexec(conn_, begin), PQclear);
+            inTxn_ = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
         }
-        runOrFail(db_.access == dbReadOnly ? "BEGIN READ ONLY" : "BEGIN");
-        inTxn_ = true;
+        if (!inTxn_) {
+            if (PQstatus(conn_) != CONNECTION_OK) {
+                std::string error;
+                if (!connect(error))
+                    db_.fail(dbConnectionError, error);
+            }
+            runOrFail(begin);
+            inTxn_ = true;
+        }
     }
     writing_ = writing_ || write;
 }

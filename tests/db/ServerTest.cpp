@@ -146,6 +146,17 @@ TEST_P(ServerTest, AFailingServerIsNamedTheActionRollsBackAndTheNextOneReconnect
     add("BACK");
     db_->commit();
     EXPECT_EQ(barcodes(""), (Barcodes{"KEPT", "BACK"}));
+
+    // Restarted while the station was idle: its next action just works, and what other
+    // stations may have announced meanwhile counts as announced.
+    server.stop();
+    ASSERT_TRUE(server.restart()) << server.whyNot();
+    db_->takeChangeNotice();
+    add("IDLE");
+    db_->commit();
+    EXPECT_EQ(barcodes(""), (Barcodes{"KEPT", "BACK", "IDLE"}));
+    EXPECT_TRUE(db_->takeChangeNotice());
+    EXPECT_GE(db_->changeNoticeSocket(), 0);
 }
 
 TEST_P(ServerTest, PasswordsComeFromThePasswordFileOrPGPASSWORDAndARefusalSaysSo)
