@@ -17,8 +17,6 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>

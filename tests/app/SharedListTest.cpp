@@ -167,24 +167,26 @@ void addItem(const Station& station, const std::string& barcode)
     station.keys("F4", "列印資料");
 }
 
-TEST_F(SharedListTest, OneStationAddsAndTheOthersListShowsItWithinTwoSeconds)
+TEST_F(SharedListTest, OneStationAddsAndTheOthersListsShowItWithinTwoSeconds)
 {
-    Station a(display_, uri()), b(display_, uri());
-    ASSERT_TRUE(a.ok() && b.ok()) << a.errors() << b.errors();
+    Station a(display_, uri()), b(display_, uri()), c(display_, uri());
+    ASSERT_TRUE(a.ok() && b.ok() && c.ok()) << a.errors() << b.errors() << c.errors();
 
     addItem(a, "NEW-1");
     ASSERT_TRUE(waitForSql("SELECT barcode FROM \"Record\"", "NEW-1\n")) << a.errors();
     const auto stored = Clock::now();
-    // Select all and delete, answered no: the question names what b lists, and b's list
-    // changes only by itself.
-    bool shown = false;
-    while (!shown && Clock::now() - stored < 5s) {
-        b.keys("ctrl+a F4");
-        shown = b.waitForErrors("question: 刪除條碼 'NEW-1' 資料嗎?", 0);
+    // Select all and delete, answered no: the question names what a station lists, and its
+    // list changes only by itself.
+    for (const Station* other : {&b, &c}) {
+        bool shown = false;
+        while (!shown && Clock::now() - stored < 5s) {
+            other->keys("ctrl+a F4");
+            shown = other->waitForErrors("question: 刪除條碼 'NEW-1' 資料嗎?", 0);
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stored);
+        ASSERT_TRUE(shown) << other->errors();
+        EXPECT_LT(took.count(), 2000) << "listed after " << took.count() << " ms";
     }
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stored);
-    ASSERT_TRUE(shown) << b.errors();
-    EXPECT_LT(took.count(), 2000) << "b listed the item after " << took.count() << " ms";
     EXPECT_EQ(sql("SELECT count(*) FROM \"Record\""), "1\n");
 }
 
