@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "app/StartFolder.h"
+#include "app/WindowOptions.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/QtText.h"
@@ -96,7 +97,7 @@ DbOptions parseDbOptions(const QStringList& arguments)
         refuse("不認得的選項: " + parser.unknownOptionNames().first().toStdString());
     const QStringList places = parser.positionalArguments().mid(1);
     if (!parser.isSet(copy) || places.size() != 2)
-        refuse("用法: tolvane db --copy 來源 目標 [--replace]");
+        refuse("tolvane db 要用 --copy 和兩個資料庫: 來源和目標.");
     DbOptions o;
     o.from = path(places[0]);
     o.to = path(places[1]);
@@ -116,22 +117,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         return command;
     }
     if (args.empty() || (args.front() != "print" && args.front() != "db")) {
-        // The windows, with whatever Qt makes of the rest.
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string& a = args[i];
-            if (a.rfind(scriptedDialogsOption, 0) == 0) {
-                const std::string answer = a.substr(std::string(scriptedDialogsOption).size());
-                if (answer != "yes" && answer != "no")
-                    refuse("選項 --dialogs 的值必須是 yes 或 no, 不是 " + answer + ".");
-                command.scriptedAnswer = answer == "yes";
-            } else if (a == "--db" || a.rfind("--db=", 0) == 0) {
-                if (a == "--db" && i + 1 == args.size())
-                    refuse("選項 --db 後面少了它的值.");
-                command.database = a == "--db" ? args[++i] : a.substr(5);
-                if (command.database.empty())
-                    refuse("選項 --db 的值不能是空的.");
-            }
-        }
+        const WindowOptions window = parseWindowOptions(args);
+        command.scriptedAnswer = window.scriptedAnswer;
+        command.database = window.database;
         return command;
     }
     QStringList arguments{QStringLiteral("tolvane")};
@@ -147,12 +135,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     return command;
 }
 
-std::string helpText()
+std::string usageText()
 {
     return codepage::fromUtf8("用法: tolvane [--user-data-folder] [--db 資料庫]\n"
                               "      tolvane print [選項...]\n"
-                              "      tolvane db --copy 來源 目標 [--replace]\n"
-                              "\n"
+                              "      tolvane db --copy 來源 目標 [--replace]\n");
+}
+
+std::string helpText()
+{
+    return usageText() +
+           codepage::fromUtf8("\n"
                               "條碼列印系統: 條碼項目的清單, 標籤紙的版面, 預覽和列印.\n"
                               "不加指令時開啟視窗, 資料庫是目前資料夾中的 Tolvane.mem.\n"
                               "\n"
@@ -178,7 +171,7 @@ std::string helpText()
                               "  --items FILE          印這個檔案中的項目 (.csv, .xls 等, 和[輸入]讀取的一樣:\n"
                               "                        第 1 行是標題, A-H 欄是條碼, 字串一到六, 列印數量),\n"
                               "                        不印資料庫中的項目. 版面仍然來自資料庫.\n"
-                              "  --barcode TEXT        只印條碼以 TEXT 開頭的項目.\n"
+                              "  --barcode TEXT        只印條碼以 TEXT 開頭的項目 (英文字母不分大小寫).\n"
                               "  --string1 TEXT ... --string6 TEXT\n"
                               "                        只印字串一 ... 字串六含有 TEXT 的項目. 和主視窗的搜尋欄\n"
                               "                        一樣: % 代表任何字串, _ 代表任一個位元組.\n"

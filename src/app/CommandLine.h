@@ -48,6 +48,8 @@ public:
 // `args` are the program's arguments after its name, as the shell passed them.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
+// The two lines of usage that begin the --help text and follow a refused command line.
+std::string usageText();
 // The --help text (active code page).
 std::string helpText();
 

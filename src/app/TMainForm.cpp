@@ -1,7 +1,6 @@
 #include "app/TMainForm.h"
 
 #include "db/quarnDatabase.h"
-#include "items/HelpPage.h"
 #include "items/ItemActions.h"
 #include "items/ItemGridView.h"
 #include "items/ItemList.h"
@@ -11,6 +10,8 @@
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/HelpPage.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/qt/QtText.h"
 
 #include "ui_MainForm.h"
@@ -184,7 +185,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::closeActionExecute() { close(); }
 
-void TMainForm::helpActionExecute() { openHelpPage(mainHelpPage); }
+void TMainForm::helpActionExecute() { showHelpPage(database.rootPath, mainHelpPage, *this); }
 
 std::string TMainForm::queryText() const
 {

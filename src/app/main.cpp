@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     try {
         command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const ECommandLineError& e) {
-        std::fprintf(stderr, "tolvane: %s\n%s\n", e.what(), codepage::msg("用 tolvane --help 查看所有選項.").c_str());
+        std::fprintf(stderr, "tolvane: %s\n%s%s\n", e.what(), usageText().c_str(),
+                     codepage::msg("用 tolvane --help 查看所有選項.").c_str());
         return kExitUsage;
     }
     if (command.kind == CommandLine::Kind::Help) {

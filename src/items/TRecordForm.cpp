@@ -1,10 +1,12 @@
 #include "items/TRecordForm.h"
 
 #include "db/Record.h"
-#include "items/HelpPage.h"
+#include "db/quarnDatabase.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/HelpPage.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/qt/QtText.h"
 
 #include "ui_RecordForm.h"
@@ -117,7 +119,7 @@ void TRecordForm::saveActionExecute()
 
 void TRecordForm::cancelActionExecute() { done(mrCancel); }
 
-void TRecordForm::helpActionExecute() { openHelpPage(mainHelpPage); }
+void TRecordForm::helpActionExecute() { showHelpPage(database.rootPath, mainHelpPage, *this); }
 
 bool TRecordForm::eventFilter(QObject* watched, QEvent* event)
 {

@@ -10,6 +10,7 @@
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/HelpPage.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/qt/ImageCanvas.h"
 #include "platform/qt/OutsideWorld.h"
 #include "platform/qt/Printers.h"
@@ -224,12 +225,7 @@ void TBarcode5Form::saveBarcodePicture(const QString& path)
         throw std::runtime_error(codepage::msg("無法儲存圖片: ") + fromQString(path));
 }
 
-void TBarcode5Form::helpActionExecute()
-{
-    const std::string page = helpPagePath(database.rootPath, labelHelpPage);
-    if (!page.empty())
-        outsideWorld().openDocument(page);
-}
+void TBarcode5Form::helpActionExecute() { showHelpPage(database.rootPath, labelHelpPage, *this); }
 
 void TBarcode5Form::cancelActionExecute() { close(); }
 

@@ -203,7 +203,11 @@ TEST_F(DbCopyTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas)
     EXPECT_EQ(missing.output, "tolvane db: 找不到資料庫: nosuch.mem\n");
     auto usage = testsupport::runCommand(TOLVANE_EXE " db --copy Tolvane.mem 2>&1");
     EXPECT_EQ(usage.exitCode, 2) << usage.output;
-    EXPECT_NE(usage.output.find("用法: tolvane db --copy 來源 目標 [--replace]"), std::string::npos) << usage.output;
+    EXPECT_EQ(usage.output, "tolvane: tolvane db 要用 --copy 和兩個資料庫: 來源和目標.\n"
+                            "用法: tolvane [--user-data-folder] [--db 資料庫]\n"
+                            "      tolvane print [選項...]\n"
+                            "      tolvane db --copy 來源 目標 [--replace]\n"
+                            "用 tolvane --help 查看所有選項.\n");
 }
 
 // tolvane print takes its items and layout from a server as from a file: what it printed is

@@ -20,15 +20,19 @@ inline std::string sqlite(const std::string& folder, const std::string& sql)
     return testsupport::runCommand("sqlite3 '" + folder + "/Tolvane.mem' \"" + sql + "\" 2>&1").output;
 }
 
-// launcher, when given, runs the program (for example setpriv with its options).
-inline pid_t startProgram(const std::string& folder, const char* answer, const std::vector<std::string>& launcher = {})
+// launcher, when given, runs the program (for example setpriv with its options). Its windows
+// are on the offscreen platform, or on the X display `display` (":N") when one is named.
+inline pid_t startProgram(const std::string& folder, const char* answer, const std::vector<std::string>& launcher = {},
+                          const std::string& display = {})
 {
     const std::string dialogs = std::string("--dialogs=") + answer;
     pid_t pid = fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0)
             _exit(127);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", display.empty() ? "offscreen" : "xcb", 1);
+        if (!display.empty())
+            setenv("DISPLAY", display.c_str(), 1);
         FILE* err = std::freopen("program.err", "w", stderr);
         (void)err;
         std::vector<char*> argv;
@@ -60,6 +64,12 @@ inline void stopProgram(pid_t pid)
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
+
+// A program started with startProgram, stopped however the test ends.
+struct RunningProgram {
+    pid_t pid;
+    ~RunningProgram() { stopProgram(pid); }
+};
 
 // True once the program started in folder has created its item table.
 inline bool waitUntilStarted(const std::string& folder)

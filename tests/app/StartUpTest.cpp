@@ -121,24 +121,4 @@ TEST_F(MainWindowLifeTest, CloseAnsweredYesHidesTheWindowAndSwitchesEveryActionO
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
 }
 
-TEST_F(MainWindowLifeTest, HelpOpensThePageBesideTheDatabaseElseTheShippedOne)
-{
-    scriptDialogs("yes");
-    const std::string beside = databaseFolder() + "/TolvaneStd.htm";
-    testsupport::writeFile(beside, "<html></html>");
-    testing::internal::CaptureStderr();
-    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F1);
-    std::string echoed = testing::internal::GetCapturedStderr();
-    std::remove(beside.c_str());
-    EXPECT_EQ(echoed, "open: " + fs::canonical(databaseFolder()).string() + "/TolvaneStd.htm\n");
-
-    testing::internal::CaptureStderr();
-    pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F1);
-    echoed = testing::internal::GetCapturedStderr();
-    // The build puts the shipped pages beside every program that opens help.
-    const std::string shipped = QCoreApplication::applicationDirPath().toStdString() + "/TolvaneStd.htm";
-    ASSERT_TRUE(fs::is_regular_file(shipped));
-    EXPECT_EQ(echoed, "open: " + shipped + "\n");
-}
-
 } // namespace

@@ -148,21 +148,27 @@ TEST_F(InstalledProgram, TreeHoldsTheProgramItsPagesItsMenuEntryAndNoBuildPath)
     EXPECT_EQ(bytes.find(TOLVANE_BUILD_DIR), std::string::npos);
 }
 
-TEST_F(InstalledProgram, F1OpensTheHelpPageFoundFromTheExecutable)
+TEST_F(InstalledProgram, F1ShowsTheHelpPageFoundFromTheExecutable)
 {
     testsupport::PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << display.whyNot();
-    // A copied program folder: the executable with its pages, started from elsewhere.
+    // A copied program folder: the executable with its pages, started from elsewhere. Its
+    // main page is told apart by its title.
     testsupport::TempDir copy;
-    for (const char* file : {"bin/tolvane", "share/tolvane/TolvaneStd.htm", "share/tolvane/Tolvane.htm"})
+    for (const char* file : {"bin/tolvane", "share/tolvane/Tolvane.htm"})
         fs::copy_file(usr(file), copy.file(fs::path(file).filename()));
+    std::string page = readFile(usr("share/tolvane/TolvaneStd.htm"));
+    const std::string title = "<title>說明: 主視窗</title>";
+    ASSERT_NE(page.find(title), std::string::npos);
+    testsupport::writeFile(copy.file("TolvaneStd.htm"),
+                           page.replace(page.find(title), title.size(), "<title>說明: 複製的程式</title>"));
 
     const struct {
         std::string executable;
-        std::string page;
+        const char* title;
     } cases[] = {
-        {usr("bin/tolvane"), usr("share/tolvane/TolvaneStd.htm")},
-        {copy.file("tolvane"), copy.file("TolvaneStd.htm")},
+        {usr("bin/tolvane"), "說明: 主視窗"},
+        {copy.file("tolvane"), "說明: 複製的程式"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.executable);
@@ -176,7 +182,11 @@ TEST_F(InstalledProgram, F1OpensTheHelpPageFoundFromTheExecutable)
         EXPECT_NE(runCommand(display.env() + "xprop -id " + window + " _NET_WM_ICON").output.find("Icon (48 x 48)"),
                   std::string::npos);
         ASSERT_TRUE(display.pressKeys(window, "F1"));
-        EXPECT_TRUE(program.waitForErrors("open: " + c.page + "\n")) << program.errors();
+        const std::string help = display.waitForWindow(c.title);
+        ASSERT_FALSE(help.empty()) << program.errors();
+        // The page's first link leads to the label window's page, found beside it.
+        ASSERT_TRUE(display.pressKeys(help, "Tab Return"));
+        EXPECT_FALSE(display.waitForWindow("說明: 條碼列印視窗").empty()) << display.windowTitle(help);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "items/TRecordForm.h"
+#include "support/HelpWindowDriving.h"
 #include "support/MainWindowFixture.h"
 
 #include "items/ItemGridView.h"
@@ -281,16 +282,19 @@ TEST_F(ItemEditTest, DeleteWithNothingListedDoesNothing)
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("question:"), std::string::npos);
 }
 
-TEST_F(ItemEditTest, DialogHelpOpensTheMainHelpPageBesideTheDatabase)
+TEST_F(ItemEditTest, DialogHelpShowsTheMainHelpPageBesideTheDatabase)
 {
     const std::string page = databaseFolder() + "/TolvaneStd.htm";
-    testsupport::writeFile(page, "<html></html>");
-    scriptDialogs("yes");
-    testing::internal::CaptureStderr();
-    addWith([&](TRecordForm& d) { pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_F1); });
-    const std::string echoed = testing::internal::GetCapturedStderr();
+    testsupport::writeFile(page, "<html><head><title>本店的說明</title></head></html>");
+    const std::string expected = std::filesystem::canonical(page).string();
+    std::string shown;
+    addWith([&](TRecordForm& d) {
+        pressKey(d.focusWidget(), Qt::Key_F1);
+        if (const HelpWindow* help = testsupport::helpWindowOf(d); help && help->isVisible())
+            shown = testsupport::shownPage(*help);
+    });
     std::remove(page.c_str());
-    EXPECT_NE(echoed.find("open: " + page), std::string::npos) << echoed;
+    EXPECT_EQ(shown, expected);
 }
 
 } // namespace

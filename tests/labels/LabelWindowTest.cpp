@@ -13,6 +13,7 @@
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 #include "support/DatabaseInFolder.h"
+#include "support/HelpWindowDriving.h"
 #include "support/OutsideTools.h"
 #include "support/PinnedCodePage.h"
 #include "support/StagedWorld.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -707,23 +709,20 @@ TEST_F(LabelWindowTest, SavedSample2DSymbolScansAsItIs)
     }
 }
 
-TEST_F(LabelWindowTest, HelpOpensThePageBesideTheDatabaseOrTheShippedOne)
+TEST_F(LabelWindowTest, HelpShowsThePageBesideTheDatabaseOrTheShippedOne)
 {
     TBarcode5Form w;
-    std::string opened;
-    world->documentOpener = [&](const std::string& path) {
-        opened = path;
-        return true;
-    };
-    const std::string shipped = helpPagePath("", "Tolvane.htm");
-    EXPECT_TRUE(std::filesystem::is_regular_file(shipped));
-    control<QAction>(w, "helpAction")->trigger();
-    EXPECT_EQ(opened, shipped);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(w.focusWidget() ? w.focusWidget() : &w, &press);
+    const HelpWindow* help = testsupport::helpWindowOf(w);
+    ASSERT_TRUE(help && help->isVisible());
+    EXPECT_EQ(testsupport::shownPage(*help), std::filesystem::canonical(helpPagePath("", "Tolvane.htm")).string());
     // A page the user put beside the database wins.
     testsupport::writeFile(dir.file("Tolvane.htm"), "<html></html>");
     EXPECT_EQ(std::filesystem::path(helpPagePath(db->rootPath, "Tolvane.htm")),
               std::filesystem::path(dir.file("Tolvane.htm")));
-    EXPECT_TRUE(std::filesystem::is_regular_file(helpPagePath("", "TolvaneStd.htm")));
 }
 
 TEST_F(LabelWindowTest, KeysAndClose)

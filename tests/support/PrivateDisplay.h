@@ -13,6 +13,16 @@
 
 namespace testsupport {
 
+// Ends a server the test started, by its process id, and waits for it; pid is -1 after.
+inline void stopServer(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
 class PrivateDisplay {
 public:
     PrivateDisplay() { start(); }
@@ -51,14 +61,13 @@ public:
         return runCommand(env() + "xdotool windowfocus --sync " + window + " key " + keys + " 2>&1").exitCode == 0;
     }
 
-    void stop()
+    // The window's inside as the screen shows it, written to a PNG file.
+    bool grabWindow(const std::string& window, const std::string& pngFile) const
     {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+        return runCommand(env() + "import -window " + window + " '" + pngFile + "' 2>&1").exitCode == 0;
     }
+
+    void stop() { stopServer(pid_); }
 
 private:
     void start()

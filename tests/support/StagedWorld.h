@@ -16,15 +16,11 @@ public:
     std::function<void(const TGmPageModel& model, const std::string& printerName)> printJobs;
     std::function<std::optional<ControlFont>(const ControlFont& current)> fontChoice;
     std::function<QString(const SaveFileQuestion& question)> saveFileChoice; // empty: cancelled
-    std::function<bool(const std::string& path)> documentOpener;
 
     void showMessage(const std::string& text, QWidget* owner) override { below_.showMessage(text, owner); }
     bool askYesNo(const std::string& text, QWidget* owner) override { return below_.askYesNo(text, owner); }
     void showError(const std::string& text) override { below_.showError(text); }
-    bool openDocument(const std::string& path) override
-    {
-        return documentOpener ? documentOpener(path) : below_.openDocument(path);
-    }
+    bool openDocument(const std::string& path) override { return below_.openDocument(path); }
     QString askSaveFile(const SaveFileQuestion& question, QWidget* owner) override
     {
         return saveFileChoice ? saveFileChoice(question) : below_.askSaveFile(question, owner);
