@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "ProgramProcess.h"
 #include "db/quarnDatabase.h"
 #include "support/OutsideTools.h"
 #include "support/PostgresServer.h"
@@ -269,6 +270,23 @@ TEST_F(SharedListTest, AServerStoppedAndStartedMidSessionCostsTheOneActionThatMe
     EXPECT_TRUE(waitForSql("SELECT string_agg(barcode, ',' ORDER BY id) FROM \"Record\"", "BEFORE,AFTER\n"))
         << a.errors();
     EXPECT_TRUE(a.running());
+}
+
+// A station whose server is away when it starts says which server and ends, asking nothing.
+TEST(ServerAtStart, AServerThatCannotBeReachedIsNamedAndTheProgramEnds)
+{
+    testsupport::TempDir folder;
+    const pid_t pid = startProgram(folder.path(), {{"QT_QPA_PLATFORM", "offscreen"}},
+                                   {"--dialogs=no", "--db", "postgresql://clerk:secret@127.0.0.1:1/shop"},
+                                   folder.file("program.err"));
+    EXPECT_EQ(programtest::waitForExit(pid, 30), 0);
+    const std::string said = testsupport::readFile(folder.file("program.err"));
+    EXPECT_NE(said.find("message: 資料庫開啟錯誤.\n無法連線到資料庫伺服器 postgresql://clerk@127.0.0.1:1/shop."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("question:"), std::string::npos) << said;
+    EXPECT_EQ(said.find("secret"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Tolvane.mem")));
 }
 
 // The desktop menu starts the program with --user-data-folder: the database it works on is the
