@@ -7,6 +7,7 @@
 #include "db/Record.h"
 #include "db/quarnDatabase.h"
 #include "items/ItemFiles.h"
+#include "items/ItemImport.h"
 #include "items/ItemTransfer.h"
 #include "platform/StringGrid.h"
 
@@ -202,9 +203,11 @@ void importFile(benchmark::State& state, const std::string& file)
         state.PauseTiming();
         s.emptyTables();
         state.ResumeTiming();
-        StringGrid eGrid(0, 0);
-        readItemFile(file, eGrid);
-        inserted = insertItemRows(eGrid, [](const std::string&) { std::abort(); });
+        // As the import command does: read, look for barcodes listed already, store.
+        const ItemSheet sheet = readItemFile(file);
+        if (listedBarcodeCount(sheet) != 0)
+            std::abort();
+        inserted = storeItems(sheet, ListedItems::Add, [](const std::string&) { std::abort(); });
     }
     state.counters["rows"] = inserted;
 }
@@ -218,19 +221,16 @@ void BM_ImportXlsx(benchmark::State& state) { importFile(state, setup().xlsxFile
 void BM_ImportXlsxSharedStrings(benchmark::State& state) { importFile(state, setup().sharedStringsFile); }
 void BM_ImportOds(benchmark::State& state) { importFile(state, setup().odsFile); }
 
-// The parts of an import before the database: file to grid.
-void readToGrid(benchmark::State& state, const std::string& file)
+// The part of an import before the database: file to sheet.
+void readToSheet(benchmark::State& state, const std::string& file)
 {
-    for (auto _ : state) {
-        StringGrid eGrid(0, 0);
-        readItemFile(file, eGrid);
-        benchmark::DoNotOptimize(eGrid.rowCount());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readItemFile(file).rowCount());
 }
-void BM_ReadCsvToGrid(benchmark::State& state) { readToGrid(state, setup().csvFile); }
-void BM_ReadXlsToGrid(benchmark::State& state) { readToGrid(state, setup().xlsFile); }
-void BM_ReadXlsxToGrid(benchmark::State& state) { readToGrid(state, setup().xlsxFile); }
-void BM_ReadOdsToGrid(benchmark::State& state) { readToGrid(state, setup().odsFile); }
+void BM_ReadCsvToSheet(benchmark::State& state) { readToSheet(state, setup().csvFile); }
+void BM_ReadXlsToSheet(benchmark::State& state) { readToSheet(state, setup().xlsFile); }
+void BM_ReadXlsxToSheet(benchmark::State& state) { readToSheet(state, setup().xlsxFile); }
+void BM_ReadOdsToSheet(benchmark::State& state) { readToSheet(state, setup().odsFile); }
 
 void exportFile(benchmark::State& state, const Rows& rows, ItemFileFormat format, const char* name)
 {
@@ -261,10 +261,10 @@ BENCHMARK(BM_BareInsertXlsxRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXlsxSharedStrings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportOds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadCsvToGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadXlsToGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadXlsxToGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadOdsToGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCsvToSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXlsToSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXlsxToSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOdsToSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);

@@ -10,7 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/StartFolder.h"
 #include "db/Record.h"
-#include "items/ItemTransfer.h"
+#include "items/ItemFiles.h"
 #include "items/QueryText.h"
 #include "items/XlsFileError.h"
 #include "labels/Barcode5Setup.h"
@@ -92,26 +92,17 @@ void addDatabaseItems(const PrintOptions& o, ItemRows& items)
 // Rows as import reads them: row 1 the headings, items until the first empty barcode.
 void addFileItems(const PrintOptions& o, ItemRows& items)
 {
-    StringGrid grid(0, 0);
-    readItemFile(o.itemFile, grid);
-    for (int r = 1; r < grid.rowCount() && !grid.cell(1, r).empty(); ++r) {
-        std::array<std::string, 7> values;
-        for (int c = 0; c < 7; ++c)
-            values[static_cast<std::size_t>(c)] = grid.cell(c + 1, r);
+    readItemFile(o.itemFile).forEachItem([&](const FileItem& row) {
+        const Item& item = row.item;
+        const std::array<std::string, 7> values = {item.barcode,    item.strings[0], item.strings[1], item.strings[2],
+                                                   item.strings[3], item.strings[4], item.strings[5]};
         if (!matchesFilters(o.filters, values))
-            continue;
-        std::string count = grid.cell(8, r);
-        if (o.count) {
-            count = IntToStr(*o.count);
-        } else {
-            try {
-                StrToInt(count);
-            } catch (const EConvertError&) {
-                refuse(shown(o.itemFile) + ": " + IntToStr(r) + codepage::msg(" 行 H 列必須是數值."));
-            }
-        }
-        items.add(values, count);
-    }
+            return;
+        if (!o.count && !row.countRead)
+            refuse(shown(o.itemFile) + ": " + IntToStr(static_cast<int>(row.row)) +
+                   codepage::msg(" 行 H 列必須是數值."));
+        items.add(values, IntToStr(o.count ? *o.count : item.count));
+    });
 }
 
 // What the database holds for the run, read in one short transaction.

@@ -81,8 +81,9 @@ int main(int argc, char** argv)
     }
 
     if (!displayAvailable()) {
-        std::fprintf(stderr, "tolvane: no display found (DISPLAY is not set); run it under Xvfb: "
-                             "xvfb-run -a tolvane\n");
+        std::fprintf(
+            stderr, "tolvane: %s\n",
+            codepage::msg("找不到顯示器 (沒有設定 DISPLAY), 請在虛擬顯示器之下執行 (xvfb-run -a tolvane).").c_str());
         return 1;
     }
     // The window manager's class and the desktop entry's id stay the same for a renamed copy;

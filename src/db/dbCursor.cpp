@@ -1,6 +1,7 @@
 #include "db/dbEngine.h"
 
 #include "db/dbEngineImpl.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -218,8 +219,9 @@ namespace {
 // Not an error of the action: the selection is empty. Long texts are cut in the report.
 void reportQueryError(const std::string& text, const std::string& reason)
 {
-    std::fprintf(stderr, "Query error in \"%.*s%s\": %s\n", static_cast<int>(std::min<std::size_t>(text.size(), 200)),
-                 text.c_str(), text.size() > 200 ? "..." : "", reason.c_str());
+    std::fprintf(stderr, "%s \"%.*s%s\" (%s)\n", codepage::msg("無法查詢").c_str(),
+                 static_cast<int>(std::min<std::size_t>(text.size(), 200)), text.c_str(),
+                 text.size() > 200 ? "..." : "", reason.c_str());
 }
 
 } // namespace

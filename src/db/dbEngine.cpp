@@ -1,19 +1,38 @@
 #include "db/dbEngine.h"
 
 #include "db/dbEngineImpl.h"
+#include "platform/CodePage.h"
 
 #include <cstdio>
 
 // ---- dbException ---------------------------------------------------------------------
 
+namespace {
+
+// What a user is told of an error of this class (the store's own text follows in
+// parentheses); none where the message is the user's text already.
+const char* errorText(int errCode)
+{
+    switch (errCode) {
+    case dbDeadlock: return "資料庫正由其他程式使用中";
+    case dbOutOfMemoryError: return "資料庫記憶體不足";
+    case dbReadOnlyDatabase: return "資料庫只能讀取";
+    case dbFileError: return "資料庫檔案錯誤";
+    case dbUpdateConflict:
+    case dbConnectionError: return nullptr;
+    default: return "資料庫錯誤";
+    }
+}
+
+} // namespace
+
 dbException::dbException(int errCode, std::string msg, int arg) : errCode_(errCode), msg_(std::move(msg)), arg_(arg)
 {
-    if (msg_.empty())
-        what_ = "Database error";
-    else
+    const char* text = errorText(errCode_);
+    if (!text)
         what_ = msg_;
-    if (errCode_ != 0)
-        what_ += " (" + std::to_string(errCode_) + ")";
+    else
+        what_ = codepage::msg(text) + (msg_.empty() ? "" : " (" + msg_ + ")");
 }
 
 const char* dbException::what() const noexcept { return what_.c_str(); }
@@ -129,8 +148,9 @@ dbDatabase::~dbDatabase()
 
 void dbDatabase::handleError(dbErrorClass error, const char* msg, int arg)
 {
-    std::fprintf(stderr, "Database error %d: %s\n", static_cast<int>(error), msg ? msg : "");
-    throw dbException(error, msg ? msg : "", arg);
+    const dbException raised(error, msg ? msg : "", arg);
+    std::fprintf(stderr, "%s\n", raised.what());
+    throw raised;
 }
 
 bool dbDatabase::isOpen() const { return impl_->store != nullptr; }
@@ -176,7 +196,7 @@ bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeo
     const std::string location = fileName ? fileName : std::string(name ? name : "") + ".mem";
     const bool server = dbIsServerLocation(location);
     if (isOpen()) {
-        std::fprintf(stderr, "Database %s is already open\n", name ? name : "");
+        std::fprintf(stderr, "%s%s\n", codepage::msg("資料庫已經開啟: ").c_str(), name ? name : "");
         return false;
     }
     impl_->waitLockTimeout = waitLockTimeout;
@@ -186,9 +206,10 @@ bool dbDatabase::open(const char* name, const char* fileName, long waitLockTimeo
     if (!store) {
         // A server's reason names it, without what the location may hold of a password.
         if (server)
-            std::fprintf(stderr, "Cannot open database: %s\n", openError_.c_str());
+            std::fprintf(stderr, "%s\n", openError_.c_str());
         else
-            std::fprintf(stderr, "Cannot open database %s: %s\n", location.c_str(), openError_.c_str());
+            std::fprintf(stderr, "%s%s: %s\n", codepage::msg("無法開啟資料庫 ").c_str(), location.c_str(),
+                         openError_.c_str());
         return false;
     }
     impl_->store = std::move(store);

@@ -428,13 +428,13 @@ Result ServerStore::runOrFail(const std::string& sql, Params* params, bool prepa
     if (r)
         return r;
     // The transaction is spoilt now; what it did is lost at the rollback of the failing action.
-    dbErrorClass cls = dbFileError;
+    dbErrorClass cls = dbQueryError;
     if (refusal.find("deadlock") != std::string::npos)
         cls = dbDeadlock;
     else if (refusal.find("read-only") != std::string::npos)
         cls = dbReadOnlyDatabase;
-    db_.fail(cls, codepage::msg("資料庫伺服器 ") + codepage::fromUtf8(name_) + codepage::msg(" 拒絕了這個動作: ") +
-                      codepage::fromUtf8(refusal) + " [" + sql.substr(0, 80) + "]");
+    db_.fail(cls, codepage::msg("資料庫伺服器 ") + codepage::fromUtf8(name_) + codepage::msg(" 拒絕了這個動作 (") +
+                      codepage::fromUtf8(refusal) + "; " + sql.substr(0, 80) + ")");
 }
 
 void ServerStore::begin(bool write)
@@ -768,7 +768,7 @@ bool ServerStore::fetchAll(const std::string& sql, Params& params, int batch,
         // when it had changed nothing yet.
         if (writing_)
             db_.fail(dbQueryError, codepage::msg("資料庫伺服器 ") + codepage::fromUtf8(name_) +
-                                       codepage::msg(" 拒絕了這個查詢: ") + codepage::fromUtf8(reason));
+                                       codepage::msg(" 拒絕了這個查詢 (") + codepage::fromUtf8(reason) + ")");
         rollback();
         begin(false);
         return false;

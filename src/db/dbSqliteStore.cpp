@@ -1,6 +1,7 @@
 #include "db/dbSqliteStore.h"
 
 #include "db/dbLike.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -143,29 +144,30 @@ void dbSqliteStore::close() noexcept
 
 bool dbSqliteStore::open(std::string& error)
 {
-    auto refuse = [&](const std::string& why) {
-        error = why;
+    // why: the program's own reason (UTF-8), detail: the library's words.
+    auto refuse = [&](const char* why, const std::string& detail = {}) {
+        error = codepage::msg(why) + (detail.empty() ? "" : " (" + detail + ")");
         close();
         return false;
     };
     const bool reading = db_.access == dbReadOnly;
     std::string absolute = absoluteFile(file_);
     if (absolute.empty())
-        return refuse("its folder does not exist");
+        return refuse("資料夾不存在");
     file_ = absolute;
     if (!reading && ::access(folderOf(absolute).c_str(), W_OK) != 0)
-        return refuse("its folder is not writable"); // no journal, so no change could be saved
+        return refuse("資料夾不能寫入"); // no journal, so no change could be saved
     int flags = reading ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(absolute.c_str(), &conn_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
-        return refuse(conn_ ? sqlite3_errmsg(conn_) : sqlite3_errstr(rc));
+        return refuse("SQLite 無法開啟", conn_ ? sqlite3_errmsg(conn_) : sqlite3_errstr(rc));
     // SQLite quietly opens a write-protected file for reading only; every change would fail.
     if (!reading && sqlite3_db_readonly(conn_, "main") == 1)
-        return refuse("the file is write-protected");
+        return refuse("檔案有防寫保護");
     sqlite3_extended_result_codes(conn_, 1);
     sqlite3_busy_handler(conn_, busyHandler, this);
     if (!dbRegisterLike(conn_))
-        return refuse("cannot register the like function");
+        return refuse("無法登錄 like 比對", sqlite3_errmsg(conn_));
 
     // A reading open changes nothing, so it is no copy of the program that others must
     // refuse to run beside, and it leaves the stored tables as they are.
@@ -173,8 +175,9 @@ bool dbSqliteStore::open(std::string& error)
         return true;
     // Counted before any statement: one has to wait for the file's locks, and another copy
     // may hold a write transaction for as long as it likes.
-    if (!users_.acquire(absolute + "-users", error))
-        return refuse(error);
+    std::string why;
+    if (!users_.acquire(absolute + "-users", why))
+        return refuse("無法登記使用者", why);
     // Only the file's first user brings its tables in line with the declarations; a copy
     // that has it open works on those tables now.
     if (users_.count() > 1)
@@ -185,17 +188,18 @@ bool dbSqliteStore::open(std::string& error)
         exec("PRAGMA synchronous = FULL");
         exec("BEGIN IMMEDIATE");
         txn_ = Txn::write;
-        std::string why;
         for (dbTableDescriptor* table : dbTableDescriptor::registry())
             if (!convertTable(*table, why))
                 break;
         if (!why.empty()) {
             rollback();
-            return refuse(why);
+            return refuse("表格無法轉換", why);
         }
         commit();
     } catch (const dbException& e) {
-        return refuse(e.getMsg());
+        error = e.what(); // the user's words already, the library's in parentheses
+        close();
+        return false;
     }
     return true;
 }
@@ -292,7 +296,7 @@ void dbSqliteStore::rollback() noexcept
     if (sqlite3_get_autocommit(conn_))
         return; // SQLite ended it already
     if (sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "Database error: rollback: %s\n", sqlite3_errmsg(conn_));
+        std::fprintf(stderr, "%s (ROLLBACK: %s)\n", codepage::msg("資料庫無法復原交易").c_str(), sqlite3_errmsg(conn_));
 }
 
 dbSqliteStore::TableStatements& dbSqliteStore::tableStatements(const dbTableDescriptor& table)

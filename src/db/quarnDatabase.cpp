@@ -1,5 +1,6 @@
 #include "db/quarnDatabase.h"
 
+#include "platform/CodePage.h"
 #include "platform/DriveType.h"
 
 #include <clocale>
@@ -24,8 +25,8 @@ bool quarnDatabase::open(const char* name, const char* fileName, long waitLockTi
         std::error_code ec;
         std::filesystem::path here = std::filesystem::current_path(ec);
         if (ec) {
-            std::fprintf(stderr, "Cannot open database %s: no current folder (%s)\n", name ? name : "",
-                         ec.message().c_str());
+            std::fprintf(stderr, "%s%s: %s (%s)\n", codepage::msg("無法開啟資料庫 ").c_str(), name ? name : "",
+                         codepage::msg("沒有目前的資料夾").c_str(), ec.message().c_str());
             return false;
         }
         // A file named elsewhere lies in its own folder, which must be fit to hold it. A server's

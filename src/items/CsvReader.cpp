@@ -1,151 +1,172 @@
 #include "items/CsvReader.h"
 
 #include "items/FileAccess.h"
-#include "items/ItemSheet.h"
+#include "items/TextDecoder.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 512 << 20;
+constexpr std::size_t kPiece = 1 << 20;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
-bool isUtf8(std::string_view s)
+// Bytes of a plain field that need no look: everything but the separators and quotes.
+bool plain(char c) { return c != ',' && c != '\r' && c != '\n' && c != '"'; }
+
+// The file read from its start in pieces, each handed to use until it answers false.
+void eachPiece(const std::string& path, const std::function<bool(std::string_view piece)>& use)
 {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        unsigned char low = 0x80, high = 0xBF; // bounds of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > s.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char b = static_cast<unsigned char>(s[i + k]);
-            if (k == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80)
-                return false;
-        }
-        i += length;
-    }
-    return true;
+    InputFile file(path);
+    if (file.size() > kMaxFileBytes)
+        throw FileFormatError("檔案大於 " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
+    while (const std::size_t n = file.read(buffer.get(), kPiece))
+        if (!use(std::string_view(buffer.get(), n)))
+            return;
 }
 
-// The file's text in UTF-8, or nothing when its encoding is none of those we take.
-std::optional<std::string> utf8Text(std::string_view bytes)
+// True when the whole file is text in the encoding.
+bool isTextIn(const std::string& path, const std::string& encoding)
 {
-    static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
-        return std::string(bytes.substr(kUtf8Bom.size()));
-    if (isUtf8(bytes))
-        return std::string(bytes);
-    if (!codepage::activeIsUtf8())
-        if (auto text = codepage::convertExactly(bytes, codepage::active().c_str(), "UTF-8"))
-            return text;
-    return codepage::convertExactly(bytes, "CP950", "UTF-8");
+    TextDecoder decoder(encoding);
+    std::string discarded;
+    bool ok = true;
+    eachPiece(path, [&](std::string_view piece) {
+        discarded.clear();
+        ok = decoder.decode(piece, discarded);
+        return ok;
+    });
+    return ok && decoder.finish();
+}
+
+// The encoding to read the file in (after a byte-order mark), or nothing.
+std::optional<std::string> encodingOf(const std::string& path, bool byteOrderMark)
+{
+    if (byteOrderMark || isTextIn(path, "UTF-8"))
+        return "UTF-8";
+    if (!codepage::activeIsUtf8() && isTextIn(path, codepage::active()))
+        return codepage::active();
+    if (isTextIn(path, "CP950"))
+        return "CP950";
+    return std::nullopt;
 }
 
 } // namespace
 
-void parseCsv(std::string_view s, const std::function<bool(std::vector<std::string>& row)>& onRow)
+void CsvParser::endField()
 {
-    std::vector<std::string> row;
-    std::string field;
+    row_.push_back(std::move(field_));
+    field_.clear();
+}
+
+bool CsvParser::endRow()
+{
+    endField();
+    const bool more = onRow_(row_);
+    row_.clear();
+    lineHasContent_ = false;
+    stopped_ = !more;
+    return more;
+}
+
+bool CsvParser::feed(std::string_view s)
+{
     std::size_t i = 0;
     const std::size_t n = s.size();
-    bool lineHasContent = false; // distinguishes "a blank line" from "end of text"
-
-    auto endField = [&] {
-        row.push_back(std::move(field));
-        field.clear();
-    };
-    auto endRow = [&] {
-        endField();
-        const bool more = onRow(row);
-        row.clear();
-        lineHasContent = false;
-        return more;
-    };
-
-    while (i < n) {
-        char c = s[i];
-        if (c == '"' && field.empty()) {
-            // Quoted field: up to the closing quote, "" stands for one quote.
-            ++i;
-            for (;;) {
-                if (i >= n)
-                    break; // unclosed at the end: keep what is there
-                if (s[i] == '"') {
-                    if (i + 1 < n && s[i + 1] == '"') {
-                        field.push_back('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field.push_back(s[i++]);
+    while (!stopped_ && i < n) {
+        const char c = s[i];
+        if (afterCr_) {
+            afterCr_ = false;
+            if (c == '\n') {
+                ++i;
+                continue;
             }
-            lineHasContent = true;
-            continue; // text after the closing quote is kept below
         }
-        if (c == ',') {
+        switch (state_) {
+        case State::Quoted: {
+            // Up to the next quote: "" stands for one quote, any other closes the field.
+            const std::size_t quote = std::min(s.find('"', i), n);
+            field_.append(s.substr(i, quote - i));
+            i = quote;
+            if (i < n) {
+                state_ = State::QuoteInQuoted;
+                ++i;
+            }
+            continue;
+        }
+        case State::QuoteInQuoted:
+            if (c == '"') {
+                field_.push_back('"');
+                state_ = State::Quoted;
+                ++i;
+                continue;
+            }
+            state_ = State::Field; // text after the closing quote is kept as it comes
+            break;
+        case State::Field: break;
+        }
+        if (c == '"' && field_.empty()) {
+            state_ = State::Quoted;
+            lineHasContent_ = true;
+            ++i;
+        } else if (c == ',') {
             endField();
-            lineHasContent = true;
+            lineHasContent_ = true;
             ++i;
         } else if (c == '\r' || c == '\n') {
-            i += (c == '\r' && i + 1 < n && s[i + 1] == '\n') ? 2 : 1;
-            if (!endRow())
-                return;
-        } else {
-            field.push_back(c);
-            lineHasContent = true;
+            afterCr_ = c == '\r';
             ++i;
+            endRow();
+        } else {
+            // A quote inside a field that holds text already is text too.
+            const std::size_t start = i++;
+            while (i < n && plain(s[i]))
+                ++i;
+            field_.append(s.substr(start, i - start));
+            lineHasContent_ = true;
         }
     }
-    if (lineHasContent || !row.empty())
+    return !stopped_;
+}
+
+void CsvParser::finish()
+{
+    // An unclosed quote keeps what is there.
+    if (!stopped_ && (lineHasContent_ || !row_.empty()))
         endRow();
 }
 
 CsvRows parseCsv(std::string_view bytes)
 {
     CsvRows rows;
-    parseCsv(bytes, [&](std::vector<std::string>& row) {
+    CsvParser parser([&](std::vector<std::string>& row) {
         rows.push_back(std::move(row));
         return true;
     });
+    parser.feed(bytes);
+    parser.finish();
     return rows;
 }
 
-void readCsvFile(const std::string& path, StringGrid& grid)
+ItemSheet readCsvFile(const std::string& path)
 {
-    readIntoGrid(path, grid, [&](ItemSheet& sheet) {
-        std::optional<std::string> text = utf8Text(readFileBytes(path, kMaxFileBytes));
-        if (!text)
+    return readSheet(path, [&](ItemSheet& sheet) {
+        bool byteOrderMark = false;
+        eachPiece(path, [&](std::string_view piece) {
+            byteOrderMark = piece.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+            return false;
+        });
+        const std::optional<std::string> encoding = encodingOf(path, byteOrderMark);
+        if (!encoding)
             throw FileFormatError("不是 UTF-8 或 Big5 (CP950) 編碼的文字檔");
+
         std::uint64_t r = 0;
-        parseCsv(*text, [&](std::vector<std::string>& fields) {
+        CsvParser parser([&](std::vector<std::string>& fields) {
             if (sheet.endedBefore(r))
                 return false;
             for (std::size_t c = 0; c < fields.size(); ++c)
@@ -153,5 +174,23 @@ void readCsvFile(const std::string& path, StringGrid& grid)
             ++r;
             return true;
         });
+        TextDecoder decoder(*encoding);
+        bool first = true;
+        std::string text;
+        eachPiece(path, [&](std::string_view piece) {
+            // Text after a byte-order mark is taken as UTF-8 unchecked, as it always was.
+            if (byteOrderMark) {
+                if (first)
+                    piece.remove_prefix(kUtf8Bom.size());
+                first = false;
+                return parser.feed(piece);
+            }
+            text.clear();
+            // The whole file was found to decode: unless it changed meanwhile.
+            if (!decoder.decode(piece, text))
+                throw FileFormatError("檔案在讀取時改變了");
+            return parser.feed(text);
+        });
+        parser.finish();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The open and save dialogs of the item import and export. They offer every item file
-// format; the chosen filter gives the suffix added to a name typed without one.
+// The file questions of the item import and export, asked through outsideWorld(). They
+// offer every item file format; the chosen filter gives the suffix added to a name typed
+// without one.
 #include "items/ItemFiles.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "items/CompoundFile.h"
 #include "items/CsvReader.h"
 #include "items/CsvWriter.h"
+#include "items/FileAccess.h"
 #include "items/ItemSheet.h"
 #include "items/OdsReader.h"
 #include "items/XlsFileError.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace {
 
@@ -28,20 +28,27 @@ std::string lowerExtension(const std::string& path)
     return ext;
 }
 
+// The first bytes of a regular file; anything else is refused here, before a reader opens it.
 std::string firstBytes(const std::string& path, std::size_t count)
 {
-    std::ifstream in(path, std::ios::binary);
     std::string bytes(count, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    try {
+        InputFile file(path);
+        std::size_t got = 0;
+        while (std::size_t n = got < count ? file.read(bytes.data() + got, count - got) : 0)
+            got += n;
+        bytes.resize(got);
+    } catch (const FileFormatError& e) {
+        throw XlsFileError(xlsReadErrorText(path, e.what()));
+    }
     return bytes;
 }
 
 // An office document in a zip: .xlsx packages list their content types, .ods ones
 // carry content.xml.
-void readZipFile(const std::string& path, StringGrid& grid)
+ItemSheet readZipFile(const std::string& path)
 {
-    readIntoGrid(path, grid, [&](ItemSheet& sheet) {
+    return readSheet(path, [&](ItemSheet& sheet) {
         ZipPackage package(path);
         if (package.has("[Content_Types].xml") || package.has("xl/workbook.xml"))
             readXlsxPackage(package, sheet);
@@ -80,25 +87,20 @@ std::optional<ItemFileFormat> formatOfName(const std::string& path)
     return std::nullopt;
 }
 
-void readItemFile(const std::string& path, StringGrid& eGrid, ItemFileFormat chosen)
+ItemSheet readItemFile(const std::string& path, ItemFileFormat chosen)
 {
     const std::string head = firstBytes(path, 8);
-    if (cfb::hasSignature(head)) {
-        readXlsFile(path, eGrid);
-        return;
-    }
-    if (head.rfind("PK\x03\x04", 0) == 0) {
-        readZipFile(path, eGrid);
-        return;
-    }
+    if (cfb::hasSignature(head))
+        return readXlsFile(path);
+    if (head.rfind("PK\x03\x04", 0) == 0)
+        return readZipFile(path);
     switch (formatOfName(path).value_or(chosen)) {
-    case ItemFileFormat::Csv: readCsvFile(path, eGrid); break;
+    case ItemFileFormat::Csv: return readCsvFile(path);
     case ItemFileFormat::Xlsx:
-    case ItemFileFormat::Ods:
-        readZipFile(path, eGrid); // says why it is not one
-        break;
-    case ItemFileFormat::Xls: readXlsFile(path, eGrid); break;
+    case ItemFileFormat::Ods: return readZipFile(path); // says why it is not one
+    case ItemFileFormat::Xls: break;
     }
+    return readXlsFile(path);
 }
 
 void writeItemFile(const std::string& path, const StringGrid& eGrid, ItemFileFormat format)

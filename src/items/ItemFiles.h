@@ -1,6 +1,8 @@
 #pragma once
 // The item file formats: what the file dialogs offer, how a file is read whatever
 // saved it, and how the list is written in the chosen format.
+#include "items/ItemSheet.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,13 +27,14 @@ const ItemFileType& itemFileType(ItemFileFormat format);
 // The format a file name's extension names (any case), if it names one.
 std::optional<ItemFileFormat> formatOfName(const std::string& path);
 
-// Reads the first worksheet of a file into eGrid as ItemSheet::moveTo does. The content
-// decides where it is unambiguous, so a workbook with the wrong extension still reads:
-// a compound file is an Excel 97-2003 workbook, a zip an .xlsx or .ods by its parts.
-// Text files go by the extension, or by the chosen format when the extension names
-// none: .csv is comma-separated text, anything else an Excel 97-2003 workbook. Raises
-// XlsFileError naming the file when it cannot be read.
-void readItemFile(const std::string& path, StringGrid& eGrid, ItemFileFormat chosen = ItemFileFormat::Xls);
+// Reads the first worksheet of a file. The content decides where it is unambiguous, so a
+// workbook with the wrong extension still reads: a compound file is an Excel 97-2003
+// workbook, a zip an .xlsx or .ods by its parts. Text files go by the extension, or by
+// the chosen format when the extension names none: .csv is comma-separated text,
+// anything else an Excel 97-2003 workbook. Raises XlsFileError naming the file when it
+// cannot be read, at once for a path that is no regular file (a folder, a named pipe, a
+// device).
+ItemSheet readItemFile(const std::string& path, ItemFileFormat chosen = ItemFileFormat::Xls);
 
 // Writes eGrid (grid column 1 = sheet column A, grid row 0 = sheet row 1) in the format.
 // The file is replaced only by a complete new one. Raises XlsFileError naming the file

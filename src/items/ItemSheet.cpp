@@ -3,10 +3,11 @@
 #include "items/BatchConvert.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
+#include "platform/Convert.h"
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 std::size_t ItemSheet::utf16Length(std::string_view utf8)
 {
@@ -49,43 +50,74 @@ void ItemSheet::set(std::uint64_t row, std::uint64_t col, std::string_view utf8)
         ++items_;
 }
 
-void ItemSheet::moveTo(StringGrid& grid)
+std::size_t ItemSheet::rowCount() const { return std::min<std::size_t>(rows_.size(), std::size_t{items_} + 1); }
+
+std::uint32_t ItemSheet::columnCount() const
 {
-    const std::size_t kept = std::min<std::size_t>(rows_.size(), static_cast<std::size_t>(items_) + 1);
-    std::uint32_t usedCols = 0;
-    for (std::size_t r = 0; r < kept; ++r)
-        for (std::uint32_t c = 0; c < kColumns; ++c)
+    std::uint32_t used = 0;
+    for (std::size_t r = 0; r < rowCount(); ++r)
+        for (std::uint32_t c = used; c < kColumns; ++c)
             if (rows_[r][c].size > 0)
-                usedCols = std::max(usedCols, c + 1);
-
-    // On a code page other than UTF-8 the texts are converted in one batch, before the grid
-    // is touched; in UTF-8 they go to the grid as they are.
-    std::vector<std::string> converted;
-    if (!codepage::activeIsUtf8()) {
-        std::vector<std::string_view> texts;
-        for (std::size_t r = 0; r < kept; ++r)
-            for (std::uint32_t c = 0; c < usedCols; ++c)
-                if (rows_[r][c].size > 0)
-                    texts.push_back(text(rows_[r][c]));
-        converted = convertEach(texts, codepage::fromUtf8);
-    }
-
-    grid.setRowCount(0);
-    grid.setColCount(static_cast<int>(usedCols) + 1);
-    grid.setRowCount(static_cast<int>(kept));
-    auto next = converted.begin();
-    for (std::size_t r = 0; r < kept; ++r)
-        for (std::uint32_t c = 0; c < usedCols; ++c)
-            if (rows_[r][c].size > 0)
-                grid.setCell(static_cast<int>(c) + 1, static_cast<int>(r),
-                             converted.empty() ? std::string(text(rows_[r][c])) : std::move(*next++));
-    blocks_.clear();
-    blockUsed_ = kBlock;
-    rows_.clear();
-    rows_.shrink_to_fit();
+                used = c + 1;
+    return used;
 }
 
-void readIntoGrid(const std::string& path, StringGrid& grid, const std::function<void(ItemSheet&)>& read)
+std::string_view ItemSheet::cell(std::size_t row, std::uint32_t col) const
+{
+    return row < rowCount() && col < kColumns ? text(rows_[row][col]) : std::string_view();
+}
+
+namespace {
+
+// The count of an item row, when its text is a whole number.
+std::optional<int> countOf(std::string_view text)
+{
+    try {
+        return StrToInt(std::string(text));
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void ItemSheet::forEachItem(const std::function<void(const FileItem& item)>& onItem) const
+{
+    // On a code page other than UTF-8 the texts are converted a batch of rows at a time:
+    // a converter per text costs more than reading the file, and all at once would hold
+    // every text twice.
+    constexpr std::size_t kBatchRows = 4096;
+    constexpr std::uint32_t kTexts = 7; // barcode, string1..6
+    const bool convert = !codepage::activeIsUtf8();
+    std::vector<std::string_view> batch;
+    std::vector<std::string> converted;
+    FileItem out;
+    for (std::size_t first = 1; first <= items_; first += kBatchRows) {
+        const std::size_t end = std::min<std::size_t>(items_ + std::size_t{1}, first + kBatchRows);
+        if (convert) {
+            batch.clear();
+            for (std::size_t r = first; r < end; ++r)
+                for (std::uint32_t c = 0; c < kTexts; ++c)
+                    batch.push_back(text(rows_[r][c]));
+            converted = convertEach(batch, codepage::fromUtf8);
+        }
+        for (std::size_t r = first; r < end; ++r) {
+            auto textOf = [&](std::uint32_t c) {
+                return convert ? std::move(converted[(r - first) * kTexts + c]) : std::string(text(rows_[r][c]));
+            };
+            out.row = r;
+            out.item.barcode = textOf(0);
+            for (std::uint32_t c = 1; c < kTexts; ++c)
+                out.item.strings[c - 1] = textOf(c);
+            const std::optional<int> count = countOf(text(rows_[r][kTexts]));
+            out.countRead = count.has_value();
+            out.item.count = count.value_or(1);
+            onItem(out);
+        }
+    }
+}
+
+ItemSheet readSheet(const std::string& path, const std::function<void(ItemSheet&)>& read)
 {
     ItemSheet sheet;
     try {
@@ -95,5 +127,5 @@ void readIntoGrid(const std::string& path, StringGrid& grid, const std::function
     } catch (const std::bad_alloc&) {
         throw XlsFileError(xlsReadErrorText(path, "記憶體不足"));
     }
-    sheet.moveTo(grid);
+    return sheet;
 }

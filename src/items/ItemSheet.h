@@ -2,7 +2,10 @@
 // The cells an item import takes from a worksheet, whatever the file format: row 1 (the
 // headings) and the item rows after it, which end at the first row whose column A is
 // empty; columns A-H. Its limits keep any file, however hostile, from taking the
-// program's memory: every reader puts its cells here and nowhere else.
+// program's memory: every reader puts its cells here and nowhere else, and the items
+// leave it one at a time.
+#include "db/Item.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +15,14 @@
 #include <string_view>
 #include <vector>
 
-class StringGrid;
+// One item row of a file as it travels on.
+struct FileItem {
+    std::size_t row = 0; // counted from 1 after the headings
+    Item item;           // texts in the active code page; id 0, remark empty
+    // Column H held a whole number. When it did not, the count is 1, what a new item
+    // starts from.
+    bool countRead = false;
+};
 
 class ItemSheet {
 public:
@@ -34,9 +44,15 @@ public:
     // an empty column A. Readers that meet rows in order stop reading there.
     bool endedBefore(std::uint64_t row) const { return row > static_cast<std::uint64_t>(items_) + 1; }
 
-    // Clears the grid and gives it the kept rows in the active code page: sheet column A
-    // goes to grid column 1, row 1 to grid row 0; columns = last used column + 1.
-    void moveTo(StringGrid& grid);
+    // The rows kept: row 1 and the item rows. Columns: the last one used in them + 1.
+    std::size_t rowCount() const;
+    std::uint32_t columnCount() const;
+    // The UTF-8 text of a kept cell (row and column from 0); empty when it has none.
+    std::string_view cell(std::size_t row, std::uint32_t col) const;
+
+    std::size_t itemCount() const { return items_; }
+    // Every item row in order, its texts in the active code page.
+    void forEachItem(const std::function<void(const FileItem& item)>& onItem) const;
 
     // Counts the UTF-16 units of UTF-8 text, the measure of a cell's length.
     static std::size_t utf16Length(std::string_view utf8);
@@ -52,7 +68,8 @@ private:
     static constexpr std::size_t kBlock = 1 << 20;
     std::string_view text(const Slot& slot) const
     {
-        return {blocks_[slot.offset / kBlock].get() + slot.offset % kBlock, slot.size};
+        return slot.size == 0 ? std::string_view()
+                              : std::string_view(blocks_[slot.offset / kBlock].get() + slot.offset % kBlock, slot.size);
     }
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = kBlock;
@@ -61,7 +78,6 @@ private:
     std::uint32_t items_ = 0; // rows 1..items_ (after the headings) all have column A
 };
 
-// Runs read on a fresh sheet, then moves the sheet into the grid. A FileFormatError, or
-// running out of memory, becomes an XlsFileError naming the file, and the grid is left
-// as it was.
-void readIntoGrid(const std::string& path, StringGrid& grid, const std::function<void(ItemSheet&)>& read);
+// Runs read on a fresh sheet and gives it back. A FileFormatError, or running out of
+// memory, becomes an XlsFileError naming the file.
+ItemSheet readSheet(const std::string& path, const std::function<void(ItemSheet&)>& read);

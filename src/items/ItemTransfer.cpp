@@ -1,20 +1,16 @@
 #include "items/ItemTransfer.h"
 
-#include "db/Record.h"
-#include "db/quarnBuffer.h"
-#include "items/ItemFiles.h"
+#include "items/ItemFileDialogs.h"
+#include "items/ItemImport.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/StringGrid.h"
-#include "platform/qt/Dialogs.h"
-#include "platform/qt/Shell.h"
+#include "platform/qt/OutsideWorld.h"
 
 #include <QApplication>
 
-#include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -30,44 +26,7 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// The print count of one row, or nothing when the text is not a whole number that the
-// 16-bit field can hold (70000 would otherwise come back as 4464 labels).
-std::optional<std::int16_t> countOf(const std::string& text)
-{
-    try {
-        int value = StrToInt(text);
-        if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-            return std::nullopt;
-        return static_cast<std::int16_t>(value);
-    } catch (const EConvertError&) {
-        return std::nullopt;
-    }
-}
-
-// The database the item table was opened in (`database` in the program).
-dbDatabase& itemDatabase()
-{
-    dbDatabase* db = dbDescriptorOf<Record>().database();
-    if (!db)
-        throw dbException();
-    return *db;
-}
-
 std::string displayName(const std::string& path) { return codepage::fromUtf8(path); }
-
-class WindowDialogs : public TransferDialogs {
-public:
-    explicit WindowDialogs(QWidget* owner) : owner_(owner) {}
-
-    ChosenFile chooseImportFile() override { return ::chooseImportFile(owner_); }
-    ChosenFile chooseExportFile() override { return ::chooseExportFile(owner_); }
-    void showMessage(const std::string& text) override { showMessageBox(text, owner_); }
-    bool askYesNo(const std::string& text) override { return ::askYesNo(text, owner_); }
-    void openFile(const std::string& path) override { shellOpen(displayName(path)); }
-
-private:
-    QWidget* owner_;
-};
 
 // The format a file is written in: what its typed extension names, else the filter's.
 ItemFileFormat exportFormat(const ChosenFile& file)
@@ -76,38 +35,23 @@ ItemFileFormat exportFormat(const ChosenFile& file)
     return named && itemFileType(*named).exported ? *named : file.format;
 }
 
-} // namespace
-
-int insertItemRows(const StringGrid& eGrid, const std::function<void(const std::string&)>& showMessage)
+// Asked once when some of the file's barcodes are stored already; nothing when the
+// user cancels.
+std::optional<ListedItems> askListedItems(int listed, QWidget* owner)
 {
-    dbRollbackOnFailure undoOnFailure(itemDatabase()); // all rows or none
-    quarnBuffer arena;
-    Record record;
-    record.remark = "";
-    int inserted = 0;
-    for (int r = 1; r < eGrid.rowCount(); ++r) {
-        if (eGrid.cell(1, r).empty())
-            break;
-        arena.reset();
-        record.barcode = arena.put(eGrid.cell(1, r).c_str());
-        record.string1 = arena.put(eGrid.cell(2, r).c_str());
-        record.string2 = arena.put(eGrid.cell(3, r).c_str());
-        record.string3 = arena.put(eGrid.cell(4, r).c_str());
-        record.string4 = arena.put(eGrid.cell(5, r).c_str());
-        record.string5 = arena.put(eGrid.cell(6, r).c_str());
-        record.string6 = arena.put(eGrid.cell(7, r).c_str());
-        // A bad count is reported and the row still comes in, with the count a new item
-        // starts from, never with the count of the row before.
-        std::optional<std::int16_t> count = countOf(eGrid.cell(8, r));
-        if (!count)
-            showMessage(IntToStr(r) + codepage::msg(" 行 H 列必須是數值."));
-        record.count = count.value_or(1);
-        insert(record);
-        ++inserted;
-    }
-    itemDatabase().commit();
-    return inserted;
+    if (listed == 0)
+        return ListedItems::Add;
+    const std::size_t choice = outsideWorld().askChoice(
+        IntToStr(listed) + codepage::msg(" 個條碼已存在:"),
+        {codepage::msg("更新這些項目"), codepage::msg("全部新增"), codepage::msg("取消")}, owner);
+    if (choice == 0)
+        return ListedItems::Update;
+    if (choice == 1)
+        return ListedItems::Add;
+    return std::nullopt;
 }
+
+} // namespace
 
 void fillExportGrid(const ShownList& shown, StringGrid& eGrid)
 {
@@ -121,52 +65,59 @@ void fillExportGrid(const ShownList& shown, StringGrid& eGrid)
     }
 }
 
-void importItems(TransferDialogs& dialogs, const std::function<void()>& refreshList)
+void runImport(QWidget* owner, const std::function<void()>& refreshList)
 {
-    const ChosenFile file = dialogs.chooseImportFile();
+    const ChosenFile file = chooseImportFile(owner);
     const std::string& path = file.path;
     if (path.empty())
         return;
-    StringGrid eGrid(0, 0);
+    std::optional<ItemSheet> sheet;
+    int listedBarcodes = 0;
     try {
-        readItemFile(path, eGrid, file.format);
+        BusyCursor busy;
+        sheet.emplace(readItemFile(path, file.format));
+        listedBarcodes = listedBarcodeCount(*sheet);
     } catch (const XlsFileError& e) {
-        dialogs.showMessage(e.what());
+        outsideWorld().showMessage(e.what(), owner);
         return;
     }
-    int inserted = 0;
+    const std::optional<ListedItems> listed = askListedItems(listedBarcodes, owner);
+    if (!listed)
+        return;
+    int stored = 0;
     {
         BusyCursor busy;
-        inserted = insertItemRows(eGrid, [&](const std::string& text) {
+        stored = storeItems(*sheet, *listed, [&](const std::string& text) {
             QApplication::restoreOverrideCursor(); // a message waits for the user
-            dialogs.showMessage(text);
+            outsideWorld().showMessage(text, owner);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         });
         if (refreshList)
             refreshList();
     }
-    dialogs.showMessage(IntToStr(inserted) + codepage::msg("資料已成功由") + displayName(path) +
-                        codepage::msg("輸入."));
+    outsideWorld().showMessage(
+        IntToStr(stored) + codepage::msg("資料已成功由") + displayName(path) + codepage::msg("輸入."), owner);
 }
 
-void exportItems(TransferDialogs& dialogs, const ShownList& shown)
+void runExport(QWidget* owner, const ShownList& shown)
 {
     const int items = shown.rows == 0 ? 0 : static_cast<int>(shown.rows) - 1;
-    const ChosenFile file = dialogs.chooseExportFile();
+    const ChosenFile file = chooseExportFile(owner);
     const std::string& path = file.path;
     if (path.empty())
         return;
     const ItemFileType& type = itemFileType(exportFormat(file));
     // Refused before anything is replaced or written: cutting the list would lose items.
     if (type.maxItems > 0 && items > type.maxItems) {
-        dialogs.showMessage(codepage::msg("清單有 ") + IntToStr(items) + codepage::msg(" 筆資料, 超過 ") +
-                            codepage::msg(type.description) + codepage::msg("一個工作表可容納的 ") +
-                            IntToStr(type.maxItems) +
-                            codepage::msg(" 筆. 請先用搜尋條件縮小清單, 或改存為可容納更多資料的格式."));
+        outsideWorld().showMessage(codepage::msg("清單有 ") + IntToStr(items) + codepage::msg(" 筆資料, 超過 ") +
+                                       codepage::msg(type.description) + codepage::msg("一個工作表可容納的 ") +
+                                       IntToStr(type.maxItems) +
+                                       codepage::msg(" 筆. 請先用搜尋條件縮小清單, 或改存為可容納更多資料的格式."),
+                                   owner);
         return;
     }
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !dialogs.askYesNo(codepage::msg("檔案存在, 取代它嗎?")))
+    if (std::filesystem::exists(path, ec) && !outsideWorld().askYesNo(codepage::msg("檔案存在, 取代它嗎?"), owner))
         return;
     std::string failure;
     {
@@ -181,22 +132,11 @@ void exportItems(TransferDialogs& dialogs, const ShownList& shown)
         }
     }
     if (!failure.empty()) {
-        dialogs.showMessage(failure);
+        outsideWorld().showMessage(failure, owner);
         return;
     }
-    if (dialogs.askYesNo(IntToStr(items) + codepage::msg("資料已成功輸出到") + displayName(path) +
-                         codepage::msg(", 開啟嗎?")))
-        dialogs.openFile(path);
-}
-
-void runImport(QWidget* owner, const std::function<void()>& refreshList)
-{
-    WindowDialogs dialogs(owner);
-    importItems(dialogs, refreshList);
-}
-
-void runExport(QWidget* owner, const ShownList& shown)
-{
-    WindowDialogs dialogs(owner);
-    exportItems(dialogs, shown);
+    if (outsideWorld().askYesNo(IntToStr(items) + codepage::msg("資料已成功輸出到") + displayName(path) +
+                                    codepage::msg(", 開啟嗎?"),
+                                owner))
+        outsideWorld().openDocument(displayName(path));
 }

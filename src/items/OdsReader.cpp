@@ -217,8 +217,3 @@ void readOdsPackage(const Package& package, ItemSheet& sheet)
     TableReader(xml, sheet).rows();
     xml.finish();
 }
-
-void readOdsFile(const std::string& path, StringGrid& grid)
-{
-    readIntoGrid(path, grid, [&](ItemSheet& sheet) { readOdsPackage(ZipPackage(path), sheet); });
-}

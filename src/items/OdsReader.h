@@ -6,11 +6,6 @@
 
 class ItemSheet;
 class Package;
-class StringGrid;
-
-// Fills the grid as ItemSheet::moveTo does. Raises XlsFileError naming the file when it
-// is missing, not a spreadsheet, damaged, encrypted, or breaks a limit of the import.
-void readOdsFile(const std::string& path, StringGrid& grid);
 
 // The package's first sheet into the sheet; raises FileFormatError with the reason.
 void readOdsPackage(const Package& package, ItemSheet& sheet);

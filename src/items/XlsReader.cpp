@@ -348,7 +348,7 @@ void readXlsWorkbook(std::string_view file, ItemSheet& sheet)
     readWorksheet(*stream, globals, sheet);
 }
 
-void readXlsFile(const std::string& path, StringGrid& grid)
+ItemSheet readXlsFile(const std::string& path)
 {
-    readIntoGrid(path, grid, [&](ItemSheet& sheet) { readXlsWorkbook(readFileBytes(path, kMaxFileBytes), sheet); });
+    return readSheet(path, [&](ItemSheet& sheet) { readXlsWorkbook(readFileBytes(path, kMaxFileBytes), sheet); });
 }

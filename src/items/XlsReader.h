@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
-class ItemSheet;
-class StringGrid;
+#include "items/ItemSheet.h"
 
-// Fills the grid as ItemSheet::moveTo does: texts in the active code page, numbers as
-// celltext::number writes them, dates and times in ISO order, formulas as their last
-// result. Raises XlsFileError (naming the file) when the file is missing, too large,
-// damaged, encrypted, of an older Excel or not a workbook.
-void readXlsFile(const std::string& path, StringGrid& grid);
+// The first worksheet: numbers as celltext::number writes them, dates and times in ISO
+// order, formulas as their last result. Raises XlsFileError (naming the file) when the
+// file is missing, too large, damaged, encrypted, of an older Excel or not a workbook.
+ItemSheet readXlsFile(const std::string& path);
 
 // The file's bytes into the sheet; raises FileFormatError with the reason.
 void readXlsWorkbook(std::string_view file, ItemSheet& sheet);

@@ -439,8 +439,3 @@ void readXlsxPackage(const Package& package, ItemSheet& sheet)
     readSheet(xml, Tables{strings, formats, book.from1904}, sheet);
     xml.finish();
 }
-
-void readXlsxFile(const std::string& path, StringGrid& grid)
-{
-    readIntoGrid(path, grid, [&](ItemSheet& sheet) { readXlsxPackage(ZipPackage(path), sheet); });
-}

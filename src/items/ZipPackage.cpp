@@ -1,11 +1,10 @@
 #include "items/ZipPackage.h"
 
+#include "items/FileAccess.h"
 #include "items/ReadAhead.h"
 #include "items/XlsFileError.h"
 
 #include <zip.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -51,13 +50,12 @@ private:
 
 ZipPackage::ZipPackage(const std::string& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw FileFormatError("檔案不存在");
+    InputFile file(path);
     int code = 0;
-    zip_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    zip_ = zip_fdopen(file.descriptor(), 0, &code);
     if (!zip_)
         throw FileFormatError("不是有效的壓縮檔 (" + zipErrorText(code) + ")");
+    file.release(); // libzip closes it
 }
 
 ZipPackage::~ZipPackage()

@@ -271,6 +271,30 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
+// An item file that is no regular file is refused at once, saying what it is: nothing may
+// wait for a writer to a named pipe or read a device without end. (timeout ends a program
+// that hangs, so that the test fails instead.)
+TEST(PrintCommand, AnItemFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    LabelFolder folder;
+    folder.addItem("TOLV-A", "", 1);
+    ASSERT_EQ(::mkfifo(folder.file("items.csv").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.file("folder.xls"));
+    const std::pair<std::string, const char*> cases[] = {
+        {"items.csv", "不是一般檔案 (是具名管道)"},
+        {"folder.xls", "是資料夾"},
+        {"/dev/zero", "不是一般檔案 (是字元裝置)"},
+        {"/dev/null", "不是一般檔案 (是字元裝置)"},
+        {"nowhere.csv", "檔案不存在"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const auto refused = folder.print("--items " + path + " --pdf out.pdf", "timeout 20");
+        EXPECT_EQ(refused.exitCode, 1) << path << "\n" << refused.output;
+        EXPECT_EQ(refused.output, "tolvane print: 無法讀取檔案 " + path + ": " + reason + "\n") << path;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf"))) << path;
+    }
+}
+
 // The check before printing, made from the shell: a string over the bars of the label that
 // starts on cell 5 of a half-used sheet is listed by its barcode and the cell it would land
 // in, and nothing is printed.

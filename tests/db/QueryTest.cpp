@@ -183,7 +183,7 @@ TEST_P(EmbeddedDbTest, TextsSqliteRefusesSelectNothingQuietly)
         int n = -1;
         EXPECT_NO_THROW(n = c.select(q.c_str()));
         EXPECT_EQ(n, 0);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("Query error"), std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("無法查詢"), std::string::npos);
         db_->commit();
     }
     EXPECT_EQ(barcodes("barcode like 'A1'"), (Barcodes{"A1"}));

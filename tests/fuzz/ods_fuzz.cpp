@@ -7,7 +7,6 @@
 #include "MemoryPackage.h"
 #include "items/ItemSheet.h"
 #include "items/OdsReader.h"
-#include "platform/StringGrid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -19,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const FileFormatError&) {
         return 0;
     }
-    StringGrid grid;
-    sheet.moveTo(grid);
+    sheet.forEachItem([](const FileItem&) {});
     return 0;
 }

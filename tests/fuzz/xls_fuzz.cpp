@@ -7,7 +7,6 @@
 #include "items/ItemSheet.h"
 #include "items/XlsFileError.h"
 #include "items/XlsReader.h"
-#include "platform/StringGrid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -17,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const FileFormatError&) {
         return 0;
     }
-    StringGrid grid;
-    sheet.moveTo(grid);
+    sheet.forEachItem([](const FileItem&) {});
     return 0;
 }

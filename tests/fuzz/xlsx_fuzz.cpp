@@ -10,7 +10,6 @@
 #include "MemoryPackage.h"
 #include "items/ItemSheet.h"
 #include "items/XlsxReader.h"
-#include "platform/StringGrid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -35,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const FileFormatError&) {
         return 0;
     }
-    StringGrid grid;
-    sheet.moveTo(grid);
+    sheet.forEachItem([](const FileItem&) {});
     return 0;
 }

@@ -73,6 +73,20 @@ bool qtTookBadName(const xmltokens::QtReading& qt)
     return false;
 }
 
+// Qt's reader waits for the rest of a UTF-8 character cut off at the very end of the text
+// and, when none comes, reads the document as if those bytes were not there.
+bool endsInsideACharacter(std::string_view xml)
+{
+    for (std::size_t back = 1; back <= 3 && back <= xml.size(); ++back) {
+        const auto c = static_cast<unsigned char>(xml[xml.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back;
+    }
+    return false;
+}
+
 [[noreturn]] void differ(const char* what, const std::string& a, const std::string& b)
 {
     std::fprintf(stderr, "%s\n--- first\n%s\n--- second\n%s\n", what, a.c_str(), b.c_str());
@@ -93,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Limits of our own: no spreadsheet nests this deep or carries a DTD.
     if (whole.find("的元素層次過深") != std::string::npos || whole.find("(DTD)") != std::string::npos)
         return 0;
-    if (!qt.refused && whole != qt.lines && !(refused && (hasControlCharacter(xml) || qtTookBadName(qt))))
+    if (!qt.refused && whole != qt.lines &&
+        !(refused && (hasControlCharacter(xml) || qtTookBadName(qt) || endsInsideACharacter(xml))))
         differ("Qt reads otherwise", whole, qt.lines);
     if (qt.refused && !refused && !mayRead(xml, qt.error) &&
         !(contains(qt.error, "Invalid XML name") && hasNameBeyondAscii(whole)))

@@ -1,7 +1,7 @@
 #include "items/CsvReader.h"
+#include "GridRows.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
 #include "support/PinnedCodePage.h"
 #include "support/TestSupport.h"
 
@@ -35,27 +35,37 @@ TEST(CsvReader, Dialect)
         {"unclosed quote keeps the rest", "\"open,x\ny", {{"open,x\ny"}}},
         {"spaces are data", " 3 , a\n", {{" 3 ", " a"}}},
     };
-    for (const CsvCase& c : cases)
+    for (const CsvCase& c : cases) {
         EXPECT_EQ(parseCsv(c.input), c.rows) << c.name;
+        // The file comes in pieces that may end anywhere: inside quotes, between CR and LF.
+        for (std::size_t piece = 1; piece <= 3; ++piece) {
+            CsvRows rows;
+            CsvParser parser([&](std::vector<std::string>& row) {
+                rows.push_back(row);
+                return true;
+            });
+            for (std::size_t at = 0; at < c.input.size(); at += piece)
+                parser.feed(std::string_view(c.input).substr(at, piece));
+            parser.finish();
+            EXPECT_EQ(rows, c.rows) << c.name << ", " << piece << " bytes a piece";
+        }
+    }
 }
 
 // Written by Python's csv module with a byte-order mark and CRLF.
 TEST(CsvReader, Utf8FileWithByteOrderMark)
 {
-    StringGrid grid(3, 3);
-    grid.setCell(0, 2, "stale");
-    readCsvFile(kData + "dialect-bom-crlf.csv", grid);
-    ASSERT_EQ(grid.rowCount(), 3);
-    ASSERT_EQ(grid.colCount(), 9);
-    EXPECT_EQ(grid.cell(1, 0), codepage::fromUtf8("條碼")); // no mark left in A1
-    EXPECT_EQ(grid.cell(8, 0), codepage::fromUtf8("列印數量"));
-    EXPECT_EQ(grid.cell(1, 1), "0012345678905");
-    EXPECT_EQ(grid.cell(2, 1), codepage::fromUtf8("紅茶, 大杯"));
-    EXPECT_EQ(grid.cell(3, 1), codepage::fromUtf8("他說 \"好\""));
-    EXPECT_EQ(grid.cell(4, 1), codepage::fromUtf8("第一行\r\n第二行"));
-    EXPECT_EQ(grid.cell(8, 1), " 3");
-    EXPECT_EQ(grid.cell(1, 2), "E2");
-    EXPECT_EQ(grid.cell(0, 2), ""); // the grid was cleared first
+    const ItemSheet sheet = readCsvFile(kData + "dialect-bom-crlf.csv");
+    ASSERT_EQ(sheet.rowCount(), 3u);
+    ASSERT_EQ(sheet.columnCount(), 8u);
+    EXPECT_EQ(sheet.cell(0, 0), "條碼"); // no mark left in A1
+    EXPECT_EQ(sheet.cell(0, 7), "列印數量");
+    EXPECT_EQ(sheet.cell(1, 0), "0012345678905");
+    EXPECT_EQ(sheet.cell(1, 1), "紅茶, 大杯");
+    EXPECT_EQ(sheet.cell(1, 2), "他說 \"好\"");
+    EXPECT_EQ(sheet.cell(1, 3), "第一行\r\n第二行");
+    EXPECT_EQ(sheet.cell(1, 7), " 3");
+    EXPECT_EQ(sheet.cell(2, 0), "E2");
 }
 
 // The encoding is found from the bytes: Excel on Traditional-Chinese Windows saves Big5
@@ -81,11 +91,10 @@ TEST(CsvReader, EncodingFoundFromTheBytes)
     };
     for (const Case& c : cases) {
         PinnedCodePage pinned(c.codePage);
-        StringGrid grid;
-        readCsvFile(c.file, grid);
-        ASSERT_GE(grid.rowCount(), 2) << c.file;
-        EXPECT_EQ(codepage::toUtf8(grid.cell(2, 1)), c.string1) << c.codePage << " " << c.file;
-        EXPECT_EQ(grid.cell(2, 1).size(), c.bytes) << c.codePage << " " << c.file;
+        const std::vector<Item> items = sheetItems(readCsvFile(c.file));
+        ASSERT_FALSE(items.empty()) << c.file;
+        EXPECT_EQ(codepage::toUtf8(items[0].strings[0]), c.string1) << c.codePage << " " << c.file;
+        EXPECT_EQ(items[0].strings[0].size(), c.bytes) << c.codePage << " " << c.file;
     }
 }
 
@@ -103,9 +112,8 @@ TEST(CsvReader, RefusedTexts)
     for (const char* codePage : {"UTF-8", "BIG5"}) {
         PinnedCodePage pinned(codePage);
         for (const auto& [file, reason] : cases) {
-            StringGrid grid;
             try {
-                readCsvFile(file, grid);
+                readCsvFile(file);
                 ADD_FAILURE() << "no error for " << file;
             } catch (const XlsFileError& e) {
                 EXPECT_EQ(codepage::toUtf8(e.what()), "無法讀取檔案 " + file + ": " + reason) << codePage;
@@ -118,9 +126,8 @@ TEST(CsvReader, UnreadableFileNamesIt)
 {
     testsupport::TempDir dir;
     for (const std::string& path : {std::string("/nonexistent/items.csv"), dir.path()}) {
-        StringGrid grid;
         try {
-            readCsvFile(path, grid);
+            readCsvFile(path);
             ADD_FAILURE() << "no error for " << path;
         } catch (const XlsFileError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();

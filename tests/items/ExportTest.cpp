@@ -1,9 +1,9 @@
+#include "GridRows.h"
 #include "ImportFixture.h"
 #include "XlsOracle.h"
 #include "db/quarnBuffer.h"
 #include "items/ItemFiles.h"
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
 #include "support/PinnedCodePage.h"
 
 #include <filesystem>
@@ -64,9 +64,9 @@ TEST_F(ExportTest, ShownItemsReadBackByOtherReadersAndImportedAgain)
     const Rows list = shown();
     const std::vector<ItemRow> before = items();
     for (const char* name : {"items.xls", "items.xlsx", "items.csv"}) {
-        ScriptedDialogs dialogs;
+        ImportWorld dialogs;
         dialogs.exportFile = dir_.file(name);
-        exportItems(dialogs, inCodePage(list));
+        runExport(nullptr, inCodePage(list));
 
         EXPECT_TRUE(dialogs.messages.empty()) << name;
         ASSERT_EQ(dialogs.questions, std::vector<std::string>{"25資料已成功輸出到" + dialogs.exportFile + ", 開啟嗎?"});
@@ -89,9 +89,9 @@ TEST_F(ExportTest, ShownItemsReadBackByOtherReadersAndImportedAgain)
 
         // Round trip: the file imports as the same items (the remark is not part of it).
         removeAllItems();
-        ScriptedDialogs again;
+        ImportWorld again;
         again.importFile = dialogs.exportFile;
-        importItems(again, {});
+        runImport(nullptr, {});
         std::vector<ItemRow> after = items();
         for (ItemRow& item : after)
             item.remark = "not exported";
@@ -107,14 +107,13 @@ TEST_F(ExportTest, ShownItemsReadBackByOtherReadersAndImportedAgain)
 TEST_F(ExportTest, XlsxKeepsControlCharactersAndEscapeLookalikes)
 {
     const Rows list = {heading(), {"C1", "bell\x07", "_x0041_", "a_x005F_b", "x_x00", "", "", "1"}};
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     dialogs.exportFile = dir_.file("escapes.xlsx");
-    exportItems(dialogs, inCodePage(list));
-    StringGrid grid;
-    readItemFile(dialogs.exportFile, grid);
-    ASSERT_EQ(grid.rowCount(), 2);
-    for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(codepage::toUtf8(grid.cell(c + 1, 1)), list[1][c]);
+    runExport(nullptr, inCodePage(list));
+    const ItemSheet sheet = readItemFile(dialogs.exportFile);
+    ASSERT_EQ(sheet.rowCount(), 2u);
+    for (std::uint32_t c = 0; c < 8; ++c)
+        EXPECT_EQ(sheet.cell(1, c), list[1][c]);
 }
 
 // On a Big5 desktop the texts are Big5 inside the program and Unicode in the files;
@@ -124,16 +123,15 @@ TEST_F(ExportTest, Big5DesktopBothWays)
     const Rows list = {heading(), {"0012345678905", "許功蓋", "鋼筆, 藍", "第一行\n第二行", "", "", "", "3"}};
     for (const char* name : {"big5.xlsx", "big5.csv"}) {
         const std::string file = dir_.file(name);
-        StringGrid back;
         {
             testsupport::PinnedCodePage big5("BIG5");
-            ScriptedDialogs dialogs;
+            ImportWorld dialogs;
             dialogs.exportFile = file;
-            exportItems(dialogs, inCodePage(list));
-            readItemFile(file, back);
-            ASSERT_EQ(back.rowCount(), 2) << name;
-            EXPECT_EQ(back.cell(2, 1), codepage::fromUtf8("許功蓋")) << name;
-            EXPECT_EQ(back.cell(2, 1).size(), 6u) << name;
+            runExport(nullptr, inCodePage(list));
+            const std::vector<Item> back = sheetItems(readItemFile(file));
+            ASSERT_EQ(back.size(), 1u) << name;
+            EXPECT_EQ(back[0].strings[0], codepage::fromUtf8("許功蓋")) << name;
+            EXPECT_EQ(back[0].strings[0].size(), 6u) << name;
         }
         if (formatOfName(name) == ItemFileFormat::Xlsx) {
             OpenpyxlSheet sheet = openpyxlRead(file);
@@ -151,10 +149,10 @@ TEST_F(ExportTest, OnlyTheFilteredItemsInShownOrder)
         add({"P" + std::to_string(100 + i), i % 40 == 7 ? "紅茶" : "綠茶"}, 1);
     const Rows list = shown("string1 like '%紅%' order by barcode");
     ASSERT_EQ(list.size(), 4u);
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     dialogs.exportFile = dir_.file("red.xls");
     dialogs.answer = false;
-    exportItems(dialogs, inCodePage(list));
+    runExport(nullptr, inCodePage(list));
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"3資料已成功輸出到" + dialogs.exportFile + ", 開啟嗎?"});
     EXPECT_TRUE(dialogs.opened.empty());
     XlrdSheet sheet = xlrdRead(dialogs.exportFile);
@@ -171,16 +169,16 @@ TEST_F(ExportTest, ReplaceQuestion)
     const std::string file = dir_.file("old.xls");
     testsupport::writeFile(file, "keep me");
 
-    ScriptedDialogs no;
+    ImportWorld no;
     no.exportFile = file;
     no.answer = false;
-    exportItems(no, list);
+    runExport(nullptr, list);
     EXPECT_EQ(no.questions, std::vector<std::string>{"檔案存在, 取代它嗎?"});
     EXPECT_EQ(testsupport::readFile(file), "keep me");
 
-    ScriptedDialogs yes;
+    ImportWorld yes;
     yes.exportFile = file;
-    exportItems(yes, list);
+    runExport(nullptr, list);
     ASSERT_EQ(yes.questions.size(), 2u);
     EXPECT_EQ(yes.questions[0], "檔案存在, 取代它嗎?");
     XlrdSheet sheet = xlrdRead(file);
@@ -195,9 +193,9 @@ TEST_F(ExportTest, FailuresLoseNothing)
     fs::create_directory(dir_.file("taken.xls"));
     testsupport::writeFile(dir_.file("taken.xls/inside"), "x");
     for (const std::string& file : {dir_.file("taken.xls"), dir_.file("no-folder/items.xls")}) {
-        ScriptedDialogs dialogs;
+        ImportWorld dialogs;
         dialogs.exportFile = file;
-        exportItems(dialogs, list);
+        runExport(nullptr, list);
         ASSERT_EQ(dialogs.messages.size(), 1u) << file;
         EXPECT_EQ(dialogs.messages[0].rfind("無法寫入檔案 " + file, 0), 0u) << dialogs.messages[0];
         EXPECT_TRUE(dialogs.opened.empty());
@@ -212,26 +210,26 @@ TEST_F(ExportTest, FailuresLoseNothing)
 TEST_F(ExportTest, MoreItemsThanOneWorksheetHolds)
 {
     Rows list(1 + 65535 + 1, std::vector<std::string>{"A", "", "", "", "", "", "", "1"});
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     dialogs.exportFile = dir_.file("big.xls");
-    exportItems(dialogs, list);
+    runExport(nullptr, list);
     EXPECT_EQ(dialogs.messages,
               std::vector<std::string>{"清單有 65536 筆資料, 超過 Excel 97-2003 活頁簿一個工作表可容納的 "
                                        "65535 筆. 請先用搜尋條件縮小清單, 或改存為可容納更多資料的格式."});
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_FALSE(fs::exists(dialogs.exportFile));
 
-    ScriptedDialogs xlsx;
+    ImportWorld xlsx;
     xlsx.exportFile = dir_.file("big.xlsx");
-    exportItems(xlsx, list);
+    runExport(nullptr, list);
     EXPECT_TRUE(xlsx.messages.empty());
     EXPECT_EQ(xlsx.questions, std::vector<std::string>{"65536資料已成功輸出到" + xlsx.exportFile + ", 開啟嗎?"});
     OpenpyxlSheet sheet = openpyxlRead(xlsx.exportFile);
     ASSERT_TRUE(sheet.ok) << sheet.error;
     EXPECT_EQ(sheet.rows.size(), 65537u);
 
-    ScriptedDialogs cancelled;
-    exportItems(cancelled, Rows{heading()});
+    ImportWorld cancelled;
+    runExport(nullptr, Rows{heading()});
     EXPECT_TRUE(cancelled.questions.empty());
     EXPECT_TRUE(cancelled.messages.empty());
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The exchange grid (grid column 1 = sheet column A) to and from UTF-8 rows.
+// The export grid (grid column 1 = sheet column A) made of UTF-8 rows, and what an item
+// file's sheet holds, as UTF-8 rows and as items.
+#include "items/ItemSheet.h"
 #include "platform/CodePage.h"
 #include "platform/StringGrid.h"
 
@@ -15,13 +17,20 @@ inline StringGrid gridOf(const std::vector<std::vector<std::string>>& rows, int 
     return grid;
 }
 
-inline std::vector<std::vector<std::string>> utf8Rows(const StringGrid& grid)
+// The rows kept (the headings, then the items), each as wide as the last column used.
+inline std::vector<std::vector<std::string>> sheetRows(const ItemSheet& sheet)
 {
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        rows.emplace_back();
-        for (int c = 1; c < grid.colCount(); ++c)
-            rows.back().push_back(codepage::toUtf8(grid.cell(c, r)));
-    }
+    std::vector<std::vector<std::string>> rows(sheet.rowCount());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::uint32_t c = 0; c < sheet.columnCount(); ++c)
+            rows[r].emplace_back(sheet.cell(r, c));
     return rows;
+}
+
+// The items as an import takes them: texts in the active code page.
+inline std::vector<Item> sheetItems(const ItemSheet& sheet)
+{
+    std::vector<Item> items;
+    sheet.forEachItem([&](const FileItem& row) { items.push_back(row.item); });
+    return items;
 }

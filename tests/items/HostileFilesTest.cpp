@@ -6,7 +6,6 @@
 #include "items/ItemFiles.h"
 #include "items/LittleEndian.h"
 #include "items/XlsFileError.h"
-#include "platform/StringGrid.h"
 
 #include <fstream>
 #include <sys/resource.h>
@@ -17,7 +16,7 @@ namespace {
 
 // Reads the file in a child process that may take at most `megabytes` of address space
 // beyond what the test program already has, so that a reader holding too much fails
-// there. Answers "error: <message>", "rows: <grid rows>" or how the child ended.
+// there. Answers "error: <message>", "rows: <rows kept>" or how the child ended.
 std::string readInBoundedChild(const std::string& path, std::size_t megabytes)
 {
     int fds[2];
@@ -33,9 +32,7 @@ std::string readInBoundedChild(const std::string& path, std::size_t megabytes)
         ::setrlimit(RLIMIT_AS, &limit);
         std::string result;
         try {
-            StringGrid grid;
-            readItemFile(path, grid);
-            result = "rows: " + std::to_string(grid.rowCount());
+            result = "rows: " + std::to_string(readItemFile(path).rowCount());
         } catch (const XlsFileError& e) {
             result = "error: " + codepage::toUtf8(e.what());
         } catch (const std::exception& e) {
@@ -227,10 +224,10 @@ TEST_F(HostileFilesTest, RefusedWithinBoundedMemory)
 TEST_F(HostileFilesTest, NothingImported)
 {
     for (const char* name : {"rows.xlsx", "rows.ods"}) {
-        ScriptedDialogs dialogs;
+        ImportWorld dialogs;
         dialogs.importFile = file(name);
         bool refreshed = false;
-        importItems(dialogs, [&] { refreshed = true; });
+        runImport(nullptr, [&] { refreshed = true; });
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"無法讀取檔案 " + file(name) + ": 工作表超過 1048576 列"});
         EXPECT_FALSE(refreshed);
         EXPECT_TRUE(items().empty());

@@ -5,17 +5,32 @@
 #include "support/PinnedCodePage.h"
 
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <sstream>
 
 namespace {
+
+// The peak resident memory of this process (kB) since it was reset to what is resident now.
+long peakSinceNow(const std::function<void()>& work)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    work();
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
 
 using ImportTest = ItemDbTest;
 
 TEST_F(ImportTest, TenItemsRefreshAndReport)
 {
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     dialogs.importFile = data("items10.xls");
     int refreshes = 0;
-    importItems(dialogs, [&] {
+    runImport(nullptr, [&] {
         ++refreshes;
         EXPECT_EQ(items().size(), 10u) << "refreshed after the commit";
     });
@@ -25,11 +40,71 @@ TEST_F(ImportTest, TenItemsRefreshAndReport)
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0], (ItemRow{{"A001", "品名1", "s2-1", "s3", "s4", "s5", "s6"}, 1, ""}));
     EXPECT_EQ(rows[9], (ItemRow{{"A010", "品名10", "s2-10", "s3", "s4", "s5", "s6"}, 10, ""}));
+}
 
-    // Import only adds: the same file again doubles the items.
-    importItems(dialogs, {});
-    EXPECT_EQ(items().size(), 20u);
-    EXPECT_EQ(items("barcode like 'A001'").size(), 2u);
+// A list imported again: asked once how to treat the barcodes listed already, each answer
+// does what it says. An updated item keeps its id and remark; rows of new barcodes come
+// in either way; a cancelled import changes nothing and says nothing more.
+TEST_F(ImportTest, ListedBarcodesUpdatedOrAddedAsAnswered)
+{
+    const std::string file = dir_.file("again.csv");
+    testsupport::writeFile(file, "條碼,字串一,字串二,字串三,字串四,字串五,字串六,列印數量\n"
+                                 "A001,新品名,n2,n3,n4,n5,n6,7\n"
+                                 "N1,新的,,,,,,2\n"
+                                 "A003,改,,,,,,x\n"
+                                 "A001,再改,,,,,,8\n");
+    struct Case {
+        std::size_t choice;
+        std::vector<std::string> barcodes; // in table order
+        std::vector<std::string> message;
+    };
+    const Case cases[] = {
+        {0, {"A001", "A002", "A003", "A004", "N1"}, {"3 行 H 列必須是數值.", "4資料已成功由" + file + "輸入."}},
+        {1,
+         {"A001", "A002", "A003", "A004", "A001", "N1", "A003", "A001"},
+         {"3 行 H 列必須是數值.", "4資料已成功由" + file + "輸入."}},
+        {2, {"A001", "A002", "A003", "A004"}, {}},
+    };
+    for (const Case& c : cases) {
+        removeAllItems();
+        {
+            ImportWorld first;
+            first.importFile = data("items10.xls");
+            runImport(nullptr, {});
+        }
+        removeAllItems("barcode > 'A004'");
+        {
+            dbCursor<Record> c(dbCursorForUpdate);
+            ASSERT_EQ(c.select("barcode = 'A001'"), 1);
+            c->remark = "kept";
+            c.update();
+            db_->commit();
+        }
+        const std::vector<std::pair<oid_t, ItemRow>> before = itemsWithIds();
+
+        ImportWorld world;
+        world.importFile = file;
+        world.choice = c.choice;
+        bool refreshed = false;
+        runImport(nullptr, [&] { refreshed = true; });
+        EXPECT_EQ(world.questions, std::vector<std::string>{"2 個條碼已存在: 更新這些項目 / 全部新增 / 取消"});
+        EXPECT_EQ(world.messages, c.message) << c.choice;
+        EXPECT_EQ(refreshed, c.choice != 2);
+        const std::vector<std::pair<oid_t, ItemRow>> after = itemsWithIds();
+        std::vector<std::string> barcodes;
+        for (const auto& [id, row] : after)
+            barcodes.push_back(row.cells[0]);
+        EXPECT_EQ(barcodes, c.barcodes) << c.choice;
+        if (c.choice == 1 || c.choice == 2) {
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << "stored items changed";
+            continue;
+        }
+        // Updated in place, the last row of a barcode winning; an unreadable count keeps the stored one.
+        EXPECT_EQ(after[0], std::make_pair(before[0].first, ItemRow{{"A001", "再改", "", "", "", "", ""}, 8, "kept"}));
+        EXPECT_EQ(after[1], before[1]);
+        EXPECT_EQ(after[2], std::make_pair(before[2].first, ItemRow{{"A003", "改", "", "", "", "", ""}, 3, ""}));
+        EXPECT_EQ(after[4].second, (ItemRow{{"N1", "新的", "", "", "", "", ""}, 2, ""}));
+    }
 }
 
 // Row 1 is skipped; reading stops at the first empty column A, whatever follows.
@@ -42,9 +117,9 @@ TEST_F(ImportTest, RowsTakenFromTheSheet)
     };
     for (const auto& [file, barcodes] : cases) {
         removeAllItems();
-        ScriptedDialogs dialogs;
+        ImportWorld dialogs;
         dialogs.importFile = data(file);
-        importItems(dialogs, {});
+        runImport(nullptr, {});
         std::vector<std::string> got;
         for (const ItemRow& row : items())
             got.push_back(row.cells[0]);
@@ -56,9 +131,9 @@ TEST_F(ImportTest, RowsTakenFromTheSheet)
 
 TEST_F(ImportTest, LongNumbersAndChineseTexts)
 {
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     dialogs.importFile = data("numbers-chinese.xls");
-    importItems(dialogs, {});
+    runImport(nullptr, {});
     auto rows = items();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0],
@@ -72,9 +147,9 @@ TEST_F(ImportTest, LongNumbersAndChineseTexts)
 // as the count of the row before it.
 TEST_F(ImportTest, CountThatIsNotAnInteger)
 {
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     dialogs.importFile = data("count-not-integer.xls");
-    importItems(dialogs, {});
+    runImport(nullptr, {});
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"1 行 H 列必須是數值.", "3 行 H 列必須是數值.",
                                                           "4 行 H 列必須是數值.", "5 行 H 列必須是數值.",
                                                           "6資料已成功由" + data("count-not-integer.xls") + "輸入."}));
@@ -86,38 +161,80 @@ TEST_F(ImportTest, CountThatIsNotAnInteger)
 
 TEST_F(ImportTest, UnreadableFileImportsNothing)
 {
-    ScriptedDialogs add;
+    ImportWorld add;
     add.importFile = data("items10.xls");
-    importItems(add, {});
+    runImport(nullptr, {});
 
     testsupport::writeFile(dir_.file("notes.CSV"), "");
     testsupport::writeFile(dir_.file("nul.csv"), std::string("barcode\nA1\nA\0B\n", 15));
     for (const std::string& file :
          {data("damaged.xls"), dir_.file("missing.xls"), dir_.file("missing.csv"), dir_.file("nul.csv")}) {
-        ScriptedDialogs dialogs;
+        ImportWorld dialogs;
         dialogs.importFile = file;
         bool refreshed = false;
-        importItems(dialogs, [&] { refreshed = true; });
+        runImport(nullptr, [&] { refreshed = true; });
         ASSERT_EQ(dialogs.messages.size(), 1u) << file;
         EXPECT_EQ(dialogs.messages[0].rfind("無法讀取檔案 " + file, 0), 0u) << dialogs.messages[0];
         EXPECT_FALSE(refreshed);
         EXPECT_EQ(items().size(), 10u) << file;
     }
     // An empty .CSV (any case) is read as text: nothing to import, and that is reported.
-    ScriptedDialogs empty;
+    ImportWorld empty;
     empty.importFile = dir_.file("notes.CSV");
-    importItems(empty, {});
+    runImport(nullptr, {});
     EXPECT_EQ(empty.messages, std::vector<std::string>{"0資料已成功由" + dir_.file("notes.CSV") + "輸入."});
 }
 
 TEST_F(ImportTest, CancelledDialogChangesNothing)
 {
-    ScriptedDialogs dialogs;
+    ImportWorld dialogs;
     bool refreshed = false;
-    importItems(dialogs, [&] { refreshed = true; });
+    runImport(nullptr, [&] { refreshed = true; });
     EXPECT_FALSE(refreshed);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(items().empty());
+}
+
+// A CSV file of 410 MB, a million items each with a long remark in column I that the
+// import leaves out, goes into the table without being held whole, let alone twice: the
+// import's process (a fresh child of this one, its freed memory handed back) stays under
+// 1.3 times the file.
+TEST_F(ImportTest, LargeCsvFileIsReadInPieces)
+{
+    constexpr int kItems = 1000000;
+    const std::string file = dir_.file("large.csv");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "條碼,字串一,字串二,字串三,字串四,字串五,字串六,列印數量,備註\r\n";
+        const std::string remark(341, 'r');
+        for (int i = 0; i < kItems; ++i)
+            out << "47100" << 10000000 + i << ",品名 " << i << ",藍色 短袖,規格 M,NT$" << i % 997 << ",,台北,"
+                << 1 + i % 5 << "," << remark << "\r\n";
+    }
+    const auto size = std::filesystem::file_size(file);
+    ASSERT_GT(size, 410'000'000u);
+    const std::string line = testsupport::inChildProcess(dir_.path(), [&] {
+        ::malloc_trim(0);
+        testsupport::TempDir own;
+        quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
+        if (!testsupport::openDatabaseIn(db, own.path()))
+            return std::string("no database");
+        ImportWorld world;
+        world.importFile = file;
+        const long peak = peakSinceNow([] { runImport(nullptr, {}); });
+        dbCursor<Record> stored;
+        return std::to_string(peak) + " " + std::to_string(stored.select("")) + " " +
+               (world.messages.empty() ? std::string() : world.messages.back());
+    });
+    std::istringstream fields(line);
+    long peakKb = 0;
+    int stored = 0;
+    fields >> peakKb >> stored;
+    EXPECT_EQ(stored, kItems) << line;
+    EXPECT_NE(line.find("1000000資料已成功由" + file + "輸入."), std::string::npos) << line;
+    EXPECT_GT(peakKb, 0) << line;
+    EXPECT_LT(static_cast<double>(peakKb) * 1024, 1.3 * static_cast<double>(size))
+        << "peak " << peakKb / 1024 << " MB for a file of " << (size >> 20) << " MB";
 }
 
 // A Big5 file, as Excel saves it on Traditional-Chinese Windows, comes in right on a
@@ -127,9 +244,9 @@ TEST_F(ImportTest, Big5FileOnEveryDesktop)
     for (const char* codePage : {"BIG5", "UTF-8"}) {
         testsupport::PinnedCodePage pinned(codePage);
         removeAllItems();
-        ScriptedDialogs dialogs;
+        ImportWorld dialogs;
         dialogs.importFile = data("big5-lf.csv");
-        importItems(dialogs, {});
+        runImport(nullptr, {});
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"2資料已成功由" + data("big5-lf.csv") + "輸入."});
         dbCursor<Record> c;
         ASSERT_EQ(c.select(""), 2);
@@ -160,9 +277,9 @@ TEST_F(ImportTest, TwoHundredThousandItemsThroughXlsxBothWays)
         made + "')\" 2>&1");
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
-    ScriptedDialogs in;
+    ImportWorld in;
     in.importFile = made;
-    importItems(in, {});
+    runImport(nullptr, {});
     EXPECT_EQ(in.messages, std::vector<std::string>{"200000資料已成功由" + made + "輸入."});
     std::vector<ItemRow> before = items();
     ASSERT_EQ(before.size(), static_cast<std::size_t>(kItems));
@@ -178,15 +295,17 @@ TEST_F(ImportTest, TwoHundredThousandItemsThroughXlsxBothWays)
     for (auto& row : list)
         for (auto& cell : row)
             cell = codepage::fromUtf8(cell);
-    ScriptedDialogs out;
+    ImportWorld out;
     out.exportFile = dir_.file("out.xlsx");
-    exportItems(out, list);
+    runExport(nullptr, list);
     EXPECT_EQ(out.questions, std::vector<std::string>{"200000資料已成功輸出到" + out.exportFile + ", 開啟嗎?"});
 
-    // Import only adds: the file's items follow the ones already there.
-    ScriptedDialogs again;
+    // Added once more, as asked: the file's items follow the ones already there.
+    ImportWorld again;
     again.importFile = out.exportFile;
-    importItems(again, {});
+    again.choice = 1;
+    runImport(nullptr, {});
+    EXPECT_EQ(again.questions, std::vector<std::string>{"200000 個條碼已存在: 更新這些項目 / 全部新增 / 取消"});
     std::vector<ItemRow> after = items();
     ASSERT_EQ(after.size(), 2u * kItems);
     after.erase(after.begin(), after.begin() + kItems);

@@ -2,7 +2,6 @@
 #include "items/ItemFiles.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
 #include "support/PinnedCodePage.h"
 #include "support/TestSupport.h"
 
@@ -17,12 +16,7 @@ const std::string kData = std::string(TOLVANE_TEST_DATA) + "/items/";
 const std::vector<std::string> kHeading = {"條碼",   "字串一", "字串二", "字串三",
                                            "字串四", "字串五", "字串六", "列印數量"};
 
-Rows read(const std::string& path)
-{
-    StringGrid grid;
-    readItemFile(path, grid);
-    return utf8Rows(grid);
-}
+Rows read(const std::string& path) { return sheetRows(readItemFile(path)); }
 
 // Made by openpyxl and odfpy (see tests/data/items/README): texts, numbers as typed,
 // dates and times by their formats, repeated rows and cells, and the item rows ending
@@ -54,10 +48,12 @@ TEST(OfficeReader, FilesOfOtherPrograms)
 TEST(OfficeReader, Big5Desktop)
 {
     testsupport::PinnedCodePage big5("BIG5");
-    for (const char* file : {"numbers-chinese.xlsx", "items.ods"}) {
-        StringGrid grid;
-        readItemFile(kData + file, grid);
-        EXPECT_EQ(grid.cell(1, 0), codepage::convertExactly("條碼", "UTF-8", "BIG5")) << file;
+    const std::pair<const char*, const char*> cases[] = {{"numbers-chinese.xlsx", "紅茶 330ml"},
+                                                         {"items.ods", "第一行\n第二行"}};
+    for (const auto& [file, string1] : cases) {
+        const std::vector<Item> items = sheetItems(readItemFile(kData + file));
+        ASSERT_FALSE(items.empty()) << file;
+        EXPECT_EQ(items[0].strings[0], codepage::convertExactly(string1, "UTF-8", "BIG5")) << file;
     }
 }
 

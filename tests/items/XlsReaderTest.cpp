@@ -8,7 +8,6 @@
 #include "items/LittleEndian.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,49 +39,37 @@ TEST(XlsReader, NumbersAsTheUserTypedThem)
 // Written by xlwt: numbers are number cells there, texts shared strings.
 TEST(XlsReader, LongNumbersAndChineseTexts)
 {
-    StringGrid grid;
-    readXlsFile(kData + "numbers-chinese.xls", grid);
-    ASSERT_EQ(grid.rowCount(), 3);
-    ASSERT_EQ(grid.colCount(), 9);
     const std::vector<std::vector<std::string>> expected = {
         {"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"},
         {"4710088123456", "紅茶 330ml", "統一企業", "0.5", "1E-5", "-7", "0012345678905", "3"},
         {"123456789012346000", "烏龍茶\n無糖", "中文字串四", "250000000000000000000", "", "", "=1+1", "12"},
     };
-    for (int r = 0; r < 3; ++r) {
-        EXPECT_EQ(grid.cell(0, r), "");
-        for (int c = 0; c < 8; ++c)
-            EXPECT_EQ(codepage::toUtf8(grid.cell(c + 1, r)), expected[r][c]) << "row " << r << " col " << c;
-    }
+    EXPECT_EQ(sheetRows(readXlsFile(kData + "numbers-chinese.xls")), expected);
 }
 
-// The grid holds the headings and the item rows, which end at the first empty column A.
-TEST(XlsReader, GridTakesTheItemRows)
+// The sheet holds the headings and the item rows, which end at the first empty column A.
+TEST(XlsReader, SheetTakesTheItemRows)
 {
-    StringGrid grid(20, 50);
-    readXlsFile(kData + "gap-row5.xls", grid);
-    EXPECT_EQ(grid.rowCount(), 4);
-    EXPECT_EQ(grid.colCount(), 9);
-    EXPECT_EQ(grid.cell(1, 3), "B3");
-    EXPECT_EQ(grid.cell(2, 3), "x3");
-    readXlsFile(kData + "heading-only.xls", grid);
-    EXPECT_EQ(grid.rowCount(), 1);
+    const ItemSheet gap = readXlsFile(kData + "gap-row5.xls");
+    EXPECT_EQ(gap.rowCount(), 4u);
+    EXPECT_EQ(gap.columnCount(), 8u);
+    EXPECT_EQ(gap.cell(3, 0), "B3");
+    EXPECT_EQ(gap.cell(3, 1), "x3");
+    EXPECT_EQ(readXlsFile(kData + "heading-only.xls").rowCount(), 1u);
 }
 
 // Made by xlwt, whose formats xlrd also reads as dates: the number format of a cell's XF
 // decides whether its number reads as a date, a time, both or a number.
 TEST(XlsReader, DatesAndTimesByTheirFormats)
 {
-    StringGrid grid;
-    readXlsFile(kData + "dates.xls", grid);
     const std::vector<std::vector<std::string>> expected = {
         {"條碼", "字串一", "字串二", "字串三", "字串四", "字串五", "字串六", "列印數量"},
         {"D1", "2024-01-31", "2024-01-31 08:30:15", "18:00:00", "2024-01-31", "2024-01-31", "1500", "2"},
         {"D2", "TRUE", "1900-01-01", "1900-03-01", "", "", "", "1"},
     };
-    EXPECT_EQ(utf8Rows(grid), expected);
-    readXlsFile(kData + "dates-1904.xls", grid);
-    EXPECT_EQ(utf8Rows(grid), (std::vector<std::vector<std::string>>{{"條碼", ""}, {"E1", "2024-01-31 12:00:00"}}));
+    EXPECT_EQ(sheetRows(readXlsFile(kData + "dates.xls")), expected);
+    EXPECT_EQ(sheetRows(readXlsFile(kData + "dates-1904.xls")),
+              (std::vector<std::vector<std::string>>{{"條碼", ""}, {"E1", "2024-01-31 12:00:00"}}));
 }
 
 TEST(XlsReader, FormatCodes)
@@ -186,19 +173,17 @@ TEST(XlsReader, FormulaResults)
     XlrdSheet xlrd = xlrdRead(file);
     ASSERT_TRUE(xlrd.ok) << xlrd.error;
     EXPECT_EQ(xlrd.rows, (std::vector<std::vector<std::string>>{{"F1", "3.5", "總計 abc", "1", "42"}}));
-    StringGrid grid;
-    readXlsFile(file, grid);
-    EXPECT_EQ(utf8Rows(grid), (std::vector<std::vector<std::string>>{{"F1", "3.5", "總計 abc", "TRUE", "#N/A"}}));
+    EXPECT_EQ(sheetRows(readXlsFile(file)),
+              (std::vector<std::vector<std::string>>{{"F1", "3.5", "總計 abc", "TRUE", "#N/A"}}));
 }
 
 // Made by xlwt: a 20,000-character text split over three string-table records.
 TEST(XlsReader, LongTextReadWhole)
 {
-    StringGrid grid;
-    readXlsFile(kData + "split-string.xls", grid);
-    ASSERT_EQ(grid.rowCount(), 600);
-    EXPECT_EQ(grid.cell(1, 590), "D590");
-    EXPECT_EQ(grid.cell(2, 590), std::string(20000, 'x'));
+    const ItemSheet sheet = readXlsFile(kData + "split-string.xls");
+    ASSERT_EQ(sheet.rowCount(), 600u);
+    EXPECT_EQ(sheet.cell(590, 0), "D590");
+    EXPECT_EQ(sheet.cell(590, 1), std::string(20000, 'x'));
 }
 
 // An encrypted workbook (.xls, or an .xlsx, which Excel encrypts into a compound file)
@@ -233,9 +218,8 @@ TEST(XlsReader, RefusedWorkbooksSayWhy)
     for (std::size_t i = 0; i < std::size(files); ++i) {
         const std::string path = dir.file(files[i].first);
         testsupport::writeFile(path, files[i].second);
-        StringGrid grid;
         try {
-            readItemFile(path, grid);
+            readItemFile(path);
             ADD_FAILURE() << "no error for " << path;
         } catch (const XlsFileError& e) {
             EXPECT_EQ(codepage::toUtf8(e.what()), "無法讀取檔案 " + path + ": " + reasons[i]);
@@ -251,9 +235,8 @@ TEST(XlsReader, UnreadableFilesNameTheFile)
     const std::string files[] = {kData + "damaged.xls", dir.file("text.xls"), dir.file("empty.xls"),
                                  dir.file("missing.xls"), dir.path()};
     for (const std::string& file : files) {
-        StringGrid grid;
         try {
-            readXlsFile(file, grid);
+            readXlsFile(file);
             ADD_FAILURE() << "no error for " << file;
         } catch (const XlsFileError& e) {
             std::string text = codepage::toUtf8(e.what());

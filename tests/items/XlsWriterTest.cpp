@@ -38,9 +38,7 @@ TEST(XlsWriter, ReadBackByOtherReaders)
     EXPECT_EQ(sheet.cellTypes, (std::set<int>{0, 1}));
     EXPECT_EQ(sheet.rows, kTrickyRows);
 
-    StringGrid back;
-    readXlsFile(file, back);
-    EXPECT_EQ(utf8Rows(back), kTrickyRows);
+    EXPECT_EQ(sheetRows(readXlsFile(file)), kTrickyRows);
 }
 
 // Thousands of distinct texts spill the string table over many continuation records,
@@ -71,9 +69,7 @@ TEST(XlsWriter, LargeSheetsAndLongTexts)
     ASSERT_EQ(sheet.rows.size(), 65536u);
     EXPECT_TRUE(sheet.rows == rows) << "xlrd read different cells";
 
-    StringGrid back;
-    readXlsFile(file, back);
-    EXPECT_TRUE(utf8Rows(back) == rows) << "our reader read different cells";
+    EXPECT_TRUE(sheetRows(readXlsFile(file)) == rows) << "our reader read different cells";
 }
 
 std::string repeated(const std::string& text, int times)
@@ -97,9 +93,7 @@ TEST(XlsWriter, LongFirstText)
         XlrdSheet sheet = xlrdRead(file);
         ASSERT_TRUE(sheet.ok) << sheet.error;
         EXPECT_TRUE(sheet.rows == rows) << "xlrd read different cells, first text of " << first.size() << " bytes";
-        StringGrid back;
-        readXlsFile(file, back);
-        EXPECT_TRUE(utf8Rows(back) == rows) << "our reader read different cells";
+        EXPECT_TRUE(sheetRows(readXlsFile(file)) == rows) << "our reader read different cells";
     }
 }
 
@@ -140,11 +134,12 @@ TEST(XlsWriter, Big5TextsBothWays)
     {
         testsupport::PinnedCodePage big5("BIG5");
         writeXlsFile(file, gridOf(rows, 2));
-        StringGrid back;
-        readXlsFile(file, back);
-        EXPECT_EQ(back.cell(2, 1), codepage::fromUtf8("許功蓋 鋼筆"));
-        EXPECT_EQ(back.cell(2, 1).size(), 11u);
-        EXPECT_EQ(utf8Rows(back), rows);
+        const ItemSheet back = readXlsFile(file);
+        const std::vector<Item> items = sheetItems(back);
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[0].strings[0], codepage::fromUtf8("許功蓋 鋼筆"));
+        EXPECT_EQ(items[0].strings[0].size(), 11u);
+        EXPECT_EQ(sheetRows(back), rows);
     }
     XlrdSheet sheet = xlrdRead(file);
     ASSERT_TRUE(sheet.ok) << sheet.error;

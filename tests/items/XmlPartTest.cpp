@@ -52,6 +52,7 @@ TEST(XmlPart, ReadsWhatQtReads)
          utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a v=\"品\">品\U0001F600</a>", false)},
         {"UTF-16, big-endian", utf16(u"<a>品</a>", true)},
         {"UTF-16 surrogates that pair with nothing", utf16(u"<a v=\"\xD800\">x\xDC00y</a>", false)},
+        {"U+FEFF starting a name and a text", "<a \xEF\xBB\xBFr=\"1\">\xEF\xBB\xBFx</a>"},
     };
     for (const auto& [name, xml] : cases) {
         const xmltokens::QtReading expected = qt(xml);
@@ -125,6 +126,8 @@ TEST(XmlPart, RefusesWhatSpreadsheetsNeverHold)
         {"<a><!DOCTYPE a></a>", "part.xml 含有文件型別定義 (DTD), 試算表不會有"},
         {"<?xml version=\"1.0\" encoding=\"no-such-code\"?><a/>", "part.xml 使用不支援的編碼 no-such-code"},
         {deep, "part.xml 的元素層次過深"},
+        // Qt's reader drops a character cut off at the end.
+        {"<a/>\xE2", "part.xml 不是正確的 XML (第 4 位元組: 根元素之後還有文字)"},
     };
     for (const auto& [xml, message] : cases)
         EXPECT_TRUE(ours(xml, xml.size(), {}).ends_with(std::string("error: ") + message)) << xml.substr(0, 40);

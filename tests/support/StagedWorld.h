@@ -16,14 +16,23 @@ public:
     std::function<void(const TGmPageModel& model, const std::string& printerName)> printJobs;
     std::function<std::optional<ControlFont>(const ControlFont& current)> fontChoice;
     std::function<QString(const SaveFileQuestion& question)> saveFileChoice; // empty: cancelled
+    std::function<FileAnswer(const FileQuestion& question)> fileChoice;      // empty path: cancelled
 
     void showMessage(const std::string& text, QWidget* owner) override { below_.showMessage(text, owner); }
     bool askYesNo(const std::string& text, QWidget* owner) override { return below_.askYesNo(text, owner); }
+    std::size_t askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget* owner) override
+    {
+        return below_.askChoice(text, choices, owner);
+    }
     void showError(const std::string& text) override { below_.showError(text); }
     bool openDocument(const std::string& path) override { return below_.openDocument(path); }
     QString askSaveFile(const SaveFileQuestion& question, QWidget* owner) override
     {
         return saveFileChoice ? saveFileChoice(question) : below_.askSaveFile(question, owner);
+    }
+    FileAnswer askFile(const FileQuestion& question, QWidget* owner) override
+    {
+        return fileChoice ? fileChoice(question) : below_.askFile(question, owner);
     }
     std::optional<ControlFont> askFont(const ControlFont& current, QWidget* owner) override
     {

@@ -81,7 +81,10 @@ inline std::string utf8(QStringView text)
     std::u32string codes;
     for (char32_t c : text.toUcs4())
         codes += (c >= 0xD800 && c <= 0xDFFF) ? U'\uFFFD' : c;
-    return QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size())).toStdString();
+    QString out = QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size()));
+    if (!codes.empty() && codes.front() == U'\uFEFF')
+        out.prepend(QChar(0xFEFF)); // fromUcs4 takes it for a byte order mark and drops it
+    return out.toStdString();
 }
 
 inline QtReading qt(std::string_view xml)

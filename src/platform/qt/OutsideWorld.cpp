@@ -1,6 +1,7 @@
 #include "platform/qt/OutsideWorld.h"
 
 #include "platform/CodePage.h"
+#include "platform/qt/ChoiceDialog.h"
 #include "platform/qt/FontChoiceDialog.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TYesNoForm.h"
@@ -45,6 +46,13 @@ bool RealOutsideWorld::askYesNo(const std::string& text, QWidget* owner)
     return dialog.exec() == TYesNoForm::mrYes;
 }
 
+std::size_t RealOutsideWorld::askChoice(const std::string& text, const std::vector<std::string>& choices,
+                                        QWidget* owner)
+{
+    ChoiceDialog dialog(text, choices, owner);
+    return dialog.ask();
+}
+
 void RealOutsideWorld::showError(const std::string& text)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), toQString(text), QMessageBox::Ok,
@@ -68,6 +76,27 @@ QString RealOutsideWorld::askSaveFile(const SaveFileQuestion& question, QWidget*
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+FileAnswer RealOutsideWorld::askFile(const FileQuestion& question, QWidget* owner)
+{
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(question.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (question.save)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(question.filters);
+    auto filterIndex = [&](const QString& filter) {
+        const qsizetype i = question.filters.indexOf(filter);
+        return i < 0 ? 0 : static_cast<int>(i);
+    };
+    dialog.setDefaultSuffix(question.suffixes.value(0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        dialog.setDefaultSuffix(question.suffixes.value(filterIndex(filter)));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {dialog.selectedFiles().first(), filterIndex(dialog.selectedNameFilter())};
 }
 
 std::optional<ControlFont> RealOutsideWorld::askFont(const ControlFont& current, QWidget* owner)
@@ -100,6 +129,15 @@ bool ScriptedOutsideWorld::askYesNo(const std::string& text, QWidget*)
 {
     echo("question", text);
     return answer_;
+}
+
+std::size_t ScriptedOutsideWorld::askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget*)
+{
+    std::string line = text;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        line += (i == 0 ? " " : " / ") + choices[i];
+    echo("question", line);
+    return answer_ || choices.empty() ? 0 : choices.size() - 1;
 }
 
 void ScriptedOutsideWorld::showError(const std::string& text) { echo("error", text); }

@@ -5,11 +5,13 @@
 // A test installs its own for a scope, derived from RealOutsideWorld when it replaces only a
 // part; a scripted run of the program (--dialogs=yes|no) installs ScriptedOutsideWorld.
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/LogFont.h"
 #include "platform/qt/PagePrinter.h"
@@ -25,17 +27,35 @@ struct SaveFileQuestion {
     bool confirmOverwrite = true;
 };
 
+// A file dialog's question with a choice of file types: each name filter gives the suffix
+// that a name typed without one gets. A save question asks no replace question: the
+// command asks its own.
+struct FileQuestion {
+    bool save = false;    // else: open a file that exists
+    QStringList filters;  // "Excel File (*.xls)"
+    QStringList suffixes; // one per filter, without the dot
+};
+
+struct FileAnswer {
+    QString path;   // empty when cancelled
+    int filter = 0; // the filter in place when the dialog closed
+};
+
 class OutsideWorld {
 public:
     virtual ~OutsideWorld() = default;
     // Texts are in the active code page.
     virtual void showMessage(const std::string& text, QWidget* owner) = 0;
     virtual bool askYesNo(const std::string& text, QWidget* owner) = 0; // true: yes
+    // A question answered by one of several choices, the first of them the usual answer;
+    // the index of the one chosen. Closing the question chooses the last.
+    virtual std::size_t askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget* owner) = 0;
     virtual void showError(const std::string& text) = 0;
     // A file in the user's default viewer; false when none could be started.
     virtual bool openDocument(const std::string& path) = 0;
     // The file to write; empty when cancelled.
     virtual QString askSaveFile(const SaveFileQuestion& question, QWidget* owner) = 0;
+    virtual FileAnswer askFile(const FileQuestion& question, QWidget* owner) = 0;
     // Nothing when cancelled.
     virtual std::optional<ControlFont> askFont(const ControlFont& current, QWidget* owner) = 0;
     virtual PrinterList printers() = 0;
@@ -49,9 +69,11 @@ class RealOutsideWorld : public OutsideWorld {
 public:
     void showMessage(const std::string& text, QWidget* owner) override;
     bool askYesNo(const std::string& text, QWidget* owner) override;
+    std::size_t askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget* owner) override;
     void showError(const std::string& text) override;
     bool openDocument(const std::string& path) override;
     QString askSaveFile(const SaveFileQuestion& question, QWidget* owner) override;
+    FileAnswer askFile(const FileQuestion& question, QWidget* owner) override;
     std::optional<ControlFont> askFont(const ControlFont& current, QWidget* owner) override;
     PrinterList printers() override;
     void printJob(const TGmPageModel& model, const std::string& printerName,
@@ -60,12 +82,14 @@ public:
 
 // No message, question or error waits for a person and no viewer starts: each goes to stderr
 // (UTF-8, one line, prefixed by its kind: message, question, error, open) and every question
-// gets the one answer. Files, fonts and printers stay real.
+// gets the one answer: yes, or for a choice the first (yes) or the last (no). Files, fonts
+// and printers stay real.
 class ScriptedOutsideWorld : public RealOutsideWorld {
 public:
     explicit ScriptedOutsideWorld(bool answer) : answer_(answer) {}
     void showMessage(const std::string& text, QWidget* owner) override;
     bool askYesNo(const std::string& text, QWidget* owner) override;
+    std::size_t askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget* owner) override;
     void showError(const std::string& text) override;
     bool openDocument(const std::string& path) override;
 
