@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "labels/Barcode5Setup.h"
+
 namespace benchrows {
 
 namespace fs = std::filesystem;
@@ -64,16 +66,51 @@ inline const char* const kGlabelsQr =
 // What the QR runs encode in place of the bare barcode: the item's page in a web shop.
 inline const std::string kQrPrefix = "https://shop.example.com.tw/item/";
 
-// The same sheet layout as a gLabels document merging a CSV file.
-inline void writeGlabelsJob(const fs::path& dir, int labels, const char* barcodeObject = kGlabelsCode128,
-                            const std::string& barcodePrefix = {})
+// A sheet the benchmarks print, in the stored layout's terms and in gLabels' alike. Its labels
+// pass the check before printing: no string reaches into a symbol or its quiet zone.
+struct BenchSheet {
+    int code; // entry of the label window's type list
+    int height;
+    double horizontal, vertical; // the symbol in its cell, mm
+    double stringX[6], stringY[6];
+    const char* glabelsSymbol;
+    std::string barcodePrefix;
+};
+
+// Code 128 under strings 1 to 3, strings 4 and 5 beside it; string 6 above them (where a new
+// window puts it, beside the bars, this run's long texts reach into the next cell's symbol).
+inline const BenchSheet kCode128Sheet{0, 10, 5, 12, {5, 5, 5, 50, 50, 50}, {0, 4, 8, 4, 8, 0}, kGlabelsCode128, ""};
+// A 15 mm QR code right of the six strings, which all stand at the left.
+inline const BenchSheet kQrSheet{8, 15, 44, 5, {5, 5, 5, 5, 5, 5}, {0, 4, 8, 12, 16, 20}, kGlabelsQr, kQrPrefix};
+
+// The stored layout laid out as `sheet`.
+inline void useSheet(Barcode5Setup& row, const BenchSheet& sheet)
+{
+    row.code = static_cast<std::int8_t>(sheet.code);
+    row.height = static_cast<std::int16_t>(sheet.height);
+    row.horizontal = sheet.horizontal;
+    row.vertical = sheet.vertical;
+    double Barcode5Setup::*const xs[6] = {&Barcode5Setup::string1H, &Barcode5Setup::string2H,
+                                          &Barcode5Setup::string3H, &Barcode5Setup::string4H,
+                                          &Barcode5Setup::string5H, &Barcode5Setup::string6H};
+    double Barcode5Setup::*const ys[6] = {&Barcode5Setup::string1V, &Barcode5Setup::string2V,
+                                          &Barcode5Setup::string3V, &Barcode5Setup::string4V,
+                                          &Barcode5Setup::string5V, &Barcode5Setup::string6V};
+    for (int i = 0; i < 6; ++i) {
+        row.*xs[i] = sheet.stringX[i];
+        row.*ys[i] = sheet.stringY[i];
+    }
+}
+
+// The same sheet as a gLabels document merging a CSV file.
+inline void writeGlabelsJob(const fs::path& dir, int labels, const BenchSheet& sheet = kCode128Sheet)
 {
     std::ofstream csv(dir / "rows.csv");
     csv << "barcode,s1,s2,s3,s4,s5,s6\n";
     for (int k = 0; k < labels; ++k) {
         const Row v = row(k);
-        csv << barcodePrefix << v.barcode << ',' << v.s1 << ',' << v.s2 << ',' << v.s3 << ',' << v.s4 << ',' << v.s5
-            << ',' << v.s6 << '\n';
+        csv << sheet.barcodePrefix << v.barcode << ',' << v.s1 << ',' << v.s2 << ',' << v.s3 << ',' << v.s4 << ','
+            << v.s5 << ',' << v.s6 << '\n';
     }
     std::ofstream doc(dir / "sheet.glabels");
     doc << "<?xml version=\"1.0\"?>\n<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"
@@ -83,9 +120,11 @@ inline void writeGlabelsJob(const fs::path& dir, int labels, const char* barcode
            "<Markup-margin size=\"0mm\"/>\n"
            "<Layout nx=\"3\" ny=\"10\" x0=\"10mm\" y0=\"15.15mm\" dx=\"63.33mm\" dy=\"26.7mm\"/>\n"
            "</Label-rectangle>\n</Template>\n<Objects id=\"0\" rotate=\"False\">\n"
-        << barcodeObject << glabelsText(5, 0, "s1") << glabelsText(5, 4, "s2") << glabelsText(5, 8, "s3")
-        << glabelsText(50, 4, "s4") << glabelsText(50, 8, "s5") << glabelsText(50, 12, "s6")
-        << "</Objects>\n<Merge type=\"Text/Comma/Line1Keys\" src=\"" << (dir / "rows.csv").string()
+        << sheet.glabelsSymbol;
+    const char* const fields[6] = {"s1", "s2", "s3", "s4", "s5", "s6"};
+    for (int i = 0; i < 6; ++i)
+        doc << glabelsText(sheet.stringX[i], sheet.stringY[i], fields[i]);
+    doc << "</Objects>\n<Merge type=\"Text/Comma/Line1Keys\" src=\"" << (dir / "rows.csv").string()
         << "\"/>\n<Data/>\n</Glabels-document>\n";
 }
 

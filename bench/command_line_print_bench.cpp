@@ -80,23 +80,20 @@ ProcessRun runProcess(const std::vector<std::string>& args, const fs::path& fold
     return run;
 }
 
-// The stored layout with a 15 mm QR code right of the strings in place of the Code 128.
-void useQrCode()
+// The stored layout laid out as `sheet`.
+void storeSheet(const BenchSheet& sheet)
 {
     dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
     if (cursor.select() > 0) {
         Barcode5Setup layout = *cursor;
-        layout.code = 8; // QR Code in the label window's list
-        layout.height = 15;
-        layout.horizontal = 44;
-        layout.vertical = 5;
+        useSheet(layout, sheet);
         *cursor = layout;
         cursor.update();
     }
 }
 
-// A folder whose database holds the layout a new window stores (with a QR code for `qr`) and
-// one item per label.
+// A folder whose database holds the layout of the benchmark's sheet (with a QR code for `qr`)
+// and one item per label.
 fs::path databaseFolder(int labels, bool qr)
 {
     const fs::path folder = scratch() / ((qr ? "db-qr-" : "db-") + std::to_string(labels));
@@ -113,9 +110,9 @@ fs::path databaseFolder(int labels, bool qr)
             TBarcode5Form window;
             obtainSetup(window);
         }
-        if (qr)
-            useQrCode();
-        const std::string prefix = qr ? kQrPrefix : "";
+        const BenchSheet& sheet = qr ? kQrSheet : kCode128Sheet;
+        storeSheet(sheet);
+        const std::string& prefix = sheet.barcodePrefix;
         quarnBuffer texts;
         for (int k = 0; k < labels; ++k) {
             texts.reset();
@@ -174,10 +171,7 @@ void glabelsBatchToPdf(benchmark::State& state, bool qr)
     const int labels = static_cast<int>(state.range(0));
     const fs::path dir = scratch() / ((qr ? "glabels-qr-" : "glabels-") + std::to_string(labels));
     fs::create_directories(dir);
-    if (qr)
-        writeGlabelsJob(dir, labels, kGlabelsQr, kQrPrefix);
-    else
-        writeGlabelsJob(dir, labels);
+    writeGlabelsJob(dir, labels, qr ? kQrSheet : kCode128Sheet);
     double peak = 0;
     for (auto _ : state) {
         const ProcessRun run =

@@ -26,12 +26,15 @@
 #include "labels/Barcode5Setup.h"
 #include "labels/Preflight.h"
 #include "labels/PrintJob.h"
+#include "labels/PrintRun.h"
+#include "labels/PrintSelection.h"
 #include "labels/PrintTarget.h"
 #include "labels/SetupTransfer.h"
+#include "labels/SheetRenderer.h"
 #include "labels/TBarcode5Form.h"
-#include "platform/StringGrid.h"
 #include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PagePrinter.h"
+#include "platform/qt/PageTextMeasure.h"
 
 namespace {
 
@@ -39,29 +42,17 @@ namespace fs = std::filesystem;
 using namespace benchrows;
 
 // One item per label, each printed once.
-class BenchItems : public PrintItemSource {
+class BenchItems : public PrintSelection {
 public:
     explicit BenchItems(int labels, std::string barcodePrefix = {}) : labels_(labels), prefix_(std::move(barcodePrefix))
     {
     }
-    int rowCount() const override { return labels_ + 1; }
-    int colCount() const override { return 9; }
-    int selectedCount() const override { return labels_; }
-    bool rowSelected(int r) const override { return r >= 1; }
-    std::string cell(int col, int r) const override
+    bool empty() const override { return labels_ == 0; }
+    void forEach(const std::function<void(const Item&)>& take) const override
     {
-        const Row v = row(r - 1);
-        switch (col) {
-        case 0: return std::to_string(r);
-        case 1: return prefix_ + v.barcode;
-        case 2: return v.s1;
-        case 3: return v.s2;
-        case 4: return v.s3;
-        case 5: return v.s4;
-        case 6: return v.s5;
-        case 7: return v.s6;
-        case 8: return "1";
-        default: return {};
+        for (int k = 0; k < labels_; ++k) {
+            const Row v = row(k);
+            take(Item{k + 1, prefix_ + v.barcode, {v.s1, v.s2, v.s3, v.s4, v.s5, v.s6}, "", 1});
         }
     }
 
@@ -70,26 +61,30 @@ private:
     std::string prefix_;
 };
 
+// The stored layout laid out as `sheet`, in the database of the benchmarks' folder.
+void storeSheet(const BenchSheet& sheet)
+{
+    {
+        TBarcode5Form window; // creates the row when there is none
+        obtainSetup(window);
+    }
+    dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
+    if (cursor.select() > 0) {
+        Barcode5Setup row = *cursor;
+        useSheet(row, sheet);
+        *cursor = row;
+        cursor.update();
+    }
+    database.commit();
+}
+
 void openDatabase()
 {
     static bool opened = [] {
         fs::current_path(scratch());
         if (!database.open("Tolvane"))
             return false;
-        // The initial layout puts string 6 beside the bars, where this run's long texts
-        // reach into the next cell's symbol; above the bars they pass the check before printing.
-        {
-            TBarcode5Form window; // creates the row when there is none
-            obtainSetup(window);
-        }
-        dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
-        if (cursor.select() > 0) {
-            Barcode5Setup row = *cursor;
-            row.string6V = 0;
-            *cursor = row;
-            cursor.update();
-        }
-        database.commit();
+        storeSheet(kCode128Sheet);
         return true;
     }();
     if (!opened)
@@ -127,8 +122,7 @@ void BM_TolvanePrintRunToPdf(benchmark::State& state)
         fs::remove_all(out);
         fs::create_directories(out);
         jobs = 0;
-        StringGrid handOver(9, 1);
-        runPrintJob(BenchItems(labels), handOver, nullptr);
+        runPrintJob(BenchItems(labels), nullptr);
     }
     state.counters["labels"] = labels;
     state.counters["sheets"] = jobs;
@@ -160,8 +154,7 @@ void runToOnePdf(benchmark::State& state, const std::string& barcodePrefix)
             file.append(model);
             ++jobs;
         });
-        StringGrid handOver(9, 1);
-        runPrintJob(BenchItems(labels, barcodePrefix), handOver, nullptr);
+        runPrintJob(BenchItems(labels, barcodePrefix), nullptr);
         file.close();
     }
     state.counters["labels"] = labels;
@@ -189,8 +182,7 @@ void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
     JobSink sink([&](const TGmPageModel&) { ++jobs; });
     for (auto _ : state) {
         jobs = 0;
-        StringGrid handOver(9, 1);
-        runPrintJob(BenchItems(labels), handOver, nullptr);
+        runPrintJob(BenchItems(labels), nullptr);
     }
     state.counters["labels"] = labels;
     state.counters["sheets"] = jobs;
@@ -198,25 +190,21 @@ void BM_TolvanePrintRunRenderOnly(benchmark::State& state)
 BENCHMARK(BM_TolvanePrintRunRenderOnly)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The check before printing, beside the run it guards, in the same process: the run's own
-// work (every sheet rendered and written to PDF, as the run does after the check), the
-// check of the same run (every sheet rendered, every symbol placed and read back by
-// zxing-cpp at the printer's dots); BM_TolvanePrintRunToPdf is the two together, as F11
-// does them. Arguments: the labels; the printer's dots per inch (0: not known, read at 600).
-class UncheckedRun : public SheetActions {
-public:
-    explicit UncheckedRun(TBarcode5Form& window) : window_(window), printer_("", {}) {}
-    void renderSheet() override { window_.refreshClick(); }
-    void printSheet() override { window_.printPreviewTo(printer_); }
-    void showPreview() override {}
-
-private:
-    TBarcode5Form& window_;
-    PrinterTarget printer_;
-};
+// work (every sheet rendered once and written to PDF, as the run does after the check) and
+// the check of the same run's pages (every symbol placed and read back by zxing-cpp at the
+// printer's dots); BM_TolvanePrintRunToPdf is the two together, as F11 does them. Arguments:
+// the labels; the printer's dots per inch (0: not known, read at 600).
+LabelLayout storedLayout()
+{
+    openDatabase();
+    TBarcode5Form window;
+    obtainSetup(window);
+    return window.readLayout();
+}
 
 void BM_RunWithoutCheck(benchmark::State& state)
 {
-    openDatabase();
+    const LabelLayout layout = storedLayout();
     const int labels = static_cast<int>(state.range(0));
     const fs::path out = scratch() / "unchecked";
     int jobs = 0;
@@ -225,12 +213,12 @@ void BM_RunWithoutCheck(benchmark::State& state)
         fs::remove_all(out);
         fs::create_directories(out);
         jobs = 0;
-        TBarcode5Form window;
-        obtainSetup(window);
-        StringGrid handOver(9, 1);
-        window.setSourceGrid(&handOver);
-        UncheckedRun actions(window);
-        pageLabels(BenchItems(labels), 30, handOver, actions);
+        PrinterTarget printer("", {});
+        TGmPageModel page(qtTextMeasure());
+        for (const auto& sheet : pageLabels(BenchItems(labels), 30, 30)) {
+            renderSheet(layout, sheet, {}, page);
+            printer.printSheet(page);
+        }
     }
     state.counters["labels"] = labels;
     state.counters["sheets"] = jobs;
@@ -239,23 +227,21 @@ BENCHMARK(BM_RunWithoutCheck)->Arg(3000)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_PreflightOfTheRun(benchmark::State& state)
 {
-    openDatabase();
+    const LabelLayout layout = storedLayout();
     const int labels = static_cast<int>(state.range(0));
     const int dpi = static_cast<int>(state.range(1));
+    std::vector<std::unique_ptr<TGmPageModel>> pages;
+    std::vector<RenderedSheet> sheets;
+    for (const auto& labelsOfSheet : pageLabels(BenchItems(labels), 30, 30)) {
+        pages.push_back(std::make_unique<TGmPageModel>(qtTextMeasure()));
+        sheets.push_back(renderSheet(layout, labelsOfSheet, {}, *pages.back()));
+    }
     std::size_t problems = 0;
     for (auto _ : state) {
-        TBarcode5Form window;
-        obtainSetup(window);
-        StringGrid handOver(9, 1);
-        window.setSourceGrid(&handOver);
-        const PreflightRunResult result = preflightPrintRun(
-            BenchItems(labels), 30, 30, handOver,
-            [&](int) {
-                window.refreshClick();
-                return window.renderedSheet();
-            },
-            window.previewModel(), dpi);
-        problems = result.problems.size();
+        PreflightCheck check(dpi);
+        for (std::size_t s = 0; s < pages.size(); ++s)
+            check.checkSheet(*pages[s], 0, sheets[s], static_cast<int>(s) + 1);
+        problems = check.problems().size();
     }
     state.counters["labels"] = labels;
     state.counters["problems"] = static_cast<double>(problems);
@@ -267,39 +253,22 @@ BENCHMARK(BM_PreflightOfTheRun)
     ->UseRealTime()
     ->Iterations(3);
 
-// The stored layout with a 15 mm QR code in place of the Code 128, for the QR runs only.
+// The QR sheet in place of the Code 128 one, for the QR runs only.
 class QrLayout {
 public:
-    QrLayout() { edit(8, 15, 44, 5); }
-    ~QrLayout() { edit(0, 10, 5, 12); }
-
-private:
-    static void edit(int code, int height, double horizontal, double vertical)
+    QrLayout()
     {
         openDatabase();
-        {
-            TBarcode5Form window; // creates the row when there is none
-            obtainSetup(window);
-        }
-        dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
-        if (cursor.select() > 0) {
-            Barcode5Setup row = *cursor;
-            row.code = static_cast<std::int8_t>(code);
-            row.height = static_cast<std::int16_t>(height);
-            row.horizontal = horizontal;
-            row.vertical = vertical;
-            *cursor = row;
-            cursor.update();
-        }
-        database.commit();
+        storeSheet(kQrSheet);
     }
+    ~QrLayout() { storeSheet(kCode128Sheet); }
 };
 
 // 3000 labels of QR codes of web addresses, to one PDF file.
 void BM_TolvaneQrRunToOnePdf(benchmark::State& state)
 {
     QrLayout qr;
-    runToOnePdf(state, kQrPrefix);
+    runToOnePdf(state, kQrSheet.barcodePrefix);
 }
 BENCHMARK(BM_TolvaneQrRunToOnePdf)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "app/StartFolder.h"
@@ -133,6 +134,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     command.kind = CommandLine::Kind::Print;
     command.print = parsePrintOptions(arguments);
     return command;
+}
+
+std::optional<CommandLine> readCommandLine(int argc, char** argv)
+{
+    try {
+        return parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const ECommandLineError& e) {
+        std::fprintf(stderr, "tolvane: %s\n%s%s\n", e.what(), usageText().c_str(),
+                     codepage::msg("用 tolvane --help 查看所有選項.").c_str());
+        return std::nullopt;
+    }
 }
 
 std::string usageText()

@@ -48,6 +48,10 @@ public:
 // `args` are the program's arguments after its name, as the shell passed them.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
+// The program's command line (its main's arguments), or nothing once stderr has said why it
+// cannot be followed, with the usage; the program then ends with kExitUsage.
+std::optional<CommandLine> readCommandLine(int argc, char** argv);
+
 // The two lines of usage that begin the --help text and follow a refused command line.
 std::string usageText();
 // The --help text (active code page).

@@ -3,18 +3,22 @@
 
 #include "items/ItemGridModel.h"
 #include "labels/PrintJob.h"
+#include "labels/PrintSelection.h"
 
 namespace {
 
-// The item list as the print run reads it.
-class ItemListSource : public PrintItemSource {
+// The list's selected rows, in list order.
+class ListSelection : public PrintSelection {
 public:
-    explicit ItemListSource(const ItemGridModel& model) : model_(model) {}
-    int rowCount() const override { return model_.rows(); }
-    int colCount() const override { return ItemGridModel::colCount; }
-    int selectedCount() const override { return model_.selectedCount(); }
-    bool rowSelected(int row) const override { return model_.rowSelected(row); }
-    std::string cell(int col, int row) const override { return model_.cell(col, row); }
+    explicit ListSelection(const ItemGridModel& model) : model_(model) {}
+    bool empty() const override { return model_.rows() < 2 || model_.selectedCount() == 0; }
+    void forEach(const std::function<void(const Item&)>& take) const override
+    {
+        for (int row = 1; row < model_.rows(); ++row)
+            if (model_.rowSelected(row))
+                if (Item item = model_.item(row); item.id != 0) // 0: removed since listed
+                    take(item);
+    }
 
 private:
     const ItemGridModel& model_;
@@ -22,15 +26,12 @@ private:
 
 } // namespace
 
-void TMainForm::printActionExecute() { runPrintJob(ItemListSource(gridModel), selectedGrid, this, &startCells); }
+void TMainForm::printActionExecute() { runPrintJob(ListSelection(gridModel), this, &startCells); }
 
 void TMainForm::settingButtonClick()
 {
-    std::optional<SampleValues> sample;
-    if (const int row = gridModel.currentRow(); row > 0) {
-        sample.emplace();
-        for (int col = 1; col <= 7; ++col)
-            (*sample)[col - 1] = gridModel.cell(col, row);
-    }
+    std::optional<LabelText> sample;
+    if (const int row = gridModel.currentRow(); row > 0)
+        sample = labelTextOf(gridModel.item(row));
     runSettingsCommand(sample, this, &startCells);
 }

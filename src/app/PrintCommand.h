@@ -8,3 +8,8 @@ struct PrintOptions;
 // sheet, go to `messages` (active code page). Needs the application object; opens the
 // database for reading only, so a window may have it open meanwhile. Returns the exit status.
 int runPrintCommand(const PrintOptions& options, std::FILE* messages);
+
+// The whole of `tolvane print` after its options are read: the application object of the
+// offscreen platform, whatever display there is, and the command, its messages to stderr.
+// Nothing it reaches needs Qt Widgets: tests/link builds it without them.
+int printWithoutWindows(int argc, char** argv, const PrintOptions& options);

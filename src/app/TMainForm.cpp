@@ -29,16 +29,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-TMainForm* MainForm = nullptr;
-TBarcode5Form* Barcode5Form = nullptr;
-
 namespace {
 
 const int columnWidths[ItemGridModel::colCount] = {1, 100, 100, 100, 100, 100, 100, 100, 50};
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), selectedGrid(9, 1), ui(std::make_unique<Ui::MainForm>())
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::MainForm>())
 {
     ui->setupUi(this);
 
@@ -118,11 +115,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), selectedGrid(9, 1),
     ui->StatusBar1->addWidget(statusPanels[2], 1);
 }
 
-TMainForm::~TMainForm()
-{
-    if (MainForm == this)
-        MainForm = nullptr;
-}
+TMainForm::~TMainForm() = default;
 
 std::array<QLineEdit*, 7> TMainForm::filterBoxes() const
 {

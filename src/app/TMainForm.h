@@ -2,7 +2,6 @@
 // The main window: the action buttons, the item list with its filters and status panels.
 #include "items/ItemGridModel.h"
 #include "labels/StartPosition.h"
-#include "platform/StringGrid.h"
 
 #include <QMainWindow>
 #include <array>
@@ -77,8 +76,6 @@ private:
     void changeAnnounced();
     void refreshForChanges();
 
-    // Hand-over grid of the print run: one row per label, 9 columns.
-    StringGrid selectedGrid;
     // The used cells of a half-used sheet, set in the label window for the next run.
     UsedCells startCells;
     std::unique_ptr<Ui::MainForm> ui;
@@ -92,9 +89,3 @@ private:
     bool showHandled = false;
     bool started = false;
 };
-
-extern TMainForm* MainForm;
-
-class TBarcode5Form;
-// The label window, created hidden at start-up; it lives until the program ends.
-extern TBarcode5Form* Barcode5Form;

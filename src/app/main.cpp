@@ -5,7 +5,6 @@
 #include "app/StartFolder.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
-#include "labels/TBarcode5Form.h"
 #include "platform/CodePage.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/ErrorReport.h"
@@ -38,35 +37,15 @@ bool displayAvailable()
     return (x && *x) || (w && *w);
 }
 
-// `tolvane print`: the offscreen platform, whatever display there is; fonts come through
-// fontconfig all the same.
-int printWithoutWindows(int argc, char** argv, const PrintOptions& options)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Standard error carries the command's own messages; Qt's notes on a desktop that is not
-    // there (no runtime folder, no session) would only bury them.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    });
-    QGuiApplication app(argc, argv);
-    registerFontSubstitutions();
-    return runPrintCommand(options, stderr);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
-    CommandLine command;
-    try {
-        command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const ECommandLineError& e) {
-        std::fprintf(stderr, "tolvane: %s\n%s%s\n", e.what(), usageText().c_str(),
-                     codepage::msg("用 tolvane --help 查看所有選項.").c_str());
+    const std::optional<CommandLine> read = readCommandLine(argc, argv);
+    if (!read)
         return kExitUsage;
-    }
+    const CommandLine& command = *read;
     if (command.kind == CommandLine::Kind::Help) {
         std::fputs(helpText().c_str(), stdout);
         return 0;
@@ -75,9 +54,10 @@ int main(int argc, char** argv)
         return runDbCommand(command.db, stderr);
     if (command.kind == CommandLine::Kind::Print) {
         // The menu's database, unless another is named.
-        if (command.print.userDataFolder && command.print.database.empty())
-            command.print.database = storedDatabaseLocation(userDataFolder());
-        return printWithoutWindows(argc, argv, command.print);
+        PrintOptions print = command.print;
+        if (print.userDataFolder && print.database.empty())
+            print.database = storedDatabaseLocation(userDataFolder());
+        return printWithoutWindows(argc, argv, print);
     }
 
     if (!displayAvailable()) {
@@ -97,6 +77,7 @@ int main(int argc, char** argv)
         icon.addFile(QString(":/icons/tolvane-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
     registerFontSubstitutions();
+    InstalledWorld<RealOutsideWorld> screen;
     std::optional<InstalledWorld<ScriptedOutsideWorld>> scripted;
     if (command.scriptedAnswer)
         scripted.emplace(*command.scriptedAnswer);
@@ -120,12 +101,7 @@ int main(int argc, char** argv)
     }
     try {
         TMainForm mainForm;
-        MainForm = &mainForm;
         mainForm.setDatabaseLocation(database);
-        // Made at start-up and kept, hidden, until the program ends, as the program has always
-        // done; the commands open label windows of their own and nothing else reads this one.
-        TBarcode5Form labelWindow;
-        Barcode5Form = &labelWindow;
         QObject::connect(&mainForm, &TMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
         mainForm.showMaximized();
         app.exec();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct LabelLayout;
+
 struct Barcode5Setup {
     const char* barcode = "";
     std::int32_t barcodeColor = 0;
@@ -60,3 +62,11 @@ struct Barcode5Setup {
     // Added later: stored rows without it read 0.
     std::int16_t barWidthReduction = 0; // micrometres taken from every bar
 };
+
+// The layout a stored row holds. A font that is not a 60-byte description (a damaged row)
+// is the font a new window gives that text, in the row's colour.
+LabelLayout layoutOf(const Barcode5Setup& row);
+
+// The row of a layout; its texts point into `layout`, valid while it lives unchanged. Numbers
+// are stored in their fields' widths (the window refuses what does not fit).
+Barcode5Setup rowOf(const LabelLayout& layout);

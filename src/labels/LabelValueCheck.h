@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-class PrintItemSource;
+class PrintSelection;
+struct LabelLayout;
 
 // One line for the user (active code page) per selected item with labels whose barcode the
-// symbology of `codeIndex` (the layout's type list) refuses, naming the item's barcode.
-std::vector<std::string> refusedBarcodeValues(int codeIndex, const PrintItemSource& items);
+// layout's symbology refuses, naming the item's barcode. None when no type is chosen.
+std::vector<std::string> refusedBarcodeValues(const LabelLayout& layout, const PrintSelection& items);

@@ -1,17 +1,13 @@
 #include "labels/NumberToText.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "platform/Convert.h"
 
 namespace {
 
 // Shortest decimal form of a whole number, however large.
-std::string wholeText(double whole)
-{
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.0f", whole);
-    return buf;
-}
+std::string wholeText(double whole) { return fixedText(whole, 0); }
 
 } // namespace
 

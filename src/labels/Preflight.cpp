@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <regex>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 
 #include "platform/CodePage.h"
+#include "platform/Convert.h"
 #include "platform/DotBars.h"
 #include "platform/DotMatrix.h"
-#include "platform/qt/BarRaster.h"
+#include "platform/DotRaster.h"
 #include "platform/qt/PageTextInk.h"
 #include "platform/qt/SymbolDecoder.h"
 
@@ -66,12 +67,10 @@ std::optional<SymbolFormat> decoderFormat(TBarcodeType type)
     return std::nullopt;
 }
 
-std::string mm(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f mm", value);
-    return text;
-}
+std::string mm(double value) { return fixedText(value, 2) + " mm"; }
+
+// A symbol's dots at the resolution it is read at.
+using SymbolDots = std::variant<TDotBars, TDotMatrix>;
 
 // A symbol of the page with its cell, as it will print.
 struct PlacedSymbol {
@@ -80,30 +79,39 @@ struct PlacedSymbol {
     Box marks;            // the bars or modules
     Box zone;             // with the quiet zones around them
     double widenedBy = 0; // mm the printer's dots add beyond one module; 0 when within
+    SymbolDots dots;      // at the resolution the symbol is read at
 };
 
-PlacedSymbol place(const TGmPageObject& object, const RenderedCell& cell, int printerDpi)
+// Snaps the symbol to dots once, at `readDpi`, which is the printer's when it is known: the
+// printer's dots then also place it.
+PlacedSymbol place(const TGmPageObject& object, const RenderedCell& cell, int printerDpi, int readDpi)
 {
-    PlacedSymbol s{&object, &cell, {}, {}, 0};
+    PlacedSymbol s{&object, &cell, {}, {}, 0, TDotBars{}};
     const TGmSymbolArea area = *symbolArea(object);
     s.marks = {area.left, area.top, area.right, area.bottom};
     double quietScale = 1; // the printer's module over the placed one
+    TDotRect box;
+    const double perDot = 25.4 / readDpi;
+    if (const auto* bars = std::get_if<TGmBars>(&object)) {
+        TDotBars dots = snapToDots(*bars, readDpi);
+        box = dots.box;
+        quietScale = dots.dotsPerModule * perDot / bars->moduleSize();
+        if (dots.widenedBeyondModule())
+            s.widenedBy = (dots.width() - dots.exactWidth) * perDot;
+        s.dots = std::move(dots);
+    } else {
+        const auto& matrix = std::get<TGmMatrix>(object);
+        TDotMatrix dots = snapToDots(matrix, readDpi);
+        box = dots.box;
+        quietScale = dots.dotsPerModule * perDot / matrix.module;
+        s.dots = std::move(dots);
+    }
     if (printerDpi > 0) {
-        const double perDot = 25.4 / printerDpi;
-        TDotRect box;
-        if (const auto* bars = std::get_if<TGmBars>(&object)) {
-            const TDotBars dots = snapToDots(*bars, printerDpi);
-            box = dots.box;
-            quietScale = dots.dotsPerModule * perDot / bars->moduleSize();
-            if (dots.widenedBeyondModule())
-                s.widenedBy = (dots.width() - dots.exactWidth) * perDot;
-        } else {
-            const auto& matrix = std::get<TGmMatrix>(object);
-            const TDotMatrix dots = snapToDots(matrix, printerDpi);
-            box = dots.box;
-            quietScale = dots.dotsPerModule * perDot / matrix.module;
-        }
         s.marks = {box.left * perDot, box.top * perDot, box.right * perDot, box.bottom * perDot};
+    } else {
+        // No printer's dots: the symbol as placed on the page.
+        quietScale = 1;
+        s.widenedBy = 0;
     }
     s.zone = {s.marks.left - area.quietLeft * quietScale, s.marks.top - area.quietTop * quietScale,
               s.marks.right + area.quietRight * quietScale, s.marks.bottom + area.quietBottom * quietScale};
@@ -173,48 +181,46 @@ private:
     mutable std::vector<std::size_t> seen_;
 };
 
-// Every row of a symbol of tall bars alone is the same: a strip of a few rows scans as the
-// whole symbol does and costs the decoder a fraction of it.
-TGmBars scanStrip(const TGmBars& bars, int dpi)
-{
-    constexpr int kRows = 8;
-    TGmBars strip = bars;
-    if (std::all_of(bars.runs.begin(), bars.runs.end(), [](const TBarRun& r) { return r.tall; }))
-        strip.height = std::min(bars.height, kRows * 25.4 / dpi);
-    return strip;
-}
-
-// What decides a scan: the value and every dot of the symbol as the printer makes it.
-std::string scanKey(const TGmPageObject& object, SymbolFormat format, int dpi)
+// What decides a scan: the format, the value and every dot of the symbol as the printer makes
+// it, relative to its corner.
+std::string scanKey(const PlacedSymbol& s, SymbolFormat format)
 {
     std::string key = std::to_string(static_cast<int>(format));
-    if (const auto* bars = std::get_if<TGmBars>(&object)) {
-        const TDotBars dots = snapToDots(*bars, dpi);
+    if (const auto* bars = std::get_if<TGmBars>(s.object)) {
+        const TDotBars& dots = std::get<TDotBars>(s.dots);
         key += '\0' + bars->value + '\0';
-        for (const TDotRect& bar : dots.bars)
-            key += ' ' + std::to_string(bar.left - dots.box.left) + ',' + std::to_string(bar.width()) + ',' +
-                   std::to_string(bar.top - dots.box.top) + ',' + std::to_string(bar.bottom - dots.box.top);
+        for (const TDotRect& bar : dots.bars) {
+            const int edges[4] = {bar.left - dots.box.left, bar.right - dots.box.left, bar.top - dots.box.top,
+                                  bar.bottom - dots.box.top};
+            key.append(reinterpret_cast<const char*>(edges), sizeof edges);
+        }
     } else {
         // A matrix's modules follow from its type and value; only their size in dots varies.
-        const auto& matrix = std::get<TGmMatrix>(object);
+        const auto& matrix = std::get<TGmMatrix>(*s.object);
         key += '\0' + matrix.symbology + '\0' + matrix.value + '\0' +
-               std::to_string(snapToDots(matrix, dpi).dotsPerModule);
+               std::to_string(std::get<TDotMatrix>(s.dots).dotsPerModule);
     }
     return key;
 }
 
-std::optional<std::string> scanAsPrinted(const TGmPageObject& object, SymbolFormat format, int dpi)
+std::optional<std::string> scanAsPrinted(const PlacedSymbol& s, SymbolFormat format)
 {
-    if (const auto* bars = std::get_if<TGmBars>(&object)) {
+    if (const auto* bars = std::get_if<TGmBars>(s.object)) {
+        const TDotBars& dots = std::get<TDotBars>(s.dots);
         // Clear paper as wide as the quiet zones on either side; above and below, a few rows do.
-        const int margin = std::max(bars->quietLeft, bars->quietRight) * snapToDots(*bars, dpi).dotsPerModule + 2;
-        const QImage raster = rasterizeBars(scanStrip(*bars, dpi), dpi, margin);
-        constexpr int kRowsAround = 2;
-        return decodeSymbol(
-            raster.copy(0, margin - kRowsAround, raster.width(), raster.height() - 2 * (margin - kRowsAround)), format);
+        // Every row of a symbol of tall bars alone is the same: a strip of a few rows scans as
+        // the whole symbol does and costs the decoder a fraction of it.
+        constexpr int kRowsAround = 2, kStripRows = 8;
+        const bool tall = std::all_of(bars->runs.begin(), bars->runs.end(), [](const TBarRun& r) { return r.tall; });
+        const int margin = std::max(bars->quietLeft, bars->quietRight) * dots.dotsPerModule + 2;
+        return decodeSymbol(rasterizeDots(dots, bars->barColor, bars->hasBackground ? &bars->background : nullptr,
+                                          margin, kRowsAround, tall ? kStripRows : dots.box.bottom - dots.box.top),
+                            format);
     }
-    const auto& matrix = std::get<TGmMatrix>(object);
-    return decodeSymbol(rasterizeMatrix(matrix, dpi, matrix.quietZone * snapToDots(matrix, dpi).dotsPerModule + 2),
+    const auto& matrix = std::get<TGmMatrix>(*s.object);
+    const TDotMatrix& dots = std::get<TDotMatrix>(s.dots);
+    return decodeSymbol(rasterizeDots(dots, matrix.color, matrix.hasBackground ? &matrix.background : nullptr,
+                                      matrix.quietZone * dots.dotsPerModule + 2),
                         format);
 }
 
@@ -241,6 +247,8 @@ struct PreflightCheck::Caches {
 
 PreflightCheck::PreflightCheck(int printerDpi) : printerDpi_(printerDpi), caches_(std::make_unique<Caches>()) {}
 PreflightCheck::~PreflightCheck() = default;
+PreflightCheck::PreflightCheck(PreflightCheck&&) noexcept = default;
+PreflightCheck& PreflightCheck::operator=(PreflightCheck&&) noexcept = default;
 
 int PreflightCheck::readDpi() const { return printerDpi_ > 0 ? printerDpi_ : kPreflightFallbackDpi; }
 
@@ -278,7 +286,7 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
         for (const TGmPageObject& object : page.objects) {
             if (std::holds_alternative<TGmBars>(object) || std::holds_alternative<TGmMatrix>(object)) {
                 if (const RenderedCell* owner = nextDrawn())
-                    symbols.push_back(place(object, *owner, printerDpi_));
+                    symbols.push_back(place(object, *owner, printerDpi_, readDpi()));
             } else if (const auto* text = std::get_if<TGmTextObject>(&object)) {
                 texts.push_back(text);
             }
@@ -332,57 +340,43 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
         });
     }
 
-    // (c) every symbol scans as its value at the printer's dots.
-    const int dpi = readDpi();
+    // (c) every symbol scans as its value at the printer's dots. The symbols not read before
+    // are read on two threads: each read is the decoder's alone.
+    struct Read {
+        const PlacedSymbol* symbol;
+        SymbolFormat format;
+        std::optional<std::string>* scan;
+    };
+    std::vector<std::pair<const PlacedSymbol*, const std::optional<std::string>*>> scanned;
+    std::vector<Read> fresh;
     for (const PlacedSymbol& s : symbols) {
         const std::optional<SymbolFormat> format = decoderFormat(s.cell->type);
         if (!format)
             continue;
-        const std::string key = scanKey(*s.object, *format, dpi);
-        auto [scan, fresh] = caches_->scans.try_emplace(key);
-        if (fresh)
-            scan->second = scanAsPrinted(*s.object, *format, dpi);
-        const std::string expected = codepage::toUtf8(*symbolArea(*s.object)->value);
-        const std::string at = "以 " + std::to_string(dpi) + " dpi 列印時";
-        if (!scan->second)
-            report(*s.cell, at + "掃描不出條碼.");
-        else if (!scansAs(*scan->second, expected, s.cell->type))
-            report(*s.cell, at + "掃描為「" + *scan->second + "」, 不是「" + expected + "」.");
+        auto [scan, isNew] = caches_->scans.try_emplace(scanKey(s, *format));
+        if (isNew)
+            fresh.push_back({&s, *format, &scan->second});
+        scanned.emplace_back(&s, &scan->second);
     }
-}
-
-PreflightRunResult preflightPrintRun(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
-                                     StringGrid& handOver, const std::function<RenderedSheet(int sheet)>& render,
-                                     const TGmPageModel& model, int printerDpi)
-{
-    class CheckingActions : public SheetActions {
-    public:
-        CheckingActions(const std::function<RenderedSheet(int)>& render, const TGmPageModel& model, int dpi)
-            : render_(render), model_(model), check(dpi)
-        {
-        }
-        void renderSheet() override
-        {
-            ++sheets_;
-            check.checkSheet(model_, 0, render_(sheets_), sheets_);
-        }
-        void printSheet() override {}
-        void showPreview() override {}
-
-    private:
-        const std::function<RenderedSheet(int)>& render_;
-        const TGmPageModel& model_;
-        int sheets_ = 0;
-
-    public:
-        PreflightCheck check;
+    const auto readAll = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            *fresh[i].scan = scanAsPrinted(*fresh[i].symbol, fresh[i].format);
     };
-
-    CheckingActions actions(render, model, printerDpi);
-    PreflightRunResult result;
-    result.outcome = pageLabels(items, labelsPerSheet, firstSheetLabels, handOver, actions);
-    result.problems = actions.check.problems();
-    return result;
+    if (fresh.size() > 1) {
+        std::thread other(readAll, fresh.size() / 2, fresh.size());
+        readAll(0, fresh.size() / 2);
+        other.join();
+    } else {
+        readAll(0, fresh.size());
+    }
+    const std::string at = "以 " + std::to_string(readDpi()) + " dpi 列印時";
+    for (const auto& [s, scan] : scanned) {
+        const std::string expected = codepage::toUtf8(*symbolArea(*s->object)->value);
+        if (!*scan)
+            report(*s->cell, at + "掃描不出條碼.");
+        else if (!scansAs(**scan, expected, s->cell->type))
+            report(*s->cell, at + "掃描為「" + **scan + "」, 不是「" + expected + "」.");
+    }
 }
 
 std::string preflightLine(const PreflightProblem& p)

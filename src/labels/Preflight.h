@@ -12,16 +12,12 @@
 // 2 of 5, and the add-ons printed on their own; their values and places are still checked.
 // Quiet zones are the symbologies' own (barcode/Symbology.cpp names the standards); a 2D
 // symbol's lies on every side.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "labels/PrintRun.h"
 #include "labels/SheetRenderer.h"
 #include "platform/PageModel.h"
-
-class StringGrid;
 
 struct PreflightProblem {
     std::string barcode; // the label's barcode as handed over (active code page)
@@ -39,8 +35,8 @@ public:
     // `printerDpi`: the resolution of the printer the sheets go to, 0 when it is not known.
     explicit PreflightCheck(int printerDpi);
     ~PreflightCheck();
-    PreflightCheck(const PreflightCheck&) = delete;
-    PreflightCheck& operator=(const PreflightCheck&) = delete;
+    PreflightCheck(PreflightCheck&&) noexcept;
+    PreflightCheck& operator=(PreflightCheck&&) noexcept;
 
     // Checks page `pageIndex` of `model`, laid out as `sheet` says, as sheet `sheetNumber`,
     // and adds what it finds to problems().
@@ -58,20 +54,6 @@ private:
     std::unique_ptr<Caches> caches_;
     std::vector<PreflightProblem> problems_;
 };
-
-// What a print run would do, and the problems of every sheet it renders.
-struct PreflightRunResult {
-    PrintRunOutcome outcome = PrintRunOutcome::NothingToDo;
-    std::vector<PreflightProblem> problems;
-};
-
-// Pages the labels exactly as pageLabels does and checks each sheet instead of printing it:
-// `render(sheet)` lays the hand-over grid's labels out on page 0 of `model` as the run's own
-// rendering does (sheet from 1; only the first leaves a half-used sheet's cells empty) and
-// says how. Nothing is printed or shown.
-PreflightRunResult preflightPrintRun(const PrintItemSource& items, int labelsPerSheet, int firstSheetLabels,
-                                     StringGrid& handOver, const std::function<RenderedSheet(int sheet)>& render,
-                                     const TGmPageModel& model, int printerDpi);
 
 // A problem as one line for the user (active code page): "條碼 X, 第 1 頁第 3 格: what".
 std::string preflightLine(const PreflightProblem& problem);

@@ -2,110 +2,84 @@
 
 #include <memory>
 
-#include "labels/LabelLists.h"
+#include "labels/CheckedSheets.h"
 #include "labels/PreflightDialog.h"
+#include "labels/PrintSelection.h"
 #include "labels/PrintTarget.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
-#include "platform/Convert.h"
 #include "platform/qt/ErrorReport.h"
+#include "platform/qt/PageTextMeasure.h"
 #include "platform/qt/PrinterResolution.h"
-#include "platform/qt/QtText.h"
 
 namespace {
 
-// The user cancelled the file a run would print to.
-struct PrintCancelled {};
-
-class WindowSheetActions : public SheetActions {
-public:
-    explicit WindowSheetActions(TBarcode5Form& window) : window_(window) {}
-    void renderSheet() override { window_.refreshClick(); }
-    // The sheets printed directly go to one target: a PDF file is asked for once, at the first.
-    void printSheet() override
-    {
-        if (window_.copyCount() > 0) {
-            if (!target_ && !(target_ = window_.chooseTarget()))
-                throw PrintCancelled{};
-            window_.printPreviewTo(*target_);
-        }
-        window_.setUsedCells({}); // only the first sheet was used before
-    }
-    void showPreview() override { window_.exec(); }
-    void finish()
-    {
-        if (target_)
-            target_->finish();
-    }
-
-private:
-    TBarcode5Form& window_;
-    std::unique_ptr<PrintTarget> target_;
-};
+// Every sheet pageNo times, one target for the whole run: a PDF file is asked for once.
+// False when the user cancelled the file.
+bool printSheets(TBarcode5Form& window, const CheckedSheets& sheets, int copies)
+{
+    if (copies <= 0)
+        return true;
+    std::unique_ptr<PrintTarget> target = window.chooseTarget();
+    if (!target)
+        return false;
+    for (std::size_t s = 0; s < sheets.size(); ++s)
+        printCopies(*target, sheets.page(s), [&] { return copies; });
+    target->finish();
+    return true;
+}
 
 } // namespace
 
-PrintRunOutcome runPrintJob(const PrintItemSource& items, StringGrid& selectedGrid, QWidget* owner, UsedCells* start)
+PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCells* start)
 {
-    if (!hasPrintSelection(items))
+    if (items.empty())
         return PrintRunOutcome::NothingToDo;
 
     auto window = std::make_unique<TBarcode5Form>(owner);
     obtainSetup(*window);
     // A stored layout that cannot lay out a sheet is refused before any label is paged.
-    Barcode5Setup layout;
-    formToStorableSetup(*window, layout);
-    const int labelsPerSheet = layout.row * layout.col;
+    const LabelLayout layout = window->readLayout();
     // A value a 2D symbol cannot carry stops the run before its first sheet.
-    if (layout.printBarcode && layout.code >= 0 && layout.code < kBarcodeTypeCount)
-        requireMatrixValues(items, kBarcodeTypes[layout.code].type);
-    window->setSourceGrid(&selectedGrid);
+    if (const auto type = barcodeTypeOf(layout); type && layout.printBarcode)
+        requireMatrixValues(items, *type);
     if (start)
         window->setUsedCells(*start);
-    const int firstSheetLabels = labelsPerSheet - window->usedCells().countWithin(labelsPerSheet);
+    const int labelsPerSheet = layout.row * layout.col;
+    const std::vector<std::vector<LabelText>> sheets =
+        pageLabels(items, labelsPerSheet, labelsPerSheet - window->usedCells().countWithin(labelsPerSheet));
 
-    // Every sheet the run prints directly is checked before the first one prints; a run of
-    // one sheet is previewed, and the preview's print checks it.
-    const PreflightRunResult preflight = preflightPrintRun(
-        items, labelsPerSheet, firstSheetLabels, selectedGrid,
-        [&](int sheet) {
-            if (sheet > 1)
-                window->setUsedCells({});
-            window->refreshClick();
-            return window->renderedSheet();
-        },
-        window->previewModel(), window->chosenPrinterDots().dpi);
-    window->setUsedCells(start ? *start : UsedCells{});
-    if (preflight.outcome == PrintRunOutcome::Printed && !confirmPrintDespite(preflight.problems, owner)) {
-        window->setSourceGrid(nullptr);
-        return PrintRunOutcome::Cancelled;
+    const PrintRunOutcome outcome = outcomeOf(sheets.size());
+    if (outcome == PrintRunOutcome::NothingToDo)
+        return outcome;
+    if (outcome == PrintRunOutcome::Previewed) {
+        // The preview's own print checks the sheet it shows.
+        window->setSheetLabels(sheets.front());
+        window->refreshClick();
+        window->exec();
+    } else {
+        const CheckedSheets checked =
+            checkedSheets(layout, sheets, window->usedCells(), qtTextMeasure(), window->printers().printerDots().dpi);
+        if (!confirmPrintDespite(checked.problems(), owner))
+            return PrintRunOutcome::Cancelled;
+        if (!printSheets(*window, checked, layout.pageNo))
+            return PrintRunOutcome::NothingToDo;
+        window->showLabelText(sheets.back().back());
     }
-
-    WindowSheetActions actions(*window);
-    PrintRunOutcome outcome = PrintRunOutcome::NothingToDo;
-    try {
-        outcome = pageLabels(items, labelsPerSheet, firstSheetLabels, selectedGrid, actions);
-    } catch (const PrintCancelled&) {
-        return PrintRunOutcome::NothingToDo;
-    }
-    actions.finish();
-    window->setSourceGrid(nullptr);
-    if (outcome != PrintRunOutcome::NothingToDo) {
-        writeSetupBack(*window);
-        if (start)
-            start->clear();
-    }
+    writeSetupBack(*window);
+    if (start)
+        start->clear();
     return outcome;
 }
 
-void runSettingsCommand(const std::optional<SampleValues>& sample, QWidget* owner, UsedCells* start)
+void runSettingsCommand(const std::optional<LabelText>& sample, QWidget* owner, UsedCells* start)
 {
     auto window = std::make_unique<TBarcode5Form>(owner);
     obtainSetup(*window);
     if (start)
         window->setUsedCells(*start);
     if (sample)
-        window->showSample(*sample);
+        window->showLabelText(*sample);
     // A stored layout that cannot be rendered must not lock the user out of the window
     // that mends it: the message first, then the window.
     try {

@@ -1,13 +1,15 @@
 #include "labels/PrintQuality.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "barcode/Barcode.h"
 #include "barcode/MatrixCodes.h"
+#include "labels/LabelLists.h"
 #include "labels/SheetRenderer.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/DotBars.h"
+#include "platform/qt/PrinterResolution.h"
 
 namespace {
 
@@ -27,14 +29,6 @@ bool isRetail(TBarcodeType type)
     case bcCodeUPC_Supp5: return true;
     default: return false;
     }
-}
-
-template <class... Args> std::string format(const char* utf8Format, Args... args)
-{
-    const std::string& pattern = codepage::msg(utf8Format);
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, pattern.c_str(), args...);
-    return buffer;
 }
 
 } // namespace
@@ -86,18 +80,35 @@ std::optional<double> matrixModuleMm(TBarcodeType type, const std::string& value
     return std::nullopt;
 }
 
+std::optional<ModuleReport> sheetModuleReport(int code, const std::string& value, const std::string& heightText,
+                                              const PrinterDots& printer)
+{
+    const TBarcodeType type = code >= 0 && code < kBarcodeTypeCount ? kBarcodeTypes[code].type : TBarcodeSymbol().Typ();
+    double moduleMm = 25.4 / 96;
+    if (isMatrixType(type)) {
+        const auto module = matrixModuleMm(type, value, heightText);
+        if (!module)
+            return std::nullopt;
+        moduleMm = *module;
+    }
+    return moduleReport(type, moduleMm, printer.dpi, printer.thermal);
+}
+
 std::string moduleLine(const ModuleReport& report)
 {
+    const std::string module = "模組 " + fixedText(report.moduleMm, 3) + " mm";
     if (report.dpi <= 0)
-        return format("模組 %.3f mm (列印機解析度不明)", report.moduleMm);
-    return format("模組 %.3f mm = %d 點 (%d dpi)", report.moduleMm, report.dots, report.dpi);
+        return codepage::fromUtf8(module + " (列印機解析度不明)");
+    return codepage::fromUtf8(module + " = " + std::to_string(report.dots) + " 點 (" + std::to_string(report.dpi) +
+                              " dpi)");
 }
 
 std::string magnificationLine(const ModuleReport& report)
 {
     if (!report.retail)
         return {};
+    const std::string magnification = "放大率 " + std::to_string(report.magnification) + "%";
     if (!report.tooSmall)
-        return format("放大率 %d%%", report.magnification);
-    return format("放大率 %d%% (低於 %d%% 下限)", report.magnification, report.lowest);
+        return codepage::fromUtf8(magnification);
+    return codepage::fromUtf8(magnification + " (低於 " + std::to_string(report.lowest) + "% 下限)");
 }

@@ -39,6 +39,13 @@ ModuleReport moduleReport(TBarcodeType type, double moduleMm, int dpi, bool ther
 // height); nothing when the height is not a number or the value does not fit the symbol.
 std::optional<double> matrixModuleMm(TBarcodeType type, const std::string& value, const std::string& heightText);
 
+// The report of a label sheet's symbols: of type entry `code` (-1: none, which draws the
+// symbol's own type), whose narrow module is one unit of 1/96 inch and a 2D symbol's module
+// follows from `value` and `heightText`; nothing when that module cannot be known.
+struct PrinterDots;
+std::optional<ModuleReport> sheetModuleReport(int code, const std::string& value, const std::string& heightText,
+                                              const PrinterDots& printer);
+
 // The label window's lines (active code page): the module in mm and dots, and for EAN/UPC
 // the magnification, with the limit it falls below (empty for other symbologies).
 std::string moduleLine(const ModuleReport& report);

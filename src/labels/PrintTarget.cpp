@@ -1,3 +1,5 @@
 #include "labels/PrintTarget.h"
 
-void PrinterTarget::printSheet(const TGmPageModel& sheet) { submitPrintJob(sheet, name_, calibration_); }
+#include "platform/qt/OutsideWorld.h"
+
+void PrinterTarget::printSheet(const TGmPageModel& sheet) { outsideWorld().printJob(sheet, name_, calibration_); }

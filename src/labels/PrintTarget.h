@@ -19,6 +19,9 @@ public:
     // Completes the output once every sheet is in; a target dropped without it leaves no
     // half-written file behind.
     virtual void finish() {}
+    // Whether nothing it was given reaches anyone before finish(): dropped unfinished, it
+    // leaves no trace.
+    virtual bool holdsOutputUntilFinished() const { return false; }
 };
 
 // Every copy one job on the printer of that name (active code page; empty: the system's
@@ -44,6 +47,7 @@ public:
     explicit PdfFileTarget(const std::string& path) : file_(path) {}
     void printSheet(const TGmPageModel& sheet) override { file_.append(sheet); }
     void finish() override { file_.close(); }
+    bool holdsOutputUntilFinished() const override { return true; }
 
 private:
     PdfPageFile file_;

@@ -4,11 +4,11 @@
 #include "ui_Barcode5Form.h"
 
 #include <QFile>
+#include <QSignalBlocker>
 
 #include "labels/CalibrationPage.h"
 #include "labels/LabelLists.h"
 #include "labels/PrintTarget.h"
-#include "labels/SheetRenderer.h"
 #include "platform/Convert.h"
 #include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PageTextMeasure.h"
@@ -16,31 +16,34 @@
 
 void TBarcode5Form::connectPrintTargets()
 {
-    // Adding the first entry to an empty list would choose it: the choice stays the printers'.
-    ui->printer->addItem(QString::fromUtf8(kPdfFileEntry));
-    ui->printer->setCurrentIndex(defaultPrinter_);
-    connect(ui->printer, &QComboBox::currentIndexChanged, this, [this] { showChosenCalibration(); });
+    connect(ui->printer, &QComboBox::currentIndexChanged, this, [this](int entry) {
+        printers_.choose(entry, calibrationFields());
+        showCalibration();
+    });
     connect(ui->calibrationPageButton, &QPushButton::clicked, this, [this] { calibrationPageButtonClick(); });
-    showChosenCalibration();
+    showCalibration();
 }
 
-bool TBarcode5Form::printersListed() const { return ui->printer->count() > 1; }
-
-bool TBarcode5Form::pdfFileChosen() const { return ui->printer->currentIndex() == ui->printer->count() - 1; }
+// The list anew, with the chosen entry; choosing it is no change of printer.
+void TBarcode5Form::showPrinterList()
+{
+    const QSignalBlocker quiet(ui->printer);
+    ui->printer->clear();
+    for (const std::string& entry : printers_.entries())
+        ui->printer->addItem(toQString(entry));
+    ui->printer->setCurrentIndex(printers_.chosen());
+}
 
 std::unique_ptr<PrintTarget> TBarcode5Form::chooseTarget()
 {
-    if (pdfFileChosen()) {
+    if (printers_.pdfFileChosen()) {
         const QString path = outsideWorld().askSaveFile(
             {QString::fromUtf8("列印到 PDF 檔案"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")}, this);
         if (path.isEmpty())
             return nullptr;
         return std::make_unique<PdfFileTarget>(QFile::encodeName(path).toStdString());
     }
-    // None selected means the system's default printer, which the list does not name.
-    const int index = ui->printer->currentIndex();
-    const std::string printer = index >= 0 ? fromQString(ui->printer->itemText(index)) : std::string();
-    return std::make_unique<PrinterTarget>(printer, chosenCalibration());
+    return std::make_unique<PrinterTarget>(printers_.printerName(), chosenCalibration());
 }
 
 void TBarcode5Form::printPreviewTo(PrintTarget& target)
@@ -48,66 +51,50 @@ void TBarcode5Form::printPreviewTo(PrintTarget& target)
     printCopies(target, ui->GmPreview1->Model(), [this] { return copyCount(); });
 }
 
-// The fields show the calibration of the chosen printer; the PDF file and the system's
-// default printer, which the list does not name, have none.
-void TBarcode5Form::showChosenCalibration()
+CalibrationTexts TBarcode5Form::calibrationFields() const
 {
-    if (!calibrationPrinter_.empty())
-        calibrations_[calibrationPrinter_] = {fromQString(ui->calibrationH->text()),
-                                              fromQString(ui->calibrationV->text()),
-                                              fromQString(ui->calibrationScale->text())};
-    const int index = ui->printer->currentIndex();
-    calibrationPrinter_ = index >= 0 && !pdfFileChosen() ? fromQString(ui->printer->itemText(index)) : std::string();
-    const auto found = calibrations_.find(calibrationPrinter_);
-    const CalibrationTexts texts = found != calibrations_.end() ? found->second : calibrationTexts({});
+    return {fromQString(ui->calibrationH->text()), fromQString(ui->calibrationV->text()),
+            fromQString(ui->calibrationScale->text())};
+}
+
+void TBarcode5Form::showCalibration()
+{
+    const CalibrationTexts texts = printers_.shownCalibration();
     ui->calibrationH->setText(toQString(texts.horizontal));
     ui->calibrationV->setText(toQString(texts.vertical));
     ui->calibrationScale->setText(toQString(texts.scale));
     for (QWidget* field : {ui->calibrationH, ui->calibrationV, ui->calibrationScale})
-        field->setEnabled(!calibrationPrinter_.empty());
+        field->setEnabled(printers_.calibrationEditable());
 }
 
 void TBarcode5Form::setStoredCalibrations(const std::map<std::string, PageCalibration>& stored)
 {
-    calibrations_.clear();
-    for (const auto& [printer, calibration] : stored)
-        calibrations_[printer] = calibrationTexts(calibration);
-    calibrationPrinter_.clear(); // what the fields held before is no edit
-    showChosenCalibration();
+    printers_.setStored(stored);
+    showCalibration();
 }
 
 PageCalibration TBarcode5Form::chosenCalibration()
 {
-    if (calibrationPrinter_.empty())
-        return {};
     try {
-        return calibrationOf(fromQString(ui->calibrationH->text()), fromQString(ui->calibrationV->text()),
-                             fromQString(ui->calibrationScale->text()));
+        return printers_.chosenCalibration(calibrationFields());
     } catch (const ECalibrationError& e) {
         QLineEdit* fields[] = {ui->calibrationH, ui->calibrationV, ui->calibrationScale};
         focusBox(fields[e.field()]);
-        throw ECalibrationError(e.what(), e.field(), calibrationPrinter_);
+        throw;
     }
 }
 
 std::map<std::string, PageCalibration> TBarcode5Form::editedCalibrations()
 {
-    std::map<std::string, PageCalibration> edited;
-    edited[calibrationPrinter_] = chosenCalibration();
-    for (const auto& [printer, texts] : calibrations_) {
-        if (printer == calibrationPrinter_)
-            continue;
-        try {
-            edited[printer] = calibrationOf(texts.horizontal, texts.vertical, texts.scale);
-        } catch (const ECalibrationError& e) {
-            const int index = ui->printer->findText(toQString(printer), Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (index >= 0)
-                ui->printer->setCurrentIndex(index);
-            throw ECalibrationError(e.what(), e.field(), printer);
-        }
+    try {
+        return printers_.editedCalibrations(calibrationFields());
+    } catch (const ECalibrationError& e) {
+        // The printer whose calibration is none is chosen, so that its fields show.
+        const int entry = ui->printer->findText(toQString(e.printer()), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (entry >= 0)
+            ui->printer->setCurrentIndex(entry);
+        throw;
     }
-    edited.erase(std::string());
-    return edited;
 }
 
 void TBarcode5Form::calibrationPageButtonClick()
@@ -117,13 +104,13 @@ void TBarcode5Form::calibrationPageButtonClick()
     const bool custom = paper == kCustomPaper || paper < 0 || paper >= kPaperCount;
     const double width = custom ? StrToFloat(fromQString(ui->pageWidth->text())) : kPapers[paper].width;
     const double height = custom ? StrToFloat(fromQString(ui->pageHeight->text())) : kPapers[paper].height;
-    requireSheetLayout({width, height, 1, 1, kMinCellMm, kMinCellMm});
+    requireSheetLayout(SheetLayout{width, height, 1, 1, kMinCellMm, kMinCellMm});
     std::unique_ptr<PrintTarget> target = chooseTarget();
     if (!target)
         return;
     TGmPageModel page(qtTextMeasure());
-    drawCalibrationPage(page, width, height,
-                        calibrationPrinter_.empty() ? fromQString(ui->printer->currentText()) : calibrationPrinter_,
+    const std::string printer = printers_.printerName();
+    drawCalibrationPage(page, width, height, printer.empty() ? fromQString(ui->printer->currentText()) : printer,
                         chosenCalibration());
     target->printSheet(page);
     target->finish();

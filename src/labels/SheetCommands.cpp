@@ -3,8 +3,10 @@
 #include "labels/TBarcode5Form.h"
 #include "ui_Barcode5Form.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 
+#include "barcode/MatrixCodes.h"
 #include "labels/PreflightDialog.h"
 #include "labels/PrintTarget.h"
 #include "labels/SheetRenderer.h"
@@ -19,103 +21,14 @@ constexpr int kOpeningZoom = 40;
 constexpr int kMaxZoom = 200;
 constexpr int kZoomOutFloor = 10; // zoom-out only works above this
 
-} // namespace
-
-// The window's controls as the rendering reads them.
-class TBarcode5Form::WindowSheetForm : public SheetForm {
+// The hour-glass while the sheet is built, restored on every way out.
+class BusyCursor {
 public:
-    explicit WindowSheetForm(TBarcode5Form& window) : w_(window) {}
-
-    std::string boxText(SheetBox box) const override
-    {
-        if (box == SheetBox::string3)
-            return fromQString(w_.ui->string3->toPlainText());
-        return fromQString(edit(box)->text());
-    }
-
-    void setBoxText(SheetBox box, const std::string& text) override
-    {
-        if (box == SheetBox::string3)
-            w_.ui->string3->setPlainText(toQString(text));
-        else
-            edit(box)->setText(toQString(text));
-    }
-
-    TFont boxFont(SheetBox box) const override
-    {
-        switch (box) {
-        case SheetBox::barcode: return w_.canvasFont(0);
-        case SheetBox::string1: return w_.canvasFont(1);
-        case SheetBox::string2: return w_.canvasFont(2);
-        case SheetBox::string3: return w_.canvasFont(3);
-        case SheetBox::string4: return w_.canvasFont(4);
-        case SheetBox::string5: return w_.canvasFont(5);
-        case SheetBox::string6: return w_.canvasFont(6);
-        default: return {};
-        }
-    }
-
-    int pageSizeIndex() const override { return w_.ui->pageSize->currentIndex(); }
-    int codeIndex() const override { return w_.ui->code->currentIndex(); }
-    bool printBarcodeChecked() const override { return w_.ui->printBarcode->isChecked(); }
-    bool printStringChecked() const override { return w_.ui->printString->isChecked(); }
-    const StringGrid* sourceGrid() const override { return w_.sourceGrid_; }
-    bool cellUsed(int cell) const override { return w_.usedCells().contains(cell); }
-    TBarcodeSymbol& barcodeSymbol() override { return w_.Barcode1; }
-
-    void reportFitFailure(const std::string& message) override
-    {
-        QMessageBox::information(&w_, w_.windowTitle(), toQString(message), QMessageBox::Ok);
-        // During a print run the window is hidden and its box is left alone.
-        if (w_.isVisible()) {
-            w_.ui->barcode->clear();
-            w_.ui->barcode->setFocus();
-        }
-    }
-
-    QLineEdit* edit(SheetBox box) const
-    {
-        const Ui::TBarcode5Form* ui = w_.ui.get();
-        switch (box) {
-        case SheetBox::pageWidth: return ui->pageWidth;
-        case SheetBox::pageHeight: return ui->pageHeight;
-        case SheetBox::top: return ui->top;
-        case SheetBox::left: return ui->left;
-        case SheetBox::cellHeight: return ui->cellHeight;
-        case SheetBox::cellWidth: return ui->cellWidth;
-        case SheetBox::row: return ui->row;
-        case SheetBox::col: return ui->col;
-        case SheetBox::height: return ui->height;
-        case SheetBox::horizontal: return ui->horizontal;
-        case SheetBox::vertical: return ui->vertical;
-        case SheetBox::space3: return ui->space3;
-        case SheetBox::barWidthReduction: return ui->barWidthReduction;
-        case SheetBox::barcode: return ui->barcode;
-        case SheetBox::string1: return ui->string1;
-        case SheetBox::string2: return ui->string2;
-        case SheetBox::string4: return ui->string4;
-        case SheetBox::string5: return ui->string5;
-        case SheetBox::string6: return ui->string6;
-        case SheetBox::string1H: return ui->string1H;
-        case SheetBox::string2H: return ui->string2H;
-        case SheetBox::string3H: return ui->string3H;
-        case SheetBox::string4H: return ui->string4H;
-        case SheetBox::string5H: return ui->string5H;
-        case SheetBox::string6H: return ui->string6H;
-        case SheetBox::string1V: return ui->string1V;
-        case SheetBox::string2V: return ui->string2V;
-        case SheetBox::string3V: return ui->string3V;
-        case SheetBox::string4V: return ui->string4V;
-        case SheetBox::string5V: return ui->string5V;
-        case SheetBox::string6V: return ui->string6V;
-        case SheetBox::string3: break;
-        }
-        throw std::logic_error("not a one-line box");
-    }
-
-private:
-    TBarcode5Form& w_;
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
+
+} // namespace
 
 void TBarcode5Form::connectSheetCommands()
 {
@@ -129,27 +42,44 @@ void TBarcode5Form::connectSheetCommands()
 
 void TBarcode5Form::refreshClick()
 {
-    WindowSheetForm form(*this);
-    PreviewSheetPage page(*ui->GmPreview1);
-    renderedSheet_ = {};
+    LabelLayout layout;
     try {
-        renderedSheet_ = renderSheet(form, page);
+        layout = readLayout(false);
     } catch (const ESheetLayoutError& e) {
-        // The report that follows returns the focus to the box to correct.
-        focusBox(sheetBoxControl(e.box()));
+        // No sheet to show; the report that follows returns the focus to the box to correct.
+        renderedSheet_ = {};
+        ui->GmPreview1->Model().Clear();
+        ui->GmPreview1->Refresh();
+        focusBox(fieldControl(e.field()));
         throw;
     }
+    {
+        BusyCursor busy;
+        TGmPreview& preview = *ui->GmPreview1;
+        renderedSheet_ = sheetLabels_ ? renderSheet(layout, *sheetLabels_, usedCells_, preview.Model())
+                                      : renderSampleSheet(layout, sampleText(), usedCells_, preview.Model());
+        preview.Refresh();
+    }
+    const std::vector<RenderedCell>& cells = renderedSheet_.cells;
+    if (sheetLabels_ && !cells.empty())
+        showLabelText((*sheetLabels_)[cells.size() - 1]);
+    // Every cell shows the sample value: one message says it.
+    if (!sheetLabels_ && !cells.empty() && !cells.front().refusal.empty())
+        reportFitFailure(cells.front().refusal);
     // A 2D symbol's module follows the height and the value just drawn.
-    if (Barcode1.IsMatrix())
+    if (const auto type = barcodeTypeOf(layout); type && isMatrixType(*type))
         updateModuleInfo();
     markUsedCells();
 }
 
-QWidget* TBarcode5Form::sheetBoxControl(SheetBox box) const
+void TBarcode5Form::reportFitFailure(const std::string& message)
 {
-    if (box == SheetBox::string3)
-        return ui->string3;
-    return WindowSheetForm(const_cast<TBarcode5Form&>(*this)).edit(box);
+    QMessageBox::information(this, windowTitle(), toQString(message), QMessageBox::Ok);
+    // During a print run the window is hidden and its box is left alone.
+    if (isVisible()) {
+        ui->barcode->clear();
+        ui->barcode->setFocus();
+    }
 }
 
 void TBarcode5Form::zoomInClick()
@@ -172,7 +102,7 @@ void TBarcode5Form::printActionExecute()
     // A copy count that is no number fails before a file is asked for; none asks for nothing.
     if (copyCount() <= 0)
         return;
-    PreflightCheck check(chosenPrinterDots().dpi);
+    PreflightCheck check(printers_.printerDots().dpi);
     check.checkSheet(previewModel(), 0, renderedSheet_, 1);
     if (!confirmPrintDespite(check.problems(), this))
         return;

@@ -6,7 +6,6 @@
 
 #include <QSignalBlocker>
 
-#include <cmath>
 #include <optional>
 
 #include "platform/Convert.h"
@@ -15,12 +14,8 @@
 
 namespace {
 
-// The cell grid as the boxes give it now; none while a box holds no number.
-struct CellGrid {
-    double left, top, cellWidth, cellHeight;
-    int rows, cols;
-};
-
+// The cell grid as the boxes give it now; none while a box holds no number or the grid is
+// not one a sheet can have.
 std::optional<CellGrid> cellGridOf(const Ui::TBarcode5Form& ui)
 {
     try {
@@ -67,17 +62,9 @@ void TBarcode5Form::previewCellClick(const QPointF& mm)
     const std::optional<CellGrid> g = cellGridOf(*ui);
     if (!g)
         return;
-    const int i = static_cast<int>(std::floor((mm.y() - g->top) / g->cellHeight));
-    const int j = static_cast<int>(std::floor((mm.x() - g->left) / g->cellWidth));
-    if (i < 0 || i >= g->rows || j < 0 || j >= g->cols)
-        return;
-    UsedCells used = usedCells_;
-    used.toggle(i * g->cols + j);
-    // A sheet with no free cell left would print nothing.
-    if (used.countWithin(g->rows * g->cols) == g->rows * g->cols)
-        return;
-    usedCells_ = used;
-    refreshClick();
+    const std::optional<int> cell = cellAt(*g, mm.x(), mm.y());
+    if (cell && usedCells_.toggleLeavingOneFree(*cell, g->cells()))
+        refreshClick();
 }
 
 // The hatching over the used cells, and the start position the first free cell gives.
@@ -87,12 +74,9 @@ void TBarcode5Form::markUsedCells()
     const std::optional<CellGrid> g = cellGridOf(*ui);
     const QSignalBlocker quiet(ui->startPosition);
     if (g) {
-        const int cells = g->rows * g->cols;
-        ui->startPosition->setMaximum(cells);
-        for (int cell = 0; cell < cells; ++cell)
-            if (usedCells_.contains(cell))
-                areas.emplace_back(g->left + (cell % g->cols) * g->cellWidth, g->top + (cell / g->cols) * g->cellHeight,
-                                   g->cellWidth, g->cellHeight);
+        ui->startPosition->setMaximum(g->cells());
+        for (const CellArea& a : usedAreas(usedCells_, *g))
+            areas.emplace_back(a.x, a.y, a.width, a.height);
     }
     ui->startPosition->setValue(usedCells_.startPosition());
     ui->GmPreview1->SetMarkedAreas(std::move(areas));

@@ -3,42 +3,24 @@
 
 #include "db/quarnDatabase.h"
 #include "labels/LabelLists.h"
-#include "labels/SetupTransfer.h"
-#include "labels/SheetRenderer.h"
+#include "labels/SamplePicture.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/HelpPage.h"
 #include "platform/qt/HelpWindow.h"
-#include "platform/qt/ImageCanvas.h"
 #include "platform/qt/OutsideWorld.h"
-#include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMessageBox>
 #include <QScreen>
-#include <climits>
 #include <stdexcept>
 
-namespace {
-
-LogFont initialFont(const char* utf8Face, int height, int weight)
-{
-    LogFont f;
-    f.faceName = codepage::msg(utf8Face);
-    f.height = height;
-    f.weight = weight;
-    return f;
-}
-
-} // namespace
-
-TBarcode5Form::TBarcode5Form(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TBarcode5Form>())
+TBarcode5Form::TBarcode5Form(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TBarcode5Form>()), printers_(outsideWorld().printers())
 {
     ui->setupUi(this);
     QFont windowFont(QString::fromUtf8("細明體"));
@@ -47,31 +29,17 @@ TBarcode5Form::TBarcode5Form(QWidget* parent) : QDialog(parent), ui(std::make_un
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    setUpSheetSymbol(Barcode1);
-    Barcode1.SetShowText(ui->display->isChecked() ? bcoCode : bcoNone);
-
     ui->heightUpDown->setAssociate(ui->height);
     ui->heightUpDown->setRange(1, 100);
     ui->heightUpDown->setPosition(10);
 
-    const int bold = 700, regular = 400;
-    setTextFont(0, {initialFont("Arial", -11, regular), wincolor::kWindowText});
-    setTextFont(1, {initialFont("細明體", -11, bold), wincolor::kWindowText});
-    setTextFont(2, {initialFont("細明體", -11, regular), wincolor::kWindowText});
-    setTextFont(3, {initialFont("細明體", -13, regular), wincolor::kWindowText});
-    for (int n = 4; n <= 6; ++n)
-        setTextFont(n, {initialFont("細明體", -11, regular), wincolor::kWindowText});
+    for (int n = 0; n < kTextControls; ++n)
+        setTextFont(n, initialTextFont(n));
 
     ui->pageSize->setCurrentIndex(1);
     ui->code->setCurrentIndex(0);
 
-    const PrinterList printers = installedPrinters();
-    for (const std::string& name : printers.names)
-        ui->printer->addItem(toQString(name));
-    defaultPrinter_ = printers.defaultIndex;
-    if (defaultPrinter_ < 0 && ui->printer->count() > 0)
-        defaultPrinter_ = 0;
-    ui->printer->setCurrentIndex(defaultPrinter_);
+    showPrinterList();
 
     pageSizeChange();
 
@@ -84,8 +52,6 @@ TBarcode5Form::TBarcode5Form(QWidget* parent) : QDialog(parent), ui(std::make_un
     connect(ui->string4F, &QToolButton::clicked, this, [this] { string4FClick(); });
     connect(ui->string5F, &QToolButton::clicked, this, [this] { string5FClick(); });
     connect(ui->string6F, &QToolButton::clicked, this, [this] { string6FClick(); });
-    for (QCheckBox* box : {ui->display, ui->printBarcode, ui->printString})
-        connect(box, &QCheckBox::clicked, this, [this] { displayClick(); });
     connect(ui->saveBarcodeButton, &QPushButton::clicked, this, [this] { saveBarcodeButtonClick(); });
 
     for (QAction* action : {ui->helpAction, ui->printAction, ui->cancelAction}) {
@@ -98,8 +64,9 @@ TBarcode5Form::TBarcode5Form(QWidget* parent) : QDialog(parent), ui(std::make_un
     connect(ui->printButton, &QPushButton::clicked, ui->printAction, &QAction::trigger);
     connect(ui->cancelButton, &QPushButton::clicked, ui->cancelAction, &QAction::trigger);
     connectSheetCommands();
-    connectModuleInfo();
+    // The printer is chosen before the module report asks what it prints.
     connectPrintTargets();
+    connectModuleInfo();
     connectStartPosition();
     connect(ui->settingButton, &QPushButton::clicked, this, [this] { settingButtonClick(); });
 }
@@ -128,23 +95,25 @@ void TBarcode5Form::setTextFont(int n, const ControlFont& font)
     QPalette palette = control->palette();
     palette.setColor(QPalette::Text, toQColor(font.color, palette));
     control->setPalette(palette);
-    if (n == 0)
-        Barcode1.SetShowTextFont(canvasFont(0));
 }
 
-TFont TBarcode5Form::canvasFont(int n) const
+void TBarcode5Form::showLabelText(const LabelText& label)
 {
-    return toTFont(fonts_[n].font, fonts_[n].color, textControl(n)->palette());
+    ui->barcode->setText(toQString(label.barcode));
+    ui->string1->setText(toQString(label.strings[0]));
+    ui->string2->setText(toQString(label.strings[1]));
+    ui->string3->setPlainText(toQString(label.strings[2]));
+    ui->string4->setText(toQString(label.strings[3]));
+    ui->string5->setText(toQString(label.strings[4]));
+    ui->string6->setText(toQString(label.strings[5]));
 }
 
-void TBarcode5Form::showSample(const std::array<std::string, kTextControls>& values)
+LabelText TBarcode5Form::sampleText() const
 {
-    for (int n = 0; n < kTextControls; ++n) {
-        if (auto* box = qobject_cast<QPlainTextEdit*>(textControl(n)))
-            box->setPlainText(toQString(values[n]));
-        else
-            static_cast<QLineEdit*>(textControl(n))->setText(toQString(values[n]));
-    }
+    return {fromQString(ui->barcode->text()),
+            {fromQString(ui->string1->text()), fromQString(ui->string2->text()),
+             fromQString(ui->string3->toPlainText()), fromQString(ui->string4->text()),
+             fromQString(ui->string5->text()), fromQString(ui->string6->text())}};
 }
 
 int TBarcode5Form::copyCount() const { return StrToInt(fromQString(ui->pageNo->text())); }
@@ -190,8 +159,6 @@ void TBarcode5Form::chooseTextFont(int n)
         setTextFont(n, *chosen);
 }
 
-void TBarcode5Form::displayClick() { Barcode1.SetShowText(ui->display->isChecked() ? bcoCode : bcoNone); }
-
 void TBarcode5Form::saveBarcodeButtonClick()
 {
     // An existing picture is simply replaced.
@@ -199,30 +166,7 @@ void TBarcode5Form::saveBarcodeButtonClick()
         outsideWorld().askSaveFile({QString(), QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"), false}, this);
     if (path.isEmpty())
         return;
-    saveBarcodePicture(path);
-}
-
-void TBarcode5Form::saveBarcodePicture(const QString& path)
-{
-    Barcode1.SetText(fromQString(ui->barcode->text()));
-    // Encodes: a value the symbology refuses ends here. A 2D symbol keeps its quiet zone
-    // around it, so that the picture scans wherever it is put.
-    const TBarcodeSymbol::PictureBox box = Barcode1.GetPictureBox();
-    const long long width = box.width + 2LL * box.margin;
-    const long long height = box.height + 2LL * box.margin + 30;
-    if (box.width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
-        throw std::runtime_error(codepage::msg("條碼圖片的大小無效."));
-    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    {
-        TImageCanvas canvas(picture);
-        canvas.Font = canvasFont(0);
-        Barcode1.SetLeft(box.margin);
-        Barcode1.SetTop(box.margin);
-        Barcode1.DrawBarcode(canvas);
-    }
-    if (!picture.save(path, "BMP"))
-        throw std::runtime_error(codepage::msg("無法儲存圖片: ") + fromQString(path));
+    saveSamplePicture(readLayout(false), path);
 }
 
 void TBarcode5Form::helpActionExecute() { showHelpPage(database.rootPath, labelHelpPage, *this); }
@@ -240,8 +184,7 @@ bool TBarcode5Form::settingsCanBeStored()
     std::string message;
     QWidget* control = nullptr;
     try {
-        Barcode5Setup scratch;
-        formToStorableSetup(*this, scratch);
+        readLayout();
         editedCalibrations();
         return true;
     } catch (const EControlConvertError& e) {
@@ -249,7 +192,7 @@ bool TBarcode5Form::settingsCanBeStored()
         control = e.control();
     } catch (const ESheetLayoutError& e) {
         message = e.what();
-        control = sheetBoxControl(e.box());
+        control = fieldControl(e.field());
     } catch (const ECalibrationError& e) {
         message = e.what();
         control = std::array<QWidget*, 3>{ui->calibrationH, ui->calibrationV, ui->calibrationScale}[e.field()];

@@ -1,32 +1,44 @@
 #pragma once
-// The label window: the layout of one sheet of labels, its preview and its commands.
-#include "barcode/Barcode.h"
-#include "db/quarnBuffer.h"
+// The label window: shows and edits the layout of one sheet of labels, previews it and
+// prints it. What it does besides showing lives in plain classes it hands its controls' texts
+// to: the renderer, the printer list, the start cells, the module report, the sample picture.
+#include "labels/LabelLayout.h"
+#include "labels/LabelText.h"
 #include "labels/PrinterCalibration.h"
+#include "labels/PrinterChoice.h"
 #include "labels/SheetRenderer.h"
 #include "labels/StartPosition.h"
+#include "platform/Convert.h"
 #include "platform/LogFont.h"
-#include "platform/StringGrid.h"
 
 #include <QDialog>
 #include <QString>
 #include <array>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class PrintTarget;
-struct Barcode5Setup;
 struct PrinterDots;
 class TGmPageModel;
 namespace Ui {
 class TBarcode5Form;
 }
 
-// Its controls are its own: commands go through the members below, the sheet rendering
-// through the window's SheetForm, and tests find the controls by their object names.
+// A box whose text does not convert: the conversion message, and the box to correct.
+class EControlConvertError : public EConvertError {
+public:
+    EControlConvertError(const EConvertError& error, QWidget* control) : EConvertError(error), control_(control) {}
+    QWidget* control() const { return control_; }
+
+private:
+    QWidget* control_;
+};
+
+// Its controls are its own: commands go through the members below, and tests find the
+// controls by their object names.
 class TBarcode5Form : public QDialog {
     Q_OBJECT
 public:
@@ -36,34 +48,28 @@ public:
     explicit TBarcode5Form(QWidget* parent = nullptr);
     ~TBarcode5Form() override;
 
-    TBarcodeSymbol Barcode1; // draws the barcodes of the sheet and the saved picture
+    // The layout in the controls (LabelLayoutForm.cpp). A printer the layout names is found
+    // by its name.
+    void showLayout(const LabelLayout& layout);
+    // The layout the controls hold. Fails with EControlConvertError for the first numeric box
+    // that holds no number (`toStore`: or one its stored field cannot hold),
+    // EBarWidthReductionError for a bar width reduction out of range, and ESheetLayoutError
+    // for a layout that cannot lay out a sheet.
+    LabelLayout readLayout(bool toStore = true) const;
+    // The box of a layout field.
+    QWidget* fieldControl(LayoutField field) const;
 
-    // The stored layout in the controls (SetupTransfer.cpp). A printer named by the row is
-    // found by its name.
-    void showSetup(const Barcode5Setup& row);
-    // The controls into a record whose texts point into the window's own buffer. Fails with
-    // the conversion error (EControlConvertError) of the first numeric field that is not a
-    // number (or does not fit its stored width), and with EBarWidthReductionError for a bar
-    // width reduction out of range; the record is then only partly filled.
-    void readSetup(Barcode5Setup& row);
-
-    // The labels of a print run, one row per label; none in settings mode.
-    void setSourceGrid(const StringGrid* grid) { sourceGrid_ = grid; }
-    // A sample item's cell values (barcode and string1..string6) in the boxes.
-    void showSample(const std::array<std::string, kTextControls>& values);
+    // The labels of a print run's sheet, laid out by "預覽" in place of the boxes' own values;
+    // each rendering leaves the last label it placed in the boxes.
+    void setSheetLabels(std::vector<LabelText> labels) { sheetLabels_ = std::move(labels); }
+    // One label's barcode and strings in the boxes.
+    void showLabelText(const LabelText& label);
     // The copies of each sheet "列印 F11" prints; EConvertError when the box holds no number.
     int copyCount() const;
 
     // Fonts of the text controls.
-    QWidget* textControl(int n) const;
     const ControlFont& textFont(int n) const { return fonts_[n]; }
-    // Shows the font on the control; the barcode text's font also goes to Barcode1.
     void setTextFont(int n, const ControlFont& font);
-    // The control's font as the canvases draw it (system colours resolved).
-    TFont canvasFont(int n) const;
-
-    // The printers as listed at construction and the one the system calls its default.
-    int defaultPrinterIndex() const { return defaultPrinter_; }
 
     // Page fields editable and white for "自定", read-only and silver otherwise.
     void applyPaperEditability();
@@ -78,7 +84,6 @@ public:
     void string4FClick() { chooseTextFont(4); }
     void string5FClick() { chooseTextFont(5); }
     void string6FClick() { chooseTextFont(6); }
-    void displayClick();
     void saveBarcodeButtonClick();
     void helpActionExecute();
     void cancelActionExecute();
@@ -92,8 +97,8 @@ public:
     const RenderedSheet& renderedSheet() const { return renderedSheet_; }
     // The sheet the preview shows, as it prints.
     const TGmPageModel& previewModel() const;
-    // What the chosen printer's queue says of its dots; nothing for the PDF file.
-    PrinterDots chosenPrinterDots() const;
+    // The printer list and what goes with the chosen printer.
+    const PrinterChoice& printers() const { return printers_; }
     // The setting wizard over the sheet fields (WizardCommand.cpp).
     void settingButtonClick();
     // Shows the module and magnification the chosen printer will print (ModuleInfoCommand.cpp).
@@ -104,10 +109,6 @@ public:
     std::unique_ptr<PrintTarget> chooseTarget();
     // Prints the preview pageNo times, the count read anew before each pass.
     void printPreviewTo(PrintTarget& target);
-    // Whether the printer list's last entry, "PDF 檔案…", is chosen.
-    bool pdfFileChosen() const;
-    // Whether the list holds a printer besides the PDF entry.
-    bool printersListed() const;
 
     // The used cells of a half-used first sheet, for one run (StartPositionCommands.cpp).
     const UsedCells& usedCells() const { return usedCells_; }
@@ -123,37 +124,31 @@ public:
     std::map<std::string, PageCalibration> editedCalibrations();
     void calibrationPageButtonClick();
 
-    // Writes the sample barcode as a BMP picture (no dialog); throws on failure.
-    void saveBarcodePicture(const QString& path);
-
-    // The control that holds a box the rendering reads.
-    QWidget* sheetBoxControl(SheetBox box) const;
-
     // However the window is closed (Esc, "取消 Esc", the close box), settings that could not
     // be stored keep it open: the message shows and the focus goes into the box to correct.
     void done(int result) override;
 
 private:
-    class WindowSheetForm; // the controls as the rendering reads them (SheetCommands.cpp)
-
+    QWidget* textControl(int n) const;
+    LabelText sampleText() const;
     void chooseTextFont(int n);
     bool settingsCanBeStored();
     void focusBox(QWidget* control);
+    void reportFitFailure(const std::string& message);
     void connectSheetCommands();
     void connectModuleInfo();
     void connectPrintTargets();
     void connectStartPosition();
-    void showChosenCalibration();
+    void showPrinterList();
+    CalibrationTexts calibrationFields() const;
+    void showCalibration();
     PageCalibration chosenCalibration();
     void markUsedCells();
 
     std::unique_ptr<Ui::TBarcode5Form> ui;
-    quarnBuffer buffer_; // texts of records built by readSetup live here
-    const StringGrid* sourceGrid_ = nullptr;
+    std::optional<std::vector<LabelText>> sheetLabels_;
     std::array<ControlFont, kTextControls> fonts_;
-    int defaultPrinter_ = -1;
+    PrinterChoice printers_;
     UsedCells usedCells_;
-    std::map<std::string, CalibrationTexts> calibrations_; // by printer name
-    std::string calibrationPrinter_;                       // whose calibration the fields show; empty: none
     RenderedSheet renderedSheet_;
 };

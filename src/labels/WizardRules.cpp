@@ -1,8 +1,8 @@
 #include "labels/WizardRules.h"
 
+#include "labels/LabelLayout.h"
 #include "labels/LabelLists.h"
 #include "labels/NumberToText.h"
-#include "labels/SheetRenderer.h"
 #include "platform/Convert.h"
 
 #include <algorithm>

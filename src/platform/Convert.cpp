@@ -1,11 +1,9 @@
 #include "platform/Convert.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
+#include <system_error>
 
 std::string IntToStr(long long value) { return std::to_string(value); }
 
@@ -21,6 +19,37 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 [[noreturn]] void failFloat(const std::string& text)
 {
     throw EConvertError("'" + text + "' is not a valid floating point value");
+}
+
+// The power of ten of a decimal number's first significant digit ("0.05" -1, "250e3" 5), of a
+// text StrToFloat has checked; 0 for zero.
+long decimalMagnitude(const std::string& number)
+{
+    std::size_t i = number[0] == '+' || number[0] == '-' ? 1 : 0;
+    long integerDigits = 0, leadingZeros = 0;
+    bool significant = false;
+    for (; i < number.size() && number[i] != '.' && number[i] != 'e' && number[i] != 'E'; ++i)
+        if (significant || number[i] != '0') {
+            significant = true;
+            ++integerDigits;
+        }
+    if (i < number.size() && number[i] == '.')
+        for (++i; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+            if (number[i] != '0')
+                significant = true;
+            if (!significant)
+                ++leadingZeros;
+        }
+    long exponent = 0;
+    if (i < number.size()) {
+        const char* from = number.data() + i + 1 + (number[i + 1] == '+' ? 1 : 0);
+        if (std::from_chars(from, number.data() + number.size(), exponent).ec != std::errc())
+            exponent =
+                number[i + 1] == '-' ? std::numeric_limits<long>::min() / 2 : std::numeric_limits<long>::max() / 2;
+    }
+    if (!significant)
+        return 0;
+    return (integerDigits > 0 ? integerDigits - 1 : -(leadingZeros + 1)) + exponent;
 }
 
 int hexDigit(char c)
@@ -116,10 +145,18 @@ double StrToFloat(const std::string& text)
     }
     if (i != core.size())
         failFloat(text);
-    errno = 0;
-    double value = std::strtod(core.c_str(), nullptr);
-    if (errno == ERANGE && std::isinf(value))
+    // from_chars reads the C locale's decimal point whatever locale the program runs in.
+    const std::size_t start = core[0] == '+' ? 1 : 0;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(core.data() + start, core.data() + core.size(), value);
+    if (end != core.data() + core.size())
         failFloat(text);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to hold reads as zero; too large fails.
+        if (decimalMagnitude(core) >= 0)
+            failFloat(text);
+        value = core[0] == '-' ? -0.0 : 0.0;
+    }
     return value;
 }
 
@@ -132,12 +169,12 @@ std::string FloatToStr(double value)
     if (value == 0)
         return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    std::string s = buf;
-    size_t epos = s.find('E');
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+    std::string s(buf, end);
+    size_t epos = s.find('e');
     if (epos == std::string::npos)
         return s;
-    // "1.5E+20" -> "1.5E20", "1E-05" -> "1E-5"
+    // "1.5e+20" -> "1.5E20", "1e-05" -> "1E-5"
     std::string mantissa = s.substr(0, epos);
     std::string exponent = s.substr(epos + 1);
     bool negative = !exponent.empty() && exponent[0] == '-';
@@ -145,4 +182,11 @@ std::string FloatToStr(double value)
     while (k + 1 < exponent.size() && exponent[k] == '0')
         ++k;
     return mantissa + "E" + (negative ? "-" : "") + exponent.substr(k);
+}
+
+std::string fixedText(double value, int decimals)
+{
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return ec == std::errc() ? std::string(buf, end) : FloatToStr(value);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Text <-> number conversions with the run-time library's rules and error texts.
+// Text <-> number conversions with the run-time library's rules and error texts. The decimal
+// point is always ".", whatever the locale says: the texts are stored and typed that way.
 #include <stdexcept>
 #include <string>
 
@@ -22,3 +23,6 @@ double StrToFloat(const std::string& text);
 // General format: shortest form of up to 15 significant digits, no trailing zeros,
 // scientific ("1E-5", "1.5E20") only for exponents below -4 or from 15 up.
 std::string FloatToStr(double value);
+
+// `decimals` digits after the point, rounded ("0.265", "12.50").
+std::string fixedText(double value, int decimals);

@@ -8,12 +8,6 @@ namespace drivetype {
 
 namespace {
 
-Probe& currentProbe()
-{
-    static Probe p;
-    return p;
-}
-
 constexpr unsigned long kFuse = 0x65735546;
 
 // The mount table writes space, tab, newline and backslash as octal escapes.
@@ -102,7 +96,7 @@ Kind classifyFileSystem(unsigned long magic, const std::string& mountType)
 
 bool allowsDatabase(Kind kind) { return kind == Kind::fixed || kind == Kind::removable || kind == Kind::ramDisk; }
 
-Kind classify(const std::string& folder)
+Kind probe(const std::string& folder)
 {
     struct statfs fs {};
     if (::statfs(folder.c_str(), &fs) != 0)
@@ -110,9 +104,5 @@ Kind classify(const std::string& folder)
     unsigned long magic = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
     return classifyFileSystem(magic, magic == kFuse ? mountTypeOf(folder) : std::string());
 }
-
-void setProbe(Probe probe) { currentProbe() = std::move(probe); }
-
-Kind probe(const std::string& folder) { return currentProbe() ? currentProbe()(folder) : classify(folder); }
 
 } // namespace drivetype

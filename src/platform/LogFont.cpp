@@ -90,3 +90,20 @@ LogFont decodeLogFont(const unsigned char* bytes, std::size_t size)
 }
 
 LogFont decodeLogFont(const std::vector<unsigned char>& bytes) { return decodeLogFont(bytes.data(), bytes.size()); }
+
+TFont canvasFontOf(const ControlFont& font)
+{
+    TFont out;
+    out.Name = font.font.faceName;
+    out.Height = font.font.height;
+    out.Weight = font.font.weight;
+    out.Italic = font.font.italic != 0;
+    out.Underline = font.font.underline != 0;
+    out.StrikeOut = font.font.strikeOut != 0;
+    out.Charset = font.font.charSet;
+    out.Color = wincolor::isSystem(font.color)
+                    ? clBlack
+                    : static_cast<TColor>(wincolor::rgb(wincolor::red(font.color), wincolor::green(font.color),
+                                                        wincolor::blue(font.color)));
+    return out;
+}

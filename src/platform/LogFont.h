@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Canvas.h"
+
 struct LogFont {
     static constexpr std::size_t kSize = 60;
     static constexpr std::size_t kFaceSize = 32;
@@ -62,3 +64,7 @@ struct ControlFont {
     std::int32_t color = wincolor::kWindowText;
     bool operator==(const ControlFont&) const = default;
 };
+
+// The font as a page or a picture draws it. Paper is no desktop theme: a system colour (the
+// window text every new layout starts with) prints black.
+TFont canvasFontOf(const ControlFont& font);

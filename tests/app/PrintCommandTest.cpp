@@ -144,6 +144,28 @@ TEST(PrintCommand, PrintsTheDatabasesItemsIntoAPdfFileWithoutADisplay)
     EXPECT_EQ(pdfPageCount(folder.file("menu.pdf")), 2);
 }
 
+// Nothing the command line reaches needs a widget: linked without Qt Widgets and Qt
+// PrintSupport (tests/link), it prints as the program does.
+TEST(PrintCommand, RunsLinkedWithoutQtWidgets)
+{
+    REQUIRE_TOOLS("ldd", "pdftoppm", "zbarimg", "pdfinfo");
+    const auto libraries = testsupport::runCommand("ldd '" TOLVANE_PRINT_ONLY_EXE "' 2>&1");
+    ASSERT_EQ(libraries.exitCode, 0) << libraries.output;
+    EXPECT_NE(libraries.output.find("libQt6Gui"), std::string::npos) << libraries.output;
+    for (const char* widgets : {"libQt6Widgets", "libQt6PrintSupport"})
+        EXPECT_EQ(libraries.output.find(widgets), std::string::npos) << libraries.output;
+
+    LabelFolder folder;
+    folder.addItem("TOLV-A", "紅茶", 31);
+    const auto printed =
+        testsupport::runCommand("cd '" + folder.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                                TOLVANE_PRINT_ONLY_EXE "' print --pdf out.pdf 2>&1");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    EXPECT_EQ(printed.output, "第 1 頁 (共 2 頁): 30 張標籤\n第 2 頁 (共 2 頁): 1 張標籤\n");
+    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 1, SheetGeometry{}), repeated({{"TOLV-A", 30}}));
+    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 2, SheetGeometry{}), sheet({"TOLV-A"}));
+}
+
 TEST(PrintCommand, FiltersCountsAndAStartPositionChooseTheLabels)
 {
     REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo");

@@ -8,8 +8,9 @@
 
 #include "barcode/Barcode.h"
 #include "platform/DotBars.h"
+#include "platform/DotRaster.h"
 #include "platform/PageModel.h"
-#include "platform/qt/BarRaster.h"
+#include "support/GreyPicture.h"
 #include "support/OutsideTools.h"
 #include "support/TestSupport.h"
 
@@ -108,7 +109,7 @@ TEST(DotBars, ShortBarsStandOnTheBaseline)
     EXPECT_EQ(tops.begin()->second, 2 + 2 * 4); // frame bars and two tall bars per digit
 }
 
-TEST(BarRaster, ASymbolRasterisedAsItPrintsScansWithZbar)
+TEST(DotRaster, ASymbolRasterisedAsItPrintsScansWithZbar)
 {
     REQUIRE_TOOLS("zbarimg");
     const struct {
@@ -127,7 +128,8 @@ TEST(BarRaster, ASymbolRasterisedAsItPrintsScansWithZbar)
             const TGmBars bars = onPage(c.typ, c.text, 40, 20, c.reduction);
             const TDotBars dots = snapToDots(bars, dpi);
             const int margin = 12 * dots.dotsPerModule;
-            const QImage image = rasterizeBars(bars, dpi, margin);
+            const QImage image =
+                testsupport::pictureOf(rasterizeDots(dots, bars.barColor, nullptr, margin, margin, 1 << 20));
             // Exactly the printer's dots: each bar black over its own columns, the rest white.
             const int row = image.height() / 2;
             for (const TDotRect& bar : dots.bars) {

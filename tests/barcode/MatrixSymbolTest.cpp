@@ -11,9 +11,10 @@
 #include "platform/CodePage.h"
 #include "platform/DotBars.h"
 #include "platform/DotMatrix.h"
+#include "platform/DotRaster.h"
 #include "platform/PageModel.h"
-#include "platform/qt/BarRaster.h"
 #include "platform/qt/PagePainter.h"
+#include "support/GreyPicture.h"
 #include "support/OutsideTools.h"
 #include "support/PinnedCodePage.h"
 #include "support/SymbolReaders.h"
@@ -207,7 +208,8 @@ TEST(MatrixSymbol, WhatThePrinterGetsScansAt203300And600Dpi)
         const auto& m = std::get<TGmMatrix>(page.Page(0).objects.at(0));
         for (double dpi : {203.0, 300.0, 600.0}) {
             const int n = dotsPerModule(m.module, dpi);
-            const QImage raster = rasterizeMatrix(m, dpi, m.quietZone * n);
+            const QImage raster =
+                testsupport::pictureOf(rasterizeDots(snapToDots(m, dpi), m.color, nullptr, m.quietZone * n));
             EXPECT_EQ(raster.width(), (m.columns + 2 * m.quietZone) * n);
             const std::string png = dir.file("symbol.png");
             ASSERT_TRUE(raster.save(QString::fromStdString(png)));

@@ -9,7 +9,6 @@
 #include "labels/PrintJob.h"
 #include "labels/SheetRenderer.h"
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
@@ -166,9 +165,8 @@ TEST_F(LabelWindowCloseTest, AStoredLayoutThatCannotBeRenderedStillOpensTheWindo
             JobRecorder printer;
             Items items;
             items.add("TOLV-1", 3);
-            StringGrid handOver(9, 1);
             try {
-                runPrintJob(items, handOver, nullptr);
+                runPrintJob(items, nullptr);
                 ADD_FAILURE() << "the run went on";
             } catch (const ESheetLayoutError& e) {
                 EXPECT_EQ(codepage::toUtf8(e.what()), c.message);
@@ -200,9 +198,8 @@ TEST_F(LabelWindowCloseTest, AStoredLayoutThatCannotBeRenderedStillOpensTheWindo
         JobRecorder printer;
         Items items;
         items.add("TOLV-1", 3);
-        StringGrid handOver(9, 1);
         LabelWindowDriver preview([](TBarcode5Form& window) { window.reject(); });
-        EXPECT_EQ(runPrintJob(items, handOver, nullptr), PrintRunOutcome::Previewed);
+        EXPECT_EQ(runPrintJob(items, nullptr), PrintRunOutcome::Previewed);
         storeInitialSheet();
     }
 }

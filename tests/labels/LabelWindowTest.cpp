@@ -1,12 +1,16 @@
 // The label window's stored layout: creating, showing, writing back and the window's
 // small commands, driven on the real window offscreen.
+#include "barcode/Barcode.h"
 #include "db/quarnDatabase.h"
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLists.h"
+#include "labels/LabelWindowDriving.h"
 #include "labels/SetupTransfer.h"
+#include "labels/SheetRenderer.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
+#include "platform/PageModel.h"
 #include "platform/qt/FontChoiceDialog.h"
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/HelpPage.h"
@@ -86,6 +90,16 @@ protected:
 };
 
 std::string text(const QLineEdit* e) { return e->text().toStdString(); }
+
+// The symbol the window's layout draws in every cell, with the sample value.
+TBarcodeSymbol sheetSymbolOf(const TBarcode5Form& w)
+{
+    const LabelLayout layout = w.readLayout();
+    TBarcodeSymbol symbol;
+    setUpSheetSymbol(symbol, layout);
+    symbol.SetText(layout.barcode);
+    return symbol;
+}
 
 // Runs action while a timer answers the message box it may show; returns the box text.
 template <class F> QString withMessageBox(F action)
@@ -225,22 +239,21 @@ class LabelWindowRoundTrip : public LabelWindowTest, public ::testing::WithParam
 TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
 {
     PinnedCodePage codePage(GetParam());
-    Barcode5Setup written;
-    std::string writtenBarcode, writtenPrinter;
+    LabelLayout writtenLayout;
     {
         TBarcode5Form w;
         obtainSetup(w);
         editEverything(w);
         writeSetupBack(w);
-        w.readSetup(written);
-        writtenBarcode = written.barcode;
-        writtenPrinter = written.printerName;
+        writtenLayout = w.readLayout();
     }
+    const Barcode5Setup written = rowOf(writtenLayout);
+    const std::string writtenBarcode = written.barcode, writtenPrinter = written.printerName;
     restart();
     TBarcode5Form w;
     obtainSetup(w);
-    Barcode5Setup back;
-    w.readSetup(back);
+    const LabelLayout backLayout = w.readLayout();
+    const Barcode5Setup back = rowOf(backLayout);
 
     EXPECT_EQ(std::string(back.barcode), writtenBarcode);
     EXPECT_EQ(std::string(back.printerName), "PDF");
@@ -263,7 +276,7 @@ TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
     EXPECT_EQ(back.height, 23);
     EXPECT_EQ(back.code, 3);
     EXPECT_FALSE(back.display);
-    EXPECT_EQ(w.Barcode1.ShowText(), bcoNone);
+    EXPECT_EQ(sheetSymbolOf(w).ShowText(), bcoNone);
     EXPECT_EQ(back.horizontal, 1.25);
     EXPECT_EQ(back.vertical, -2.5);
     const double Barcode5Setup::*offsets[] = {
@@ -428,7 +441,8 @@ TEST_F(LabelWindowTest, TypeIndexesSurviveARestartAndTheNewTypesFollowTheOldOnes
         obtainSetup(w);
         EXPECT_EQ(control<QComboBox>(w, "code")->currentText().toStdString(), entries[i].caption);
         w.refreshClick();
-        EXPECT_EQ(w.Barcode1.Typ(), entries[i].type) << entries[i].caption;
+        ASSERT_FALSE(w.renderedSheet().cells.empty());
+        EXPECT_EQ(w.renderedSheet().cells.front().type, entries[i].type) << entries[i].caption;
     }
 }
 
@@ -499,6 +513,74 @@ TEST_F(LabelWindowTest, ANonNumberLeavesTheStoredRowUntouched)
     EXPECT_EQ(stored("*"), before);
 }
 
+// "預覽" reads every box before it draws: a box that holds no number fails with its message and
+// the preview keeps the page it showed; a sheet that cannot be laid out shows no page.
+TEST_F(LabelWindowTest, APreviewOfABadBoxFailsBeforeItDrawsAnything)
+{
+    TBarcode5Form w;
+    obtainSetup(w);
+    w.refreshClick();
+    const TGmPageModel& preview = w.previewModel();
+    const std::size_t shown = preview.Page(0).objects.size();
+    ASSERT_GT(shown, 0u);
+    const struct {
+        const char* box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"height", "ten", "'ten' is not a valid integer value"},
+        {"top", "abc", "'abc' is not a valid floating point value"},
+        {"string5V", "y", "'y' is not a valid floating point value"},
+        {"row", "0", "列數和行數必須是大於 0 的整數."},
+        {"cellWidth", "0.5", "單元的高度和寬度必須至少是 1 mm."},
+    };
+    for (const auto& c : cases) {
+        QLineEdit* box = control<QLineEdit>(w, c.box);
+        const QString before = box->text();
+        box->setText(c.text);
+        try {
+            w.refreshClick();
+            ADD_FAILURE() << c.box << " " << c.text;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(codepage::toUtf8(e.what()), c.message);
+        }
+        const bool sheetRefused = std::string(c.box) == "row" || std::string(c.box) == "cellWidth";
+        EXPECT_EQ(preview.Page(0).objects.size(), sheetRefused ? 0u : shown) << c.box;
+        box->setText(before);
+        if (sheetRefused)
+            w.refreshClick();
+    }
+}
+
+// A print run's labels in place of the boxes' own values: the boxes keep the last label laid
+// out, and a sample value its type refuses is reported once and emptied while the window shows.
+TEST_F(LabelWindowTest, ThePreviewLeavesTheLastLabelInTheBoxes)
+{
+    TBarcode5Form w;
+    obtainSetup(w);
+    std::vector<LabelText> labels;
+    for (int k = 0; k < 7; ++k)
+        labels.push_back({"L" + std::to_string(k), {"s1", "s2", "L" + std::to_string(k) + "s3", "", "", "s6"}});
+    w.setSheetLabels(labels);
+    w.refreshClick();
+    EXPECT_EQ(w.renderedSheet().cells.size(), 7u);
+    EXPECT_EQ(text(control<QLineEdit>(w, "barcode")), "L6");
+    EXPECT_EQ(control<QPlainTextEdit>(w, "string3")->toPlainText().toStdString(), "L6s3");
+    EXPECT_EQ(text(control<QLineEdit>(w, "string6")), "s6");
+
+    TBarcode5Form sample;
+    obtainSetup(sample);
+    sample.show();
+    control<QComboBox>(sample, "code")->setCurrentIndex(5); // EAN13, chosen by program: no digit check
+    control<QLineEdit>(sample, "barcode")->setText("12A");
+    labelwindowtest::MessageReader messages;
+    sample.refreshClick();
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"EAN13 條碼的首字串必須是數字."});
+    EXPECT_EQ(text(control<QLineEdit>(sample, "barcode")), "");
+    for (const RenderedCell& cell : sample.renderedSheet().cells)
+        EXPECT_FALSE(cell.drewSymbol);
+}
+
 TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefault)
 {
     {
@@ -542,10 +624,9 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
     obtainSetup(w);
     EXPECT_EQ(control<QComboBox>(w, "printer")->currentIndex(), -1);
     EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 1); // the PDF file alone
-    Barcode5Setup row;
-    w.readSetup(row);
-    EXPECT_EQ(row.printer, -1);
-    EXPECT_STREQ(row.printerName, "");
+    const LabelLayout layout = w.readLayout();
+    EXPECT_EQ(rowOf(layout).printer, -1);
+    EXPECT_STREQ(rowOf(layout).printerName, "");
 }
 
 TEST_F(LabelWindowTest, FontButtonsChangeTheControlsFontAndTheBarcodeText)
@@ -564,9 +645,9 @@ TEST_F(LabelWindowTest, FontButtonsChangeTheControlsFontAndTheBarcodeText)
     };
     w.fontButtonClick();
     EXPECT_EQ(offered.font.faceName, "Arial");
-    EXPECT_EQ(w.Barcode1.ShowTextFont().Name, "DejaVu Sans");
-    EXPECT_EQ(w.Barcode1.ShowTextFont().Height, -20);
-    EXPECT_EQ(w.Barcode1.ShowTextFont().Color, 0x0000FFu);
+    EXPECT_EQ(sheetSymbolOf(w).ShowTextFont().Name, "DejaVu Sans");
+    EXPECT_EQ(sheetSymbolOf(w).ShowTextFont().Height, -20);
+    EXPECT_EQ(sheetSymbolOf(w).ShowTextFont().Color, 0x0000FFu);
     EXPECT_EQ(control<QLineEdit>(w, "barcode")->font().pixelSize(), 20);
     EXPECT_TRUE(control<QLineEdit>(w, "barcode")->font().underline());
 
@@ -624,13 +705,13 @@ TEST(FontChoiceDialog, AcceptingWithoutChangesGivesBackTheSameDescription)
 TEST_F(LabelWindowTest, CheckBoxesDriveTheBarcodesTextLine)
 {
     TBarcode5Form w;
-    EXPECT_EQ(w.Barcode1.ShowText(), bcoCode);
+    EXPECT_EQ(sheetSymbolOf(w).ShowText(), bcoCode);
     control<QCheckBox>(w, "display")->click();
-    EXPECT_EQ(w.Barcode1.ShowText(), bcoNone);
-    control<QCheckBox>(w, "printString")->click(); // any of the three boxes re-reads display
-    EXPECT_EQ(w.Barcode1.ShowText(), bcoNone);
+    EXPECT_EQ(sheetSymbolOf(w).ShowText(), bcoNone);
+    control<QCheckBox>(w, "printString")->click(); // the other boxes leave the value line alone
+    EXPECT_EQ(sheetSymbolOf(w).ShowText(), bcoNone);
     control<QCheckBox>(w, "display")->click();
-    EXPECT_EQ(w.Barcode1.ShowText(), bcoCode);
+    EXPECT_EQ(sheetSymbolOf(w).ShowText(), bcoCode);
 }
 
 TEST_F(LabelWindowTest, HeightArrowsStepInsideTheirRangeWhileTypingIsFree)
@@ -640,9 +721,7 @@ TEST_F(LabelWindowTest, HeightArrowsStepInsideTheirRangeWhileTypingIsFree)
     control<TUpDown>(w, "heightUpDown")->step(1);
     EXPECT_EQ(text(control<QLineEdit>(w, "height")), "100");
     control<QLineEdit>(w, "height")->setText("150"); // typing is not limited
-    Barcode5Setup row;
-    w.readSetup(row);
-    EXPECT_EQ(row.height, 150);
+    EXPECT_EQ(w.readLayout().height, 150);
     control<TUpDown>(w, "heightUpDown")->step(-1);
     EXPECT_EQ(text(control<QLineEdit>(w, "height")), "99");
     control<QLineEdit>(w, "height")->setText("1");
@@ -653,13 +732,11 @@ TEST_F(LabelWindowTest, HeightArrowsStepInsideTheirRangeWhileTypingIsFree)
 TEST_F(LabelWindowTest, SavedSampleBarcodeIsABmpOfBarHeightPlus30)
 {
     REQUIRE_TOOLS("identify", "convert", "zbarimg");
-    TBarcode5Form w;
-    w.Barcode1.SetTyp(bcCode128B); // what the last rendering leaves
-    w.Barcode1.SetHeight(37);
+    TBarcode5Form w; // Code 128B, 10 mm: 37 pixels
     const QString path = QString::fromStdString(dir.file("sample.bmp"));
     world->saveFileChoice = [&](const SaveFileQuestion&) { return path; };
     w.saveBarcodeButtonClick();
-    const int width = w.Barcode1.GetWidth();
+    const int width = sheetSymbolOf(w).GetWidth();
     ASSERT_TRUE(std::filesystem::exists(path.toStdString()));
     EXPECT_EQ(testsupport::readFile(path.toStdString()).substr(0, 2), "BM");
     EXPECT_EQ(runCommand("identify -format '%m %w %h' '" + path.toStdString() + "'").output,

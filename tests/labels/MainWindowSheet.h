@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         // The main window opens the database itself, once per process.
-        if (database.isOpen() && !MainForm)
+        if (database.isOpen() && !mainwindowtest::mainWindowStarted())
             GTEST_SKIP() << "the database is already open in this process: run this test on its own";
         MainWindowTest::SetUp();
         printtest::storeInitialSheet();

@@ -11,7 +11,6 @@
 
 #include "labels/Preflight.h"
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
@@ -36,7 +35,6 @@ std::vector<std::string> lines(const std::string& text)
 struct Sheet {
     explicit Sheet(const std::vector<std::string>& values, const std::function<void(TBarcode5Form&)>& edit = {},
                    const std::string& string1 = {})
-        : grid(9, static_cast<int>(values.size()))
     {
         registerFontSubstitutions(); // the faces texts print in, as the program has them
         storeInitialSheet();
@@ -44,11 +42,10 @@ struct Sheet {
         control<QCheckBox>(window, "printString")->setChecked(!string1.empty());
         if (edit)
             edit(window);
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            grid.setCell(0, static_cast<int>(k), codepage::fromUtf8(values[k]));
-            grid.setCell(1, static_cast<int>(k), codepage::fromUtf8(string1));
-        }
-        window.setSourceGrid(&grid);
+        std::vector<LabelText> labels;
+        for (const std::string& value : values)
+            labels.push_back({codepage::fromUtf8(value), {codepage::fromUtf8(string1), "", "", "", "", ""}});
+        window.setSheetLabels(labels);
         window.refreshClick();
     }
 
@@ -61,7 +58,6 @@ struct Sheet {
     }
 
     TBarcode5Form window;
-    StringGrid grid;
 };
 
 const std::vector<std::string> kNone;
@@ -104,7 +100,6 @@ TEST(Preflight, EveryTwoDimensionalTypeScansAsItsValue)
                 control<QComboBox>(w, "code")->setCurrentIndex(code);
                 control<QLineEdit>(w, "height")->setText("8");
                 control<QCheckBox>(w, "display")->setChecked(false);
-                w.displayClick();
             });
             EXPECT_EQ(sheet.problems(dpi), kNone) << "type " << code << " at " << dpi << " dpi";
         }

@@ -12,8 +12,11 @@
 
 #include "LabelWindowDriving.h"
 #include "labels/CalibrationPage.h"
+#include "labels/LayoutSamples.h"
 #include "labels/PrintJob.h"
-#include "platform/StringGrid.h"
+#include "labels/SheetRenderer.h"
+#include "platform/CodePage.h"
+#include "platform/qt/PageTextMeasure.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
@@ -116,7 +119,35 @@ TEST(PrintCups, AStartWhileTheSchedulerIsDownKeepsTheChosenPrinter)
     EXPECT_NE(done.output.find(cups.queue() + "-"), std::string::npos) << done.output;
 }
 
+// A queue the scheduler knows but that refuses jobs (cupsreject) makes printing an error the
+// user sees, not a success that prints nothing, and leaves no job behind.
+TEST(PrintCups, AQueueThatRefusesJobsIsAnError)
+{
+    REQUIRE_TOOLS("lpadmin", "lpstat", "cupsreject");
+    testsupport::PrivateCups cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no private CUPS scheduler: " << cups.whyNot();
+    const auto rejected = testsupport::runCommand(cups.env() + "cupsreject " + cups.queue() + " 2>&1");
+    ASSERT_EQ(rejected.exitCode, 0) << rejected.output;
+    expectChildPassed(runChild(cups, "DISABLED_RefusingQueue"));
+    EXPECT_EQ(testsupport::runCommand(cups.env() + "lpstat -o 2>&1").output, "");
+    EXPECT_TRUE(cups.jobFiles().empty());
+}
+
 // --- the printing side, run by the tests above in a child process ---
+
+TEST(PrintCupsChild, DISABLED_RefusingQueue)
+{
+    const std::string queue = std::getenv("TOLVANE_CUPS_QUEUE");
+    TGmPageModel page(qtTextMeasure());
+    renderSampleSheet(labeltest::initialLayout(), {"TOLV-REFUSED", {}}, {}, page);
+    try {
+        printPages(page, queue);
+        FAIL() << "the refused job was reported printed";
+    } catch (const EPrinterError& e) {
+        EXPECT_EQ(codepage::toUtf8(e.what()), "列印失敗: " + queue);
+    }
+}
 
 TEST(PrintCupsChild, DISABLED_PrintRun)
 {
@@ -133,9 +164,8 @@ TEST(PrintCupsChild, DISABLED_PrintRun)
         // A queue the scheduler does not know is refused before anything is sent.
         EXPECT_THROW(printPages(control<TGmPreview>(window, "GmPreview1")->Model(), "NoSuchQueue"), EPrinterError);
     }
-    StringGrid handOver(9, 1);
     ModalWatcher watcher;
-    EXPECT_EQ(runPrintJob(cupsRunItems(), handOver, nullptr), PrintRunOutcome::Printed);
+    EXPECT_EQ(runPrintJob(cupsRunItems(), nullptr), PrintRunOutcome::Printed);
     EXPECT_EQ(watcher.shown, 0);
 }
 

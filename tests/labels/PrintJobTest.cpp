@@ -6,7 +6,6 @@
 #include "labels/SheetRenderer.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
-#include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
@@ -34,7 +33,6 @@ std::vector<std::string> repeated(const std::string& value, int n) { return std:
 class PrintJobTest : public ::testing::Test {
 protected:
     void SetUp() override { storeInitialSheet(); }
-    StringGrid handOver{9, 1};
 };
 
 TEST_F(PrintJobTest, OneSheetOrLessIsPreviewedAndNothingIsPrinted)
@@ -46,7 +44,7 @@ TEST_F(PrintJobTest, OneSheetOrLessIsPreviewedAndNothingIsPrinted)
             if (const auto* text = std::get_if<TGmTextObject>(&object); text && text->text.rfind("TOLV-", 0) == 0)
                 previewed.push_back(text->text);
     });
-    EXPECT_EQ(runPrintJob(itemsWithCounts({30}), handOver, nullptr), PrintRunOutcome::Previewed);
+    EXPECT_EQ(runPrintJob(itemsWithCounts({30}), nullptr), PrintRunOutcome::Previewed);
     EXPECT_EQ(watcher.shown, 1);
     EXPECT_EQ(previewed, repeated("TOLV-1", 30));
     EXPECT_TRUE(printer.jobs.empty());
@@ -56,7 +54,7 @@ TEST_F(PrintJobTest, MoreThanOneSheetPrintsEverySheetWithoutShowingTheWindow)
 {
     JobRecorder printer;
     ModalWatcher watcher;
-    EXPECT_EQ(runPrintJob(itemsWithCounts({31}), handOver, nullptr), PrintRunOutcome::Printed);
+    EXPECT_EQ(runPrintJob(itemsWithCounts({31}), nullptr), PrintRunOutcome::Printed);
     EXPECT_EQ(watcher.shown, 0);
     ASSERT_EQ(printer.jobs.size(), 2u);
     EXPECT_EQ(printer.jobs[0].values, repeated("TOLV-1", 30));
@@ -73,7 +71,7 @@ TEST_F(PrintJobTest, EachSheetIsPrintedPageNoTimesBeforeTheNext)
     JobRecorder printer;
     ModalWatcher watcher;
     const Items items = itemsWithCounts({29, 0, 2, 30});
-    EXPECT_EQ(runPrintJob(items, handOver, nullptr), PrintRunOutcome::Printed);
+    EXPECT_EQ(runPrintJob(items, nullptr), PrintRunOutcome::Printed);
     ASSERT_EQ(printer.jobs.size(), 6u);
     const std::vector<std::string> all = items.labels();
     const std::vector<std::vector<std::string>> sheets = {
@@ -89,11 +87,10 @@ TEST_F(PrintJobTest, NoLabelMeansNoWindowAndNoJob)
 {
     JobRecorder printer;
     ModalWatcher watcher;
-    handOver.setCell(0, 0, "TOLV-LEFTOVER");
-    EXPECT_EQ(runPrintJob(itemsWithCounts({0, -2}), handOver, nullptr), PrintRunOutcome::NothingToDo);
+    EXPECT_EQ(runPrintJob(itemsWithCounts({0, -2}), nullptr), PrintRunOutcome::NothingToDo);
     Items unselected;
     unselected.add("TOLV-9", 5, false);
-    EXPECT_EQ(runPrintJob(unselected, handOver, nullptr), PrintRunOutcome::NothingToDo);
+    EXPECT_EQ(runPrintJob(unselected, nullptr), PrintRunOutcome::NothingToDo);
     EXPECT_EQ(watcher.shown, 0);
     EXPECT_TRUE(printer.jobs.empty());
 }
@@ -112,7 +109,7 @@ TEST_F(PrintJobTest, ALayoutWithoutLabelsIsRefusedByTheRunAndThePreview)
         JobRecorder printer;
         ModalWatcher watcher;
         try {
-            runPrintJob(itemsWithCounts({31}), handOver, nullptr);
+            runPrintJob(itemsWithCounts({31}), nullptr);
             ADD_FAILURE() << "the run went on";
         } catch (const ESheetLayoutError& e) {
             EXPECT_EQ(e.what(), message);
@@ -142,7 +139,7 @@ TEST_F(PrintJobTest, ThePreviewPrintsWhatItShowsAndItsEditsAreStored)
         window.refreshClick();
         window.printActionExecute();
     });
-    EXPECT_EQ(runPrintJob(itemsWithCounts({4, 1}), handOver, nullptr), PrintRunOutcome::Previewed);
+    EXPECT_EQ(runPrintJob(itemsWithCounts({4, 1}), nullptr), PrintRunOutcome::Previewed);
     ASSERT_EQ(printer.jobs.size(), 3u);
     EXPECT_EQ(printer.jobs[2].values, (std::vector<std::string>{"TOLV-1", "TOLV-1", "TOLV-1", "TOLV-1", "TOLV-2"}));
     const Barcode5Setup stored = storedSetup();
@@ -191,7 +188,7 @@ TEST_F(PrintJobTest, SettingsCommandShowsTheItemAndKeepsEditsHoweverItCloses)
         control<QLineEdit>(window, "cellWidth")->setText("60.5");
         control<QLineEdit>(window, "barcode")->setText("TOLV-EDITED");
     });
-    SampleValues sample{"TOLV-77", "樣本", "S2", "第一行\n第二行", "S4", "S5", "S6"};
+    const LabelText sample{"TOLV-77", {"樣本", "S2", "第一行\n第二行", "S4", "S5", "S6"}};
     runSettingsCommand(sample, nullptr);
     EXPECT_EQ(watcher.shown, 1);
     EXPECT_EQ(previewed, repeated("TOLV-77", 30));

@@ -13,7 +13,6 @@
 
 #include "labels/LabelLists.h"
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
 #include "support/OutsideTools.h"
@@ -72,10 +71,7 @@ std::string printSheet(const std::string& queue, const TypeCase& c, int reductio
     control<QComboBox>(window, "printer")->setCurrentIndex(index);
     control<QComboBox>(window, "code")->setCurrentIndex(c.code);
     control<QLineEdit>(window, "barWidthReduction")->setText(QString::number(reduction));
-    StringGrid grid(9, 2);
-    for (int k = 0; k < 2; ++k)
-        grid.setCell(0, k, c.typed[k]);
-    window.setSourceGrid(&grid);
+    window.setSheetLabels({{c.typed[0], {}}, {c.typed[1], {}}});
     window.refreshClick();
     ModalWatcher watcher;
     control<QAction>(window, "printAction")->trigger();

@@ -2,6 +2,7 @@
 #include "MainWindowSheet.h"
 
 #include "LabelWindowDriving.h"
+#include "barcode/MatrixCodes.h"
 #include "labels/PrintTarget.h"
 #include "platform/qt/PreviewWidget.h"
 #include "support/OutsideTools.h"

@@ -13,7 +13,6 @@
 #include "labels/LabelLists.h"
 #include "labels/PrintJob.h"
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
 #include "support/OutsideTools.h"
@@ -151,8 +150,7 @@ TEST(PrintMatrixChild, DISABLED_PrintEveryType)
             // its cell, and a short value's QR code, whose four modules of quiet zone are more
             // than the 2 mm above it: the user prints anyway.
             watcher.answerPreflight = printAnyway;
-            StringGrid handOver(9, 1);
-            EXPECT_EQ(runPrintJob(items, handOver, nullptr), PrintRunOutcome::Previewed) << queue << " " << c.code;
+            EXPECT_EQ(runPrintJob(items, nullptr), PrintRunOutcome::Previewed) << queue << " " << c.code;
             EXPECT_EQ(watcher.shown, 1);
             // The QR code of the web address: 61 modules in 15 mm (56 units), 0.243 mm each.
             if (c.code == 8 && queue == "ZPL203") {

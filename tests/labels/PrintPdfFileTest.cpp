@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "labels/PrintJob.h"
-#include "platform/StringGrid.h"
 #include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
 
@@ -37,9 +36,8 @@ TEST(PrintPdfFile, ARunOfSheetsBecomesOnePageEachAtItsPaperSize)
         {
             labeltest::StagedWorld world;
             world.printJobs = [&](const TGmPageModel& model, const std::string&) { file.append(model); };
-            StringGrid handOver(9, 1);
             ModalWatcher watcher;
-            EXPECT_EQ(runPrintJob(items, handOver, nullptr), PrintRunOutcome::Printed);
+            EXPECT_EQ(runPrintJob(items, nullptr), PrintRunOutcome::Printed);
         }
 
         // A sheet of another paper size after the run keeps its own size.

@@ -3,6 +3,7 @@
 
 #include "labels/PrintQuality.h"
 #include "platform/CodePage.h"
+#include "platform/qt/PrinterResolution.h"
 
 namespace {
 
@@ -34,6 +35,36 @@ TEST(PrintQuality, ModuleInDotsAndMagnificationAgainstGs1Limits)
         const ModuleReport report = moduleReport(c.type, kWindowModule, c.dpi, c.thermal);
         EXPECT_EQ(codepage::toUtf8(moduleLine(report)), c.module) << c.type << " at " << c.dpi;
         EXPECT_EQ(codepage::toUtf8(magnificationLine(report)), c.magnification) << c.type << " at " << c.dpi;
+    }
+}
+
+// The label window's lines for its type entry, sample value and height: a 2D symbol's module
+// follows the value and the height, and is unknown while either does not make a symbol.
+TEST(PrintQuality, ASheetsReportFollowsItsTypeValueAndHeight)
+{
+    const struct {
+        int code;
+        const char* value;
+        const char* height;
+        PrinterDots printer;
+        const char* module; // nullptr: no line
+        const char* magnification;
+    } cases[] = {
+        {0, "QUARN-", "10", {203, true}, "模組 0.250 mm = 2 點 (203 dpi)", ""},
+        {5, "123", "10", {}, "模組 0.265 mm (列印機解析度不明)", "放大率 80%"},
+        {-1, "123", "10", {}, "模組 0.265 mm (列印機解析度不明)", "放大率 80%"}, // none chosen: EAN-13
+        {8, "ABC", "10", {300, false}, "模組 0.508 mm = 6 點 (300 dpi)", ""},    // 21 modules in 9.79 mm
+        {8, "ABC", "20", {}, "模組 0.945 mm (列印機解析度不明)", ""},            // 75 units / 21
+        {8, "ABC", "ten", {}, nullptr, ""},
+        {10, "no application identifier", "10", {}, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        const auto report = sheetModuleReport(c.code, c.value, c.height, c.printer);
+        ASSERT_EQ(report.has_value(), c.module != nullptr) << c.code << " " << c.value << " " << c.height;
+        if (!report)
+            continue;
+        EXPECT_EQ(codepage::toUtf8(moduleLine(*report)), c.module) << c.code << " " << c.height;
+        EXPECT_EQ(codepage::toUtf8(magnificationLine(*report)), c.magnification) << c.code;
     }
 }
 

@@ -4,58 +4,62 @@
 #include <vector>
 
 #include "labels/PrintRun.h"
-#include "platform/Convert.h"
-#include "platform/StringGrid.h"
+#include "labels/PrintSelection.h"
 
 namespace {
 
-// An item list: heading row, then items with barcode "B<n>", strings and a print count.
-class FakeItems : public PrintItemSource {
+// An item list: items with barcode "B<n>", strings and a print count, selected or not.
+class FakeItems : public PrintSelection {
 public:
-    void add(const std::string& barcode, const std::string& count, bool selected = true)
+    void add(const std::string& barcode, int count, bool selected = true)
     {
-        std::vector<std::string> row{std::to_string(rows_.size() + 1), barcode};
+        Item item;
+        item.id = static_cast<oid_t>(items_.size() + 1);
+        item.barcode = barcode;
         for (int s = 1; s <= 6; ++s)
-            row.push_back(barcode + "-s" + std::to_string(s));
-        row.push_back(count);
-        rows_.push_back(row);
+            item.strings[static_cast<std::size_t>(s - 1)] = barcode + "-s" + std::to_string(s);
+        item.count = count;
+        items_.push_back(item);
         selected_.push_back(selected);
     }
-    int rowCount() const override { return static_cast<int>(rows_.size()) + 1; }
-    int colCount() const override { return 9; }
-    int selectedCount() const override
+    bool empty() const override
     {
-        int n = 0;
         for (bool s : selected_)
-            n += s;
-        return n;
+            if (s)
+                return false;
+        return true;
     }
-    bool rowSelected(int row) const override { return row >= 1 && selected_[row - 1]; }
-    std::string cell(int col, int row) const override { return row == 0 ? "heading" : rows_[row - 1][col]; }
+    void forEach(const std::function<void(const Item&)>& take) const override
+    {
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (selected_[i])
+                take(items_[i]);
+    }
 
 private:
-    std::vector<std::vector<std::string>> rows_;
+    std::vector<Item> items_;
     std::vector<bool> selected_;
 };
 
-// Records what each step saw in the hand-over grid: "render:B1,B1,B2", "print", "preview".
-class RecordingActions : public SheetActions {
-public:
-    explicit RecordingActions(const StringGrid& grid) : grid_(grid) {}
-    void renderSheet() override
-    {
-        std::string s = "render:";
-        for (int r = 0; r < grid_.rowCount(); ++r)
-            s += (r ? "," : "") + grid_.cell(0, r);
+// What the run does with its sheets, each as its labels' barcodes: "B1,B1,B2", then "print"
+// or "preview" as the outcome says.
+std::vector<std::string> run(const FakeItems& items, int perSheet = 30, int firstSheet = 30)
+{
+    const std::vector<std::vector<LabelText>> sheets = pageLabels(items, perSheet, firstSheet);
+    std::vector<std::string> log;
+    for (const auto& sheet : sheets) {
+        std::string s;
+        for (const LabelText& label : sheet)
+            s += (s.empty() ? "" : ",") + label.barcode;
         log.push_back(s);
     }
-    void printSheet() override { log.push_back("print"); }
-    void showPreview() override { log.push_back("preview"); }
-    std::vector<std::string> log;
-
-private:
-    const StringGrid& grid_;
-};
+    switch (outcomeOf(sheets.size())) {
+    case PrintRunOutcome::Previewed: log.push_back("preview"); break;
+    case PrintRunOutcome::Printed: log.push_back("print"); break;
+    default: break;
+    }
+    return log;
+}
 
 std::string labels(const std::string& barcode, int n)
 {
@@ -65,95 +69,71 @@ std::string labels(const std::string& barcode, int n)
     return s;
 }
 
-struct PagingRun {
-    StringGrid grid{9, 1};
-    RecordingActions actions{grid};
-    PrintRunOutcome go(const FakeItems& items, int perSheet = 30) { return pageLabels(items, perSheet, grid, actions); }
-};
-
 TEST(PrintRun, AFullSheetPrintsOnlyWhenOneMoreLabelNeedsRoom)
 {
     struct Case {
         int count;
-        PrintRunOutcome outcome;
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {30, PrintRunOutcome::Previewed, {"render:" + labels("B", 30), "preview"}},
-        {1, PrintRunOutcome::Previewed, {"render:B", "preview"}},
-        {31, PrintRunOutcome::Printed, {"render:" + labels("B", 30), "print", "render:B", "print"}},
-        {61,
-         PrintRunOutcome::Printed,
-         {"render:" + labels("B", 30), "print", "render:" + labels("B", 30), "print", "render:B", "print"}},
-        {60, PrintRunOutcome::Printed, {"render:" + labels("B", 30), "print", "render:" + labels("B", 30), "print"}},
+        {30, {labels("B", 30), "preview"}},
+        {1, {"B", "preview"}},
+        {31, {labels("B", 30), "B", "print"}},
+        {61, {labels("B", 30), labels("B", 30), "B", "print"}},
+        {60, {labels("B", 30), labels("B", 30), "print"}},
     };
     for (const auto& c : cases) {
         FakeItems items;
-        items.add("B", std::to_string(c.count));
-        PagingRun run;
-        EXPECT_EQ(run.go(items), c.outcome) << c.count;
-        EXPECT_EQ(run.actions.log, c.log) << c.count;
+        items.add("B", c.count);
+        EXPECT_EQ(run(items), c.log) << c.count;
     }
 }
 
 TEST(PrintRun, LabelsFollowTheListOrderWithoutGaps)
 {
     FakeItems items;
-    items.add("A", "2");
-    items.add("Z", "0");        // no label, no gap
-    items.add("U", "5", false); // not selected
-    items.add("N", "-3");
-    items.add("B", "3");
-    PagingRun run;
-    EXPECT_EQ(run.go(items), PrintRunOutcome::Previewed);
-    EXPECT_EQ(run.actions.log, (std::vector<std::string>{"render:A,A,B,B,B", "preview"}));
-    // Columns 1..8 of the item list land in columns 0..7 of the hand-over grid.
-    EXPECT_EQ(run.grid.rowCount(), 5);
-    EXPECT_EQ(run.grid.cell(1, 2), "B-s1");
-    EXPECT_EQ(run.grid.cell(6, 2), "B-s6");
-    EXPECT_EQ(run.grid.cell(7, 2), "3");
-    EXPECT_EQ(run.grid.cell(1, 0), "A-s1");
+    items.add("A", 2);
+    items.add("Z", 0);        // no label, no gap
+    items.add("U", 5, false); // not selected
+    items.add("N", -3);
+    items.add("B", 3);
+    EXPECT_EQ(run(items), (std::vector<std::string>{"A,A,B,B,B", "preview"}));
+    // Each label carries its item's strings.
+    const auto sheets = pageLabels(items, 30, 30);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0][2].strings[0], "B-s1");
+    EXPECT_EQ(sheets[0][2].strings[5], "B-s6");
+    EXPECT_EQ(sheets[0][0].strings[0], "A-s1");
 }
 
-TEST(PrintRun, NoLabelsMeansNothingHappensEvenWithLeftoversInTheGrid)
+TEST(PrintRun, NoLabelsMeansNothingHappens)
 {
-    PagingRun run;
-    run.grid.setCell(0, 0, "LEFT-OVER");
     FakeItems zero;
-    zero.add("A", "0");
-    zero.add("B", "-1");
-    EXPECT_EQ(run.go(zero), PrintRunOutcome::NothingToDo);
+    zero.add("A", 0);
+    zero.add("B", -1);
+    EXPECT_EQ(run(zero), std::vector<std::string>{});
     FakeItems unselected;
-    unselected.add("A", "5", false);
-    EXPECT_EQ(run.go(unselected), PrintRunOutcome::NothingToDo);
-    FakeItems empty;
-    EXPECT_EQ(run.go(empty), PrintRunOutcome::NothingToDo);
-    EXPECT_TRUE(run.actions.log.empty());
+    unselected.add("A", 5, false);
+    EXPECT_TRUE(unselected.empty());
+    EXPECT_EQ(run(unselected), std::vector<std::string>{});
+    EXPECT_EQ(run(FakeItems()), std::vector<std::string>{});
+    EXPECT_EQ(outcomeOf(0), PrintRunOutcome::NothingToDo);
 }
 
 TEST(PrintRun, ASheetSizeChangeBetweenRunsIsHonoured)
 {
     FakeItems items;
-    items.add("B", "7");
-    PagingRun run;
-    EXPECT_EQ(run.go(items, 3), PrintRunOutcome::Printed);
-    EXPECT_EQ(run.actions.log,
-              (std::vector<std::string>{"render:B,B,B", "print", "render:B,B,B", "print", "render:B", "print"}));
+    items.add("B", 7);
+    EXPECT_EQ(run(items, 3, 3), (std::vector<std::string>{"B,B,B", "B,B,B", "B", "print"}));
 }
 
-TEST(PrintRun, ABadCountFailsWithTheConversionErrorAfterEarlierSheets)
+// A half-used first sheet takes fewer labels; the sheets after it are whole.
+TEST(PrintRun, AHalfUsedFirstSheetTakesFewerLabels)
 {
     FakeItems items;
-    items.add("A", "31");
-    items.add("B", "x");
-    PagingRun run;
-    try {
-        run.go(items);
-        FAIL() << "no error";
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
-    }
-    EXPECT_EQ(run.actions.log, (std::vector<std::string>{"render:" + labels("A", 30), "print"}));
+    items.add("B", 8);
+    EXPECT_EQ(run(items, 3, 1), (std::vector<std::string>{"B", "B,B,B", "B,B,B", "B", "print"}));
+    EXPECT_EQ(run(items, 30, 8), (std::vector<std::string>{labels("B", 8), "preview"}));
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/CodePage.h"
-#include "platform/StringGrid.h"
 #include "platform/qt/PreviewWidget.h"
 #include "support/Controls.h"
 #include "support/OutsideTools.h"
@@ -41,16 +40,12 @@ void useDefaultLayout(TBarcode5Form& window)
     control<QCheckBox>(window, "printString")->setChecked(true);
 }
 
-StringGrid labelGrid(const std::vector<std::string>& values)
+std::vector<LabelText> labelTexts(const std::vector<std::string>& values)
 {
-    StringGrid grid(9, static_cast<int>(values.size()));
-    for (int k = 0; k < grid.rowCount(); ++k) {
-        grid.setCell(0, k, values[k]);
-        grid.setCell(1, k, "樣本科技公司");
-        grid.setCell(3, k, "第一行\n第二行");
-        grid.setCell(6, k, "DESCRIPTION SIX");
-    }
-    return grid;
+    std::vector<LabelText> labels;
+    for (const std::string& value : values)
+        labels.push_back({value, {"樣本科技公司", "", "第一行\n第二行", "", "", "DESCRIPTION SIX"}});
+    return labels;
 }
 
 TEST(RenderDecode, AFullSheetScansInLabelOrderAtItsPaperSize)
@@ -60,11 +55,11 @@ TEST(RenderDecode, AFullSheetScansInLabelOrderAtItsPaperSize)
     std::vector<std::string> values;
     for (int k = 0; k < 28; ++k)
         values.push_back("TOLV-" + std::to_string(1000 + k * 37));
-    StringGrid grid = labelGrid(values);
+    const std::vector<LabelText> labels = labelTexts(values);
     TBarcode5Form window;
     obtainSetup(window);
     useDefaultLayout(window);
-    window.setSourceGrid(&grid);
+    window.setSheetLabels(labels);
     window.refreshClick();
 
     testsupport::TempDir dir;
@@ -99,7 +94,7 @@ TEST(RenderDecode, EverySymbologyOfTheListScansOnACustomPage)
         {7, {"12345678901"}, {"0123456789012"}},
     };
     for (const Case& c : cases) {
-        StringGrid grid = labelGrid(c.typed);
+        const std::vector<LabelText> labels = labelTexts(c.typed);
         TBarcode5Form window;
         obtainSetup(window);
         useDefaultLayout(window);
@@ -114,7 +109,7 @@ TEST(RenderDecode, EverySymbologyOfTheListScansOnACustomPage)
         control<QLineEdit>(window, "col")->setText("2");
         control<QComboBox>(window, "code")->setCurrentIndex(c.code);
         control<QCheckBox>(window, "printString")->setChecked(false);
-        window.setSourceGrid(&grid);
+        window.setSheetLabels(labels);
         window.refreshClick();
 
         testsupport::TempDir dir;
@@ -161,7 +156,7 @@ TEST(RenderDecode, TwoDimensionalSymbolsScanFromThePdfOfASheet)
         std::vector<std::string> typed;
         for (const std::string& value : c.typed)
             typed.push_back(codepage::fromUtf8(value));
-        StringGrid grid = labelGrid(typed);
+        const std::vector<LabelText> labels = labelTexts(typed);
         TBarcode5Form window;
         obtainSetup(window);
         useDefaultLayout(window);
@@ -180,7 +175,7 @@ TEST(RenderDecode, TwoDimensionalSymbolsScanFromThePdfOfASheet)
         control<QComboBox>(window, "code")->setCurrentIndex(c.code);
         control<QCheckBox>(window, "printString")->setChecked(false);
         control<QCheckBox>(window, "display")->setChecked(false);
-        window.setSourceGrid(&grid);
+        window.setSheetLabels(labels);
         window.refreshClick();
 
         testsupport::TempDir dir;

@@ -1,7 +1,7 @@
 #include "labels/WizardRules.h"
 
+#include "labels/LabelLayout.h"
 #include "labels/LabelLists.h"
-#include "labels/SheetRenderer.h"
 #include "platform/Convert.h"
 
 #include <gtest/gtest.h>
@@ -61,18 +61,18 @@ TEST(WizardRules, SheetsTheLabelWindowWouldRefuseAreRefusedOnTheFirstStep)
     // Paper, margins and counts as typed (margins as the label window starts with them).
     const struct {
         const char *height, *width, *rows, *cols;
-        SheetBox box; // the box the message points at; pageHeight for none
+        LayoutField box; // the field the message points at; pageHeight for none
         bool refused;
     } cases[] = {
-        {"297", "210", "0", "4", SheetBox::row, true}, // a count of 0 would divide by zero
-        {"297", "210", "-3", "4", SheetBox::row, true},
-        {"297", "210", "18", "0", SheetBox::col, true},
-        {"297", "210", "99999", "4", SheetBox::row, true},         // 399996 cells
-        {"297", "210", "101", "100", SheetBox::row, true},         // 10100 cells
-        {"297", "210", "100", "100", SheetBox::pageHeight, false}, // 10000 cells of 2.67 x 1.9 mm
-        {"297", "210", "300", "1", SheetBox::cellHeight, true},    // 0.89 mm
-        {"297", "210", "1", "191", SheetBox::cellWidth, true},     // 0.99 mm
-        {"297", "0", "18", "4", SheetBox::pageWidth, true},        // a custom page of width 0
+        {"297", "210", "0", "4", LayoutField::row, true}, // a count of 0 would divide by zero
+        {"297", "210", "-3", "4", LayoutField::row, true},
+        {"297", "210", "18", "0", LayoutField::col, true},
+        {"297", "210", "99999", "4", LayoutField::row, true},         // 399996 cells
+        {"297", "210", "101", "100", LayoutField::row, true},         // 10100 cells
+        {"297", "210", "100", "100", LayoutField::pageHeight, false}, // 10000 cells of 2.67 x 1.9 mm
+        {"297", "210", "300", "1", LayoutField::cellHeight, true},    // 0.89 mm
+        {"297", "210", "1", "191", LayoutField::cellWidth, true},     // 0.99 mm
+        {"297", "0", "18", "4", LayoutField::pageWidth, true},        // a custom page of width 0
     };
     for (const auto& c : cases) {
         WizardSheetTexts sheet = initialSheet();
@@ -86,7 +86,7 @@ TEST(WizardRules, SheetsTheLabelWindowWouldRefuseAreRefusedOnTheFirstStep)
             EXPECT_FALSE(c.refused) << name;
         } catch (const ESheetLayoutError& e) {
             EXPECT_TRUE(c.refused) << name;
-            EXPECT_EQ(e.box(), c.box) << name << ": " << e.what();
+            EXPECT_EQ(e.field(), c.box) << name << ": " << e.what();
         }
     }
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+
+#include "support/TestSupport.h"
 
 TEST(Convert, StrToIntAcceptsWhatUsersType)
 {
@@ -71,4 +75,44 @@ TEST(Convert, FloatToStrUsesTheGeneralFormat)
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStr(c.value), c.text) << c.value;
     EXPECT_EQ(FloatToStr(std::nan("")), "NAN");
+}
+
+// The program runs in the user's locale, where the decimal separator may be a comma; the texts
+// it stores, shows and reads keep their point.
+TEST(Convert, ADecimalCommaLocaleChangesNoText)
+{
+    testsupport::TempDir dir;
+    // A fresh system knows no locale but C: this one is made for the test.
+    testsupport::runCommand("localedef -i de_DE -f UTF-8 '" + dir.file("de_DE.UTF-8") + "' 2>&1");
+    const std::string seen = testsupport::inChildProcess(dir.path(), [&] {
+        setenv("LOCPATH", dir.path().c_str(), 1);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+            return std::string("the locale could not be made");
+        std::string out = std::string("decimal point '") + std::localeconv()->decimal_point + "'";
+        for (const char* text : {"1.5", "26.70", "-0.25", "1e3", "1.5E-2"})
+            out += std::string(", ") + text + " -> " + FloatToStr(StrToFloat(text));
+        out += ", fixed " + fixedText(0.2646, 3);
+        try {
+            StrToFloat("1,5");
+        } catch (const EConvertError& e) {
+            out += std::string(", ") + e.what();
+        }
+        return out;
+    });
+    EXPECT_EQ(seen, "decimal point ',', 1.5 -> 1.5, 26.70 -> 26.7, -0.25 -> -0.25, 1e3 -> 1000, 1.5E-2 -> 0.015, "
+                    "fixed 0.265, '1,5' is not a valid floating point value");
+}
+
+TEST(Convert, NumbersBeyondADoubleFailAndTinyOnesReadAsZero)
+{
+    EXPECT_EQ(StrToFloat("1e-400"), 0.0);
+    EXPECT_EQ(StrToFloat("0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                         "0000000000000000000000000000000000000000000000000000000000000000000001"),
+              0.0);
+    for (const char* text : {"1e400", "-1e400", "123e99999999999999999999"})
+        EXPECT_THROW(StrToFloat(text), EConvertError) << text;
+    EXPECT_EQ(fixedText(12.5, 2), "12.50");
+    EXPECT_EQ(fixedText(-0.0004, 3), "-0.000");
 }

@@ -84,13 +84,21 @@ TEST(FontMapping, ColoursResolveExplicitAndSystemValues)
     EXPECT_EQ(toQColor(0x00336699, palette), QColor(0x99, 0x66, 0x33)); // 0x00BBGGRR
     EXPECT_EQ(fromQColor(QColor(0x99, 0x66, 0x33)), 0x00336699);
 
+    // On paper a system colour is black, whatever the desktop's palette says.
     LogFont f;
     f.faceName = "Arial";
     f.height = -11;
-    const TFont canvas = toTFont(f, wincolor::kWindowText, palette);
-    EXPECT_EQ(canvas.Color, 0x030201u);
+    f.weight = 700;
+    f.italic = 1;
+    f.charSet = 136;
+    const TFont canvas = canvasFontOf({f, wincolor::kWindowText});
+    EXPECT_EQ(canvas.Color, clBlack);
     EXPECT_EQ(canvas.Height, -11);
     EXPECT_EQ(canvas.Name, "Arial");
+    EXPECT_EQ(canvas.Weight, 700);
+    EXPECT_TRUE(canvas.Italic && !canvas.Underline && !canvas.StrikeOut);
+    EXPECT_EQ(canvas.Charset, 136);
+    EXPECT_EQ(canvasFontOf({f, wincolor::rgb(1, 2, 3)}).Color, 0x030201u);
 }
 
 TEST(FontSubstitutions, WindowsFacesResolveToInstalledFamilies)

@@ -1,5 +1,5 @@
 // The preview control: real size times the zoom, pages stacked for scrolling, and one
-// relayout at the end of an update bracket.
+// relayout once a drawing is done.
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
@@ -24,7 +24,7 @@ TEST(ZoomPreview, PagesShowAtRealSizeTimesTheZoom)
     EXPECT_EQ(preview.Zoom(), 200);
 }
 
-TEST(ZoomPreview, TheUpdateBracketDefersTheRelayoutToItsOutermostEnd)
+TEST(ZoomPreview, DrawingIntoThePagesRelaysThemOutOnceWhenDone)
 {
     TGmPreview preview;
     preview.resize(400, 300);
@@ -32,17 +32,13 @@ TEST(ZoomPreview, TheUpdateBracketDefersTheRelayoutToItsOutermostEnd)
     const int a4Range = preview.verticalScrollBar()->maximum();
     ASSERT_GT(a4Range, 0);
 
-    preview.BeginUpdate();
-    preview.BeginUpdate();
-    preview.Clear();
-    preview.SetCustomPageSize(100, 50, gmMillimeters);
-    preview.EndUpdate();
-    EXPECT_EQ(preview.verticalScrollBar()->maximum(), a4Range); // still inside the outer bracket
-    preview.EndUpdate();
+    preview.Model().Clear();
+    preview.Model().SetCustomPageSize(100, 50, gmMillimeters);
+    EXPECT_EQ(preview.verticalScrollBar()->maximum(), a4Range); // still drawing
+    preview.Refresh();
     EXPECT_LT(preview.verticalScrollBar()->maximum(), a4Range);
     EXPECT_EQ(preview.Model().PageCount(), 1);
     EXPECT_EQ(preview.Model().Page(0).size, (TGmPageSize{100, 50}));
-    EXPECT_FALSE(preview.Updating());
 }
 
 } // namespace

@@ -57,11 +57,18 @@ inline QWidget*& focusAfterStart()
     return widget;
 }
 
+// Whether this process started the main window, which opened the program's database.
+inline bool& mainWindowStarted()
+{
+    static bool started = false;
+    return started;
+}
+
 inline TMainForm& startedMainForm()
 {
     static TMainForm* form = [] {
         auto* f = new TMainForm();
-        MainForm = f;
+        mainWindowStarted() = true;
         f->show();
         QElapsedTimer timer;
         timer.start();

@@ -22,6 +22,7 @@
 #include "labels/LabelLists.h"
 #include "labels/PreflightDialog.h"
 #include "labels/PrintRun.h"
+#include "labels/PrintSelection.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/qt/PagePrinter.h"
@@ -99,44 +100,40 @@ inline Barcode5Setup storedSetup()
     return row;
 }
 
-// An item list: heading row, then items (barcode, six strings, print count).
-class Items : public PrintItemSource {
+// An item list: items (barcode, six strings, print count), each selected or not.
+class Items : public PrintSelection {
 public:
     void add(const std::string& barcode, int count, bool selected = true)
     {
-        std::vector<std::string> row{std::to_string(rows_.size() + 1), barcode};
-        row.push_back("樣本 " + barcode);
-        row.push_back("STR2");
-        row.push_back("第一行");
-        row.push_back("S4");
-        row.push_back("S5");
-        row.push_back("S6");
-        row.push_back(std::to_string(count));
-        rows_.push_back(row);
+        Item item;
+        item.id = static_cast<oid_t>(items_.size() + 1);
+        item.barcode = barcode;
+        item.strings = {"樣本 " + barcode, "STR2", "第一行", "S4", "S5", "S6"};
+        item.count = count;
+        items_.push_back(item);
         selected_.push_back(selected);
     }
-    int rowCount() const override { return static_cast<int>(rows_.size()) + 1; }
-    int colCount() const override { return 9; }
-    int selectedCount() const override
+    bool empty() const override { return std::find(selected_.begin(), selected_.end(), true) == selected_.end(); }
+    void forEach(const std::function<void(const Item&)>& take) const override
     {
-        return static_cast<int>(std::count(selected_.begin(), selected_.end(), true));
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (selected_[i])
+                take(items_[i]);
     }
-    bool rowSelected(int row) const override { return row >= 1 && row <= int(rows_.size()) && selected_[row - 1]; }
-    std::string cell(int col, int row) const override { return row == 0 ? "" : rows_[row - 1][col]; }
 
     // The barcodes of the labels in print order.
     std::vector<std::string> labels() const
     {
         std::vector<std::string> out;
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            if (selected_[i])
-                for (int n = std::stoi(rows_[i][8]); n > 0; --n)
-                    out.push_back(rows_[i][1]);
+        forEach([&](const Item& item) {
+            for (int n = item.count; n > 0; --n)
+                out.push_back(item.barcode);
+        });
         return out;
     }
 
 private:
-    std::vector<std::vector<std::string>> rows_;
+    std::vector<Item> items_;
     std::vector<bool> selected_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/qt/QtText.h"
 
-#include <QApplication>
+#include <QPalette>
 #include <algorithm>
 #include <cmath>
 
@@ -93,18 +93,4 @@ std::int32_t fromQColor(const QColor& color)
 {
     const QColor rgb = color.toRgb();
     return wincolor::rgb(rgb.red(), rgb.green(), rgb.blue());
-}
-
-TFont toTFont(const LogFont& font, std::int32_t color, const QPalette& palette)
-{
-    TFont out;
-    out.Name = font.faceName;
-    out.Height = font.height;
-    out.Weight = font.weight;
-    out.Italic = font.italic != 0;
-    out.Underline = font.underline != 0;
-    out.StrikeOut = font.strikeOut != 0;
-    out.Charset = font.charSet;
-    out.Color = static_cast<TColor>(fromQColor(toQColor(color, palette)));
-    return out;
 }

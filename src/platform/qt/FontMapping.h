@@ -20,7 +20,3 @@ LogFont fromQFont(const QFont& font, const LogFont& base = LogFont());
 QColor toQColor(std::int32_t color, const QPalette& palette = QPalette());
 // An explicit colour value (0x00BBGGRR) for a Qt colour.
 std::int32_t fromQColor(const QColor& color);
-
-// The canvas font for a stored description and colour (system colours resolved through
-// the palette, as the window shows them).
-TFont toTFont(const LogFont& font, std::int32_t color, const QPalette& palette = QPalette());

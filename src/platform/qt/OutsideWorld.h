@@ -1,9 +1,12 @@
 #pragma once
 // What the windows and commands ask of the world outside the program: the person at the
 // screen (messages, questions, file and font choices), the desktop (opening a document) and
-// the printer service (its printers, print jobs). RealOutsideWorld is in place by default.
-// A test installs its own for a scope, derived from RealOutsideWorld when it replaces only a
-// part; a scripted run of the program (--dialogs=yes|no) installs ScriptedOutsideWorld.
+// the printer service (its printers, print jobs). UnattendedWorld is in place by default: no
+// person, the real printer service. A program with windows puts RealOutsideWorld, the screen's,
+// in its place; a test installs its own for a scope, derived from RealOutsideWorld when it
+// replaces only a part; a scripted run of the program (--dialogs=yes|no) installs
+// ScriptedOutsideWorld. UnattendedWorld needs no widget, so neither does a command that never
+// installs another.
 #include <QString>
 #include <QStringList>
 
@@ -64,9 +67,13 @@ public:
                           const PageCalibration& calibration) = 0;
 };
 
-// Dialogs on the screen, the desktop's viewer, CUPS.
-class RealOutsideWorld : public OutsideWorld {
+// Nobody at a screen: no message, question or error waits for a person and no viewer starts;
+// each goes to stderr (UTF-8, one line, prefixed by its kind: message, question, error, open)
+// and every question gets the one answer: yes or no, or for a choice the first (yes) or the
+// last (no). No file or font is chosen. Printers and print jobs are CUPS's.
+class UnattendedWorld : public OutsideWorld {
 public:
+    explicit UnattendedWorld(bool answer = false) : answer_(answer) {}
     void showMessage(const std::string& text, QWidget* owner) override;
     bool askYesNo(const std::string& text, QWidget* owner) override;
     std::size_t askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget* owner) override;
@@ -78,24 +85,41 @@ public:
     PrinterList printers() override;
     void printJob(const TGmPageModel& model, const std::string& printerName,
                   const PageCalibration& calibration) override;
+
+private:
+    void echo(std::string_view kind, std::string_view text);
+    bool answer_;
 };
 
-// No message, question or error waits for a person and no viewer starts: each goes to stderr
-// (UTF-8, one line, prefixed by its kind: message, question, error, open) and every question
-// gets the one answer: yes, or for a choice the first (yes) or the last (no). Files, fonts
-// and printers stay real.
-class ScriptedOutsideWorld : public RealOutsideWorld {
+// Dialogs on the screen, the desktop's viewer, CUPS (RealOutsideWorld.cpp).
+class RealOutsideWorld : public UnattendedWorld {
 public:
-    explicit ScriptedOutsideWorld(bool answer) : answer_(answer) {}
     void showMessage(const std::string& text, QWidget* owner) override;
     bool askYesNo(const std::string& text, QWidget* owner) override;
     std::size_t askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget* owner) override;
     void showError(const std::string& text) override;
     bool openDocument(const std::string& path) override;
+    QString askSaveFile(const SaveFileQuestion& question, QWidget* owner) override;
+    FileAnswer askFile(const FileQuestion& question, QWidget* owner) override;
+    std::optional<ControlFont> askFont(const ControlFont& current, QWidget* owner) override;
+};
+
+// A scripted run of the program with windows: messages, questions, errors and documents go
+// as in UnattendedWorld, every question with `answer`; files, fonts and printers stay real.
+class ScriptedOutsideWorld : public RealOutsideWorld {
+public:
+    explicit ScriptedOutsideWorld(bool answer) : unattended_(answer) {}
+    void showMessage(const std::string& text, QWidget* owner) override { unattended_.showMessage(text, owner); }
+    bool askYesNo(const std::string& text, QWidget* owner) override { return unattended_.askYesNo(text, owner); }
+    std::size_t askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget* owner) override
+    {
+        return unattended_.askChoice(text, choices, owner);
+    }
+    void showError(const std::string& text) override { unattended_.showError(text); }
+    bool openDocument(const std::string& path) override { return unattended_.openDocument(path); }
 
 private:
-    void echo(std::string_view kind, std::string_view text);
-    bool answer_;
+    UnattendedWorld unattended_;
 };
 
 // The world in place now.

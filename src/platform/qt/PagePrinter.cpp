@@ -1,18 +1,19 @@
 #include "platform/qt/PagePrinter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 
+#include <cups/cups.h>
+
 #include <cmath>
+#include <memory>
 
 #include "platform/CodePage.h"
-#include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PagePainter.h"
 #include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
@@ -46,14 +47,61 @@ std::string describe(const std::string& printerName)
     return printerName.empty() ? codepage::msg("預設印表機") : printerName;
 }
 
-// Qt quietly turns a printer it cannot find into PDF output, so it is looked up first.
-QPrinterInfo knownPrinter(const std::string& printerName)
+struct DestDeleter {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+using Destination = std::unique_ptr<cups_dest_t, DestDeleter>;
+
+// The printer service's destination of that name ("queue" or "queue/instance", active code
+// page), or its default printer for an empty name; none when the service does not know it.
+Destination destinationOf(const std::string& printerName)
 {
-    const QPrinterInfo info =
-        printerName.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(toQString(printerName));
-    if (info.isNull())
+    const std::string name = codepage::toUtf8(printerName); // the printer service speaks UTF-8
+    const std::size_t slash = name.find('/');
+    const std::string queue = name.substr(0, slash);
+    const std::string instance = slash == std::string::npos ? std::string() : name.substr(slash + 1);
+    return Destination(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(),
+                                        instance.empty() ? nullptr : instance.c_str()));
+}
+
+// A printer is looked up first: a job for one the service does not know would fail unseen.
+Destination knownDestination(const std::string& printerName)
+{
+    Destination dest = destinationOf(printerName);
+    if (!dest)
         throw EPrinterError(codepage::msg("找不到印表機: ") + describe(printerName));
-    return info;
+    return dest;
+}
+
+std::string nameOf(const cups_dest_t& dest)
+{
+    std::string name = dest.name;
+    if (dest.instance)
+        name += std::string("/") + dest.instance;
+    return codepage::fromUtf8(name);
+}
+
+// Every page of the model as one PDF document at the printer's resolution (Qt's own for PDF
+// when the queue does not say), the first page's layout in place before painting starts.
+QByteArray pdfOf(const TGmPageModel& model, int printerDpi, const std::string& title,
+                 const PageCalibration& calibration, const std::string& printerName)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(printerDpi > 0 ? printerDpi : 1200);
+    writer.setTitle(toQString(title));
+    writer.setCreator(QStringLiteral("Tolvane"));
+    if (model.PageCount() > 0)
+        writer.setPageLayout(pageLayout(model.Page(0).size));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw EPrinterError(codepage::msg("無法開啟印表機: ") + describe(printerName));
+    replay(writer, painter, model, writer.resolution(), printerDpi, calibration);
+    if (!painter.end())
+        throw EPrinterError(codepage::msg("列印失敗: ") + describe(printerName));
+    return pdf;
 }
 
 std::string writeError(const std::string& path) { return codepage::msg("無法寫入檔案: ") + codepage::fromUtf8(path); }
@@ -75,35 +123,58 @@ void paintCalibratedPage(QPainter& painter, const TGmPageModel& model, int pageI
     painter.restore();
 }
 
-std::string requirePrinter(const std::string& printerName)
-{
-    return fromQString(knownPrinter(printerName).printerName());
-}
+std::string requirePrinter(const std::string& printerName) { return nameOf(*knownDestination(printerName)); }
 
 void printPages(const TGmPageModel& model, const std::string& printerName, const std::string& jobName,
                 const PageCalibration& calibration)
 {
-    const QPrinterInfo info = knownPrinter(printerName);
-    QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
-        throw EPrinterError(codepage::msg("無法開啟印表機: ") + describe(printerName));
-    // Qt draws at a resolution of its own; the queue's tells where the printer's dots are.
-    // Painting in those dots keeps every bar edge on a dot boundary.
-    const int printerDpi = printerDots(fromQString(info.printerName())).dpi;
-    if (printerDpi > 0)
-        printer.setResolution(printerDpi);
-    printer.setDocName(toQString(jobName));
-    printer.setFullPage(true);
-    printer.setColorMode(QPrinter::Color);
-    if (model.PageCount() > 0)
-        printer.setPageLayout(pageLayout(model.Page(0).size));
+    const Destination dest = knownDestination(printerName);
+    // The queue's dots: painting in them keeps every bar edge on a dot boundary.
+    const QByteArray pdf = pdfOf(model, printerDots(nameOf(*dest)).dpi, jobName, calibration, printerName);
 
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw EPrinterError(codepage::msg("無法開啟印表機: ") + describe(printerName));
-    replay(printer, painter, model, printer.resolution(), printerDpi, calibration);
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
+    // The options of the destination (an instance's, the user's defaults) go with the job as
+    // lp sends them, and the paper by its name or custom size.
+    cups_option_t* options = nullptr;
+    int count = 0;
+    for (int i = 0; i < dest->num_options; ++i)
+        count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
+    if (model.PageCount() > 0) {
+        const QByteArray media = pageLayout(model.Page(0).size).pageSize().key().toUtf8();
+        count = cupsAddOption("media", media.constData(), count, &options);
+    }
+    const std::string title = codepage::toUtf8(jobName);
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest->name, title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    bool sent = job > 0 && cupsStartDocument(CUPS_HTTP_DEFAULT, dest->name, job, title.c_str(), CUPS_FORMAT_PDF, 1) ==
+                               HTTP_STATUS_CONTINUE;
+    if (sent) {
+        // A document begun is finished whatever happened, so that the connection is left clean.
+        sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), static_cast<std::size_t>(pdf.size())) ==
+               HTTP_STATUS_CONTINUE;
+        sent = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest->name) == IPP_STATUS_OK && sent;
+    }
+    if (!sent) {
+        // A job that was made but not completed would wait in the queue for ever.
+        if (job > 0)
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
         throw EPrinterError(codepage::msg("列印失敗: ") + describe(printerName));
+    }
+}
+
+PrinterList listedPrinters()
+{
+    PrinterList list;
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests(&dests);
+    const Destination fallback(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+    const std::string defaultName = fallback ? nameOf(*fallback) : std::string();
+    for (int i = 0; i < count; ++i) {
+        list.names.push_back(nameOf(dests[i]));
+        if (!defaultName.empty() && list.names.back() == defaultName)
+            list.defaultIndex = i;
+    }
+    cupsFreeDests(count, dests);
+    return list;
 }
 
 void writePagesPdf(const TGmPageModel& model, const std::string& path)
@@ -165,9 +236,4 @@ void PdfPageFile::close()
         begin(nullptr); // nothing appended: one blank page
     if (!painter_->end() || !file_->commit())
         throw EPrinterError(writeError(path_));
-}
-
-void submitPrintJob(const TGmPageModel& model, const std::string& printerName, const PageCalibration& calibration)
-{
-    outsideWorld().printJob(model, printerName, calibration);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // Sends the pages of the preview's page model to a printer of the system's printer service
 // (CUPS) or to a PDF file: every page at the paper size it was rendered with, portrait,
-// millimetre exact, at the device's own resolution.
+// millimetre exact, at the device's own resolution. A job is a PDF document at the queue's
+// resolution, handed to CUPS as lp hands one; no widget is involved, so the windowless
+// command line prints the same way.
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/PageModel.h"
+#include "platform/qt/Printers.h"
 
 class QPainter;
 class QPdfWriter;
@@ -28,16 +31,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One job holding every page of the model, on the printer of that name (active code page),
-// or on the system's default printer when the name is empty, mended by the printer's
-// calibration. Fails with EPrinterError when the printer is unknown, the printer service is
-// unreachable or the job is refused.
+// One job holding every page of the model, on the printer of that name (active code page;
+// "queue/instance" for an instance), or on the system's default printer when the name is
+// empty, mended by the printer's calibration. Fails with EPrinterError when the printer is
+// unknown, the printer service is unreachable or the job is refused.
 void printPages(const TGmPageModel& model, const std::string& printerName, const std::string& jobName = "Tolvane",
                 const PageCalibration& calibration = {});
 
 // The name of the printer that printPages would print on (the system's default printer for
 // an empty name); EPrinterError when the printer service does not know it.
 std::string requirePrinter(const std::string& printerName);
+
+// The printer service's printers, in its own order, and its default one.
+PrinterList listedPrinters();
 
 // Paints page `pageIndex` as printPages does on a device of `pixelsPerMm`, whose printer has
 // `printerDpi` dots per inch (0: not known): moved and scaled by the calibration, the offsets
@@ -73,7 +79,3 @@ private:
     std::unique_ptr<QPainter> painter_;
     bool pageOpen_ = false; // the writer's current page has nothing on it yet when false
 };
-
-// Sends one job to the printer service of the outside world in place (printPages, unless a
-// test has put a recorder there).
-void submitPrintJob(const TGmPageModel& model, const std::string& printerName, const PageCalibration& calibration = {});

@@ -26,36 +26,10 @@ TGmPreview::TGmPreview(QWidget* parent) : QAbstractScrollArea(parent), model_(qt
 
 TGmPreview::~TGmPreview() = default;
 
-void TGmPreview::BeginUpdate() { ++updateDepth_; }
-
-void TGmPreview::EndUpdate()
+void TGmPreview::Refresh()
 {
-    if (updateDepth_ > 0 && --updateDepth_ == 0 && pendingRepaint_) {
-        pendingRepaint_ = false;
-        changed();
-    }
-}
-
-void TGmPreview::changed()
-{
-    if (updateDepth_ > 0) {
-        pendingRepaint_ = true;
-        return;
-    }
     updateScrollBars();
     viewport()->update();
-}
-
-void TGmPreview::Clear()
-{
-    model_.Clear();
-    changed();
-}
-
-void TGmPreview::SetCustomPageSize(double width, double height, TGmMeasurement unit)
-{
-    model_.SetCustomPageSize(width, height, unit);
-    changed();
 }
 
 void TGmPreview::SetZoom(int zoom)
@@ -74,7 +48,7 @@ void TGmPreview::SetZoom(int zoom)
     updateScrollBars();
     horizontalScrollBar()->setValue(int(fx * contentsSize().width()) - viewport()->width() / 2);
     verticalScrollBar()->setValue(int(fy * contentsSize().height()) - viewport()->height() / 2);
-    changed();
+    Refresh();
 }
 
 void TGmPreview::SetMaxZoom(int zoom)

@@ -14,18 +14,11 @@ public:
     explicit TGmPreview(QWidget* parent = nullptr);
     ~TGmPreview() override;
 
+    // The pages shown: whatever draws them draws into the model, then calls Refresh once.
     TGmPageModel& Model() { return model_; }
     const TGmPageModel& Model() const { return model_; }
-    TGmCanvas& Canvas() { return model_.Canvas(); }
-
-    // Nested update bracket: no repaint inside it, one at the outermost EndUpdate.
-    void BeginUpdate();
-    void EndUpdate();
-    bool Updating() const { return updateDepth_ > 0; }
-
-    // Removes every page and pooled font, pen and brush; leaves one empty page.
-    void Clear();
-    void SetCustomPageSize(double width, double height, TGmMeasurement unit);
+    // Lays the pages out again and repaints them.
+    void Refresh();
 
     // Integer percentage of the real size; setting it clamps it into [5, the maximum].
     int Zoom() const { return zoom_; }
@@ -54,13 +47,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void changed();
     void updateScrollBars();
     QSize contentsSize() const;
 
     TGmPageModel model_;
-    int updateDepth_ = 0;
-    bool pendingRepaint_ = false;
     int zoom_ = 100;
     static constexpr int kZoomIncrement = 10;
     static constexpr int kMinZoom = 5;

@@ -1,5 +1,5 @@
 #pragma once
-// The printers installed in the system, as the label window lists them.
+// The printers installed in the system, as the printer service lists them (outsideWorld()).
 #include <string>
 #include <vector>
 
@@ -7,6 +7,3 @@ struct PrinterList {
     std::vector<std::string> names; // active code page, in the printer service's order
     int defaultIndex = -1;          // the system's default printer, -1 when it names none
 };
-
-// The printer service's list (CUPS through QPrinterInfo), asked of the outside world in place.
-PrinterList installedPrinters();

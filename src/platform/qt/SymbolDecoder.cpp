@@ -28,13 +28,11 @@ ZXing::BarcodeFormat zxingFormat(SymbolFormat format)
 
 } // namespace
 
-std::optional<std::string> decodeSymbol(const QImage& image, SymbolFormat format)
+std::optional<std::string> decodeSymbol(const GreyRaster& image, SymbolFormat format)
 {
-    if (image.isNull())
+    if (image.width <= 0 || image.height <= 0)
         return std::nullopt;
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(grey.bytesPerLine()));
+    const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum, image.width);
     ZXing::DecodeHints hints;
     hints.setFormats(zxingFormat(format));
     // A picture made for the check is upright, sharp and black on white: one symbol alone,

@@ -1,0 +1,72 @@
+#include "labels/LabelLayout.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "labels/LabelLists.h"
+#include "platform/CodePage.h"
+
+ControlFont initialTextFont(int n)
+{
+    if (n < 0 || n > 6)
+        throw std::out_of_range("no text " + std::to_string(n));
+    constexpr int kRegular = 400, kBold = 700;
+    LogFont f;
+    f.faceName = codepage::msg(n == 0 ? "Arial" : "細明體");
+    f.height = n == 3 ? -13 : -11;
+    f.weight = n == 1 ? kBold : kRegular;
+    return {f, wincolor::kWindowText};
+}
+
+std::optional<TBarcodeType> barcodeTypeOf(const LabelLayout& layout)
+{
+    if (layout.code < 0 || layout.code >= kBarcodeTypeCount)
+        return std::nullopt;
+    return kBarcodeTypes[layout.code].type;
+}
+
+SheetLayout sheetLayoutOf(const LabelLayout& layout)
+{
+    SheetLayout sheet;
+    if (layout.pageSize == kCustomPaper) {
+        sheet.pageWidth = layout.pageWidth;
+        sheet.pageHeight = layout.pageHeight;
+    } else if (layout.pageSize >= 0 && layout.pageSize < kPaperCount) {
+        sheet.pageWidth = kPapers[layout.pageSize].width;
+        sheet.pageHeight = kPapers[layout.pageSize].height;
+    }
+    sheet.rows = layout.row;
+    sheet.cols = layout.col;
+    sheet.cellWidth = layout.cellWidth;
+    sheet.cellHeight = layout.cellHeight;
+    return sheet;
+}
+
+void requireSheetLayout(const SheetLayout& layout)
+{
+    const auto refuse = [](const char* utf8, LayoutField field) {
+        throw ESheetLayoutError(codepage::msg(utf8), field);
+    };
+    const auto positive = [](const std::optional<double>& mm) { return !mm || (std::isfinite(*mm) && *mm > 0); };
+    if (!positive(layout.pageHeight))
+        refuse("紙張的高度和寬度必須是大於 0 的數值.", LayoutField::pageHeight);
+    if (!positive(layout.pageWidth))
+        refuse("紙張的高度和寬度必須是大於 0 的數值.", LayoutField::pageWidth);
+    // Checked one by one: two negative counts multiply to a positive number of labels.
+    if (layout.rows < 1)
+        refuse("列數和行數必須是大於 0 的整數.", LayoutField::row);
+    if (layout.cols < 1)
+        refuse("列數和行數必須是大於 0 的整數.", LayoutField::col);
+    const long long cells = static_cast<long long>(layout.rows) * layout.cols;
+    if (cells > kMaxCellsPerSheet)
+        throw ESheetLayoutError(codepage::fromUtf8("每頁最多只能有 " + std::to_string(kMaxCellsPerSheet) +
+                                                   " 個單元, 現在是 " + std::to_string(cells) + " 個 (行數 × 列數)."),
+                                layout.rows >= layout.cols ? LayoutField::row : LayoutField::col);
+    // The negated comparisons refuse NaN too.
+    if (!(layout.cellHeight >= kMinCellMm))
+        refuse("單元的高度和寬度必須至少是 1 mm.", LayoutField::cellHeight);
+    if (!(layout.cellWidth >= kMinCellMm))
+        refuse("單元的高度和寬度必須至少是 1 mm.", LayoutField::cellWidth);
+}
+
+void requireSheetLayout(const LabelLayout& layout) { requireSheetLayout(sheetLayoutOf(layout)); }

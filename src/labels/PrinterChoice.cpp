@@ -1,0 +1,93 @@
+#include "labels/PrinterChoice.h"
+
+#include <algorithm>
+
+#include "labels/PrintTarget.h"
+#include "platform/CodePage.h"
+
+PrinterChoice::PrinterChoice(const PrinterList& installed) : entries_(installed.names)
+{
+    default_ = installed.defaultIndex;
+    if (default_ < 0 && !entries_.empty())
+        default_ = 0;
+    entries_.push_back(codepage::msg(kPdfFileEntry));
+    chosen_ = default_;
+    calibrated_ = printerName();
+}
+
+bool PrinterChoice::pdfFileChosen() const { return chosen_ == static_cast<int>(entries_.size()) - 1; }
+
+bool PrinterChoice::printersListed() const { return entries_.size() > 1; }
+
+std::string PrinterChoice::printerName() const
+{
+    return chosen_ >= 0 && !pdfFileChosen() ? entries_[static_cast<std::size_t>(chosen_)] : std::string();
+}
+
+PrinterDots PrinterChoice::printerDots() const
+{
+    return pdfFileChosen() ? PrinterDots{} : ::printerDots(printerName());
+}
+
+void PrinterChoice::choose(int entry, const CalibrationTexts& shown)
+{
+    if (!calibrated_.empty())
+        calibrations_[calibrated_] = shown;
+    chosen_ = entry >= 0 && entry < static_cast<int>(entries_.size()) ? entry : -1;
+    calibrated_ = printerName();
+}
+
+int PrinterChoice::storedEntry(int index, const std::string& name)
+{
+    const int count = static_cast<int>(entries_.size());
+    if (name.empty())
+        return index >= 0 && index < count ? index : -1;
+    if (!printersListed() && name != entries_.back()) {
+        entries_.insert(entries_.begin(), name);
+        if (chosen_ >= 0)
+            ++chosen_;
+    }
+    const auto found = std::find(entries_.begin(), entries_.end(), name);
+    return found != entries_.end() ? static_cast<int>(found - entries_.begin()) : default_;
+}
+
+void PrinterChoice::setStored(const std::map<std::string, PageCalibration>& stored)
+{
+    calibrations_.clear();
+    for (const auto& [printer, calibration] : stored)
+        calibrations_[printer] = calibrationTexts(calibration);
+}
+
+CalibrationTexts PrinterChoice::shownCalibration() const
+{
+    const auto found = calibrations_.find(calibrated_);
+    return found != calibrations_.end() ? found->second : calibrationTexts({});
+}
+
+PageCalibration PrinterChoice::chosenCalibration(const CalibrationTexts& shown) const
+{
+    if (calibrated_.empty())
+        return {};
+    try {
+        return calibrationOf(shown.horizontal, shown.vertical, shown.scale);
+    } catch (const ECalibrationError& e) {
+        throw ECalibrationError(e.what(), e.field(), calibrated_);
+    }
+}
+
+std::map<std::string, PageCalibration> PrinterChoice::editedCalibrations(const CalibrationTexts& shown) const
+{
+    std::map<std::string, PageCalibration> edited;
+    if (!calibrated_.empty())
+        edited[calibrated_] = chosenCalibration(shown);
+    for (const auto& [printer, texts] : calibrations_) {
+        if (printer == calibrated_)
+            continue;
+        try {
+            edited[printer] = calibrationOf(texts.horizontal, texts.vertical, texts.scale);
+        } catch (const ECalibrationError& e) {
+            throw ECalibrationError(e.what(), e.field(), printer);
+        }
+    }
+    return edited;
+}

@@ -1,5 +1,0 @@
-#include "platform/qt/Printers.h"
-
-#include "platform/qt/OutsideWorld.h"
-
-PrinterList installedPrinters() { return outsideWorld().printers(); }
