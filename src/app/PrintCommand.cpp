@@ -25,6 +25,7 @@
 #include "labels/PrinterCalibration.h"
 #include "labels/SheetRenderer.h"
 #include "labels/StartPosition.h"
+#include "labels/StationPrinter.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/FontSubstitutions.h"
@@ -109,6 +110,7 @@ StoredRun readDatabase(const PrintOptions& o, dbDatabase& reader, ItemsAtHand& i
             refuse(codepage::msg("資料庫中沒有儲存的版面: 請先用主視窗的[條碼設定]設定版面."));
         run.layout = layoutOf(*setup);
         run.calibrations = storedCalibrations();
+        useStationPrinter(run.layout, run.calibrations);
         if (o.itemFile.empty())
             addDatabaseItems(o, items);
         reader.commit();
