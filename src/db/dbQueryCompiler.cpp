@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <strings.h>
 
@@ -316,7 +317,15 @@ private:
                 throw dbCompileError("number out of range", t.pos);
             return parameter(static_cast<std::int64_t>(v), Kind::number);
         }
-        case Tok::real: advance(); return parameter(std::strtod(t.value.c_str(), nullptr), Kind::number);
+        case Tok::real: {
+            advance();
+            // Not strtod: the program runs in the user's locale, whose decimal point may be a comma.
+            double v = 0;
+            const auto [end, error] = std::from_chars(t.value.data(), t.value.data() + t.value.size(), v);
+            if (error == std::errc::result_out_of_range)
+                throw dbCompileError("number out of range", t.pos);
+            return parameter(v, Kind::number);
+        }
         case Tok::ident: {
             if (atKeyword("true") || atKeyword("false")) {
                 advance();

@@ -2,9 +2,13 @@
 // "and", an optional ordering, wildcards and quotes typed by the user.
 #include "DbFixture.h"
 
+#include "db/dbQueryCompiler.h"
 #include "db/dbSqliteStore.h"
 #include "platform/CodePage.h"
 #include "support/PinnedCodePage.h"
+
+#include <clocale>
+#include <cstdlib>
 
 using Barcodes = std::vector<std::string>;
 
@@ -193,3 +197,31 @@ TEST_P(EmbeddedDbTest, TextsSqliteRefusesSelectNothingQuietly)
 
 INSTANTIATE_TEST_SUITE_P(Stores, DbTest, testing::Values(StoreKind::embedded, StoreKind::server), storeName);
 INSTANTIATE_TEST_SUITE_P(Stores, EmbeddedDbTest, testing::Values(StoreKind::embedded), storeName);
+
+// The program runs in the user's locale, whose decimal point may be a comma: a number typed
+// into a query reads the same there. The locale is made by localedef into a folder of the
+// test's own and used in a child process.
+TEST(QueryNumbers, ReadTheSameWhereTheDecimalPointIsAComma)
+{
+    REQUIRE_TOOLS("localedef");
+    testsupport::TempDir locales;
+    const auto made = testsupport::runCommand("localedef -i de_DE -f UTF-8 '" + locales.path() + "/de_DE.utf8' 2>&1");
+    if (made.exitCode != 0)
+        MISSING_TOOL("a German locale made by localedef: " + made.output);
+    const std::string read = testsupport::inChildProcess(".", [&] {
+        setenv("LOCPATH", locales.path().c_str(), 1);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8") || std::string(std::localeconv()->decimal_point) != ",")
+            return std::string("no locale with a decimal comma");
+        std::string out;
+        for (const char* text : {"count > 1.5", "count < 2.5e3", "count = 1e400"}) {
+            try {
+                const dbCompiledQuery q = dbCompileQuery(text, dbDescriptorOf<Record>());
+                out += std::get<double>(q.params.at(0)) == (out.empty() ? 1.5 : 2500.0) ? "read " : "misread ";
+            } catch (const dbCompileError& e) {
+                out += e.what();
+            }
+        }
+        return out;
+    });
+    EXPECT_EQ(read, "read read number out of range at position 8");
+}
