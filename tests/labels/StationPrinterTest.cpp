@@ -59,6 +59,21 @@ TEST(StationPrinterChild, DISABLED_Choose)
     });
 }
 
+// As Choose, where the station's file cannot be written: says why the settings were refused.
+TEST(StationPrinterChild, DISABLED_ChooseWhereNothingCanBeKept)
+{
+    try {
+        runStation([](TBarcode5Form& w) {
+            auto* list = control<QComboBox>(w, "printer");
+            list->setFocus();
+            pressKey(list, Qt::Key_Down); // "Labels"
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        std::cout << "refused: " << e.what() << "\n";
+    }
+}
+
 // Says which printer and scale the window shows.
 TEST(StationPrinterChild, DISABLED_Show)
 {
@@ -114,6 +129,15 @@ TEST_F(StationPrinter, TwoStationsOnOneServerKeepTheirOwnPrinterAndCalibration)
 
     // A third station, new to the server, starts from the shared rows.
     EXPECT_EQ(shown(station("till-3", "DISABLED_Show")), "Office 0");
+
+    // One whose file cannot be written is told so, and the shared rows stay as they were.
+    std::filesystem::create_directories(std::string("till-4/") + kStationFile);
+    const std::string refused = station("till-4", "DISABLED_ChooseWhereNothingCanBeKept");
+    EXPECT_NE(refused.find(std::string("refused: 無法記住這台電腦的印表機設定: ") +
+                           std::filesystem::absolute("till-4").string() + "/" + kStationFile + "\n"),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(server().psql("stations", "SELECT \"printerName\" FROM \"Barcode5Setup\"").output, "Office\n");
 }
 
 } // namespace
