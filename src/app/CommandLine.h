@@ -9,7 +9,7 @@
 
 // What `tolvane print` was asked. Texts are in the active code page, paths the file system's.
 struct PrintOptions {
-    std::string database;               // empty: Tolvane.mem in the folder worked in
+    std::string database;               // a file or a server's location; empty: Tolvane.mem in the folder worked in
     std::string itemFile;               // empty: the database's items
     std::array<std::string, 7> filters; // barcode, string1 ... string6, as the filter boxes
     std::optional<int> count;           // labels per item instead of its print count
@@ -19,9 +19,18 @@ struct PrintOptions {
     bool userDataFolder = false;
 };
 
+// What `tolvane db` was asked: copy one database into another (files or servers' locations).
+struct DbOptions {
+    std::string from, to;
+    bool replace = false;
+};
+
 struct CommandLine {
-    enum class Kind { Window, Print, Help } kind = Kind::Window;
+    enum class Kind { Window, Print, Db, Help } kind = Kind::Window;
     PrintOptions print;
+    DbOptions db;
+    // The windows' --db: a file or a server's location; empty: Tolvane.mem in the folder worked in.
+    std::string database;
     // The windows' --dialogs=yes or --dialogs=no, for scripted runs (tests of the real
     // program, kiosk scripts): no dialog waits for a person, their texts go to stderr and
     // every question gets this answer.
@@ -48,7 +57,7 @@ std::string usageText();
 // The --help text (active code page).
 std::string helpText();
 
-// Exit statuses of `tolvane print`.
+// Exit statuses of `tolvane print` and `tolvane db`.
 constexpr int kExitPrinted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;

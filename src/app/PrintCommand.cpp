@@ -25,6 +25,7 @@
 #include "labels/PrinterCalibration.h"
 #include "labels/SheetRenderer.h"
 #include "labels/StartPosition.h"
+#include "labels/StationPrinter.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/FontSubstitutions.h"
@@ -94,12 +95,14 @@ struct StoredRun {
 StoredRun readDatabase(const PrintOptions& o, dbDatabase& reader, ItemsAtHand& items)
 {
     const std::string file = o.database.empty() ? std::string("Tolvane.mem") : o.database;
+    const bool server = dbIsServerLocation(file);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    if (!server && !std::filesystem::is_regular_file(file, ec))
         refuse(codepage::msg("找不到資料庫: ") + shown(file));
-    // A window writing at the same moment is waited for, not for ever.
+    // A window writing at the same moment is waited for, not for ever. A server is named by the
+    // engine, which leaves out a password.
     if (!reader.open("Tolvane", file.c_str(), 30000))
-        refuse(codepage::msg("無法開啟資料庫: ") + shown(file));
+        refuse(codepage::msg("無法開啟資料庫: ") + (server ? reader.openError() : shown(file)));
     StoredRun run;
     try {
         dbCursor<Barcode5Setup> setup;
@@ -107,11 +110,12 @@ StoredRun readDatabase(const PrintOptions& o, dbDatabase& reader, ItemsAtHand& i
             refuse(codepage::msg("資料庫中沒有儲存的版面: 請先用主視窗的[條碼設定]設定版面."));
         run.layout = layoutOf(*setup);
         run.calibrations = storedCalibrations();
+        useStationPrinter(run.layout, run.calibrations);
         if (o.itemFile.empty())
             addDatabaseItems(o, items);
         reader.commit();
     } catch (const dbException& e) {
-        refuse(codepage::msg("無法讀取資料庫 ") + shown(file) + ": " + e.what());
+        refuse(codepage::msg("無法讀取資料庫 ") + shown(dbLocationWithoutPassword(file)) + ": " + e.what());
     }
     return run;
 }

@@ -237,7 +237,8 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
     };
     const Case cases[] = {
         {"--bogus", 2,
-         "tolvane: 不認得的選項: --bogus\n用法: tolvane [--user-data-folder]\n      tolvane print [選項...]\n用 tolvane --help 查看所有選項.\n"},
+         "tolvane: 不認得的選項: --bogus\n用法: tolvane [--user-data-folder] [--db 資料庫]\n      tolvane print "
+         "[選項...]\n      tolvane db --copy 來源 目標 [--replace]\n用 tolvane --help 查看所有選項.\n"},
         {"--pdf out.pdf --count", 2, "tolvane: 選項 --count 後面少了它的值."},
         {"--count x --pdf out.pdf", 2, "tolvane: --count 必須是 1 到 32767 之間的整數, 不是 x."},
         {"--printer P --pdf out.pdf", 2, "--printer 和 --pdf 只能用其中一個."},
@@ -287,7 +288,7 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
 
     const auto help = folder.print("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--user-data-folder", "--db FILE", "--items FILE", "--barcode TEXT", "--string6 TEXT",
+    for (const char* option : {"--user-data-folder", "--db 資料庫", "--items FILE", "--barcode TEXT", "--string6 TEXT",
                                "--count N", "--printer NAME", "--pdf FILE", "--start N"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
