@@ -399,8 +399,8 @@ TEST_F(LabelWindowTest, PaperListShowsEachSizeAndOnlyCustomIsEditable)
     EXPECT_EQ(control<QLineEdit>(w, "pageHeight")->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
-// The 形式 list as stored layouts know it: the eight linear types keep their indexes and
-// the two-dimensional ones follow them.
+// The 形式 list as stored layouts know it: the eight linear types keep their indexes, the
+// two-dimensional ones follow them and the component's other types follow those.
 TEST_F(LabelWindowTest, TypeIndexesSurviveARestartAndTheNewTypesFollowTheOldOnes)
 {
     struct Entry {
@@ -420,6 +420,21 @@ TEST_F(LabelWindowTest, TypeIndexesSurviveARestartAndTheNewTypesFollowTheOldOnes
         {"Data Matrix", bcDataMatrix, "12345670"},
         {"GS1 DataMatrix", bcGS1DataMatrix, "(01)09501101530003"},
         {"PDF417", bcPDF417, "12345670"},
+        {"Industrial 2 of 5", bcCode_2_5_industrial, "12345670"},
+        {"Matrix 2 of 5", bcCode_2_5_matrix, "12345670"},
+        {"Code 39 Full ASCII", bcCode39Extended, "12345670"},
+        {"Code 128A", bcCode128A, "12345670"},
+        {"Code 128C", bcCode128C, "12345670"},
+        {"Code 93 Full ASCII", bcCode93Extended, "12345670"},
+        {"MSI", bcCodeMSI, "12345670"},
+        {"POSTNET", bcCodePostNet, "12345670"},
+        {"Codabar", bcCodeCodabar, "12345670"},
+        {"UPC_E0", bcCodeUPC_E0, "123456"},
+        {"UPC_E1", bcCodeUPC_E1, "123456"},
+        {"UPC Add-on 2", bcCodeUPC_Supp2, "12"},
+        {"UPC Add-on 5", bcCodeUPC_Supp5, "12345"},
+        {"EAN128A", bcCodeEAN128A, "12345670"},
+        {"EAN128C", bcCodeEAN128C, "12345670"},
     };
     {
         TBarcode5Form w;
@@ -453,10 +468,12 @@ TEST_F(LabelWindowTest, DigitsOnlyTypesRefuseANonDigitSample)
         const char* sample;
         bool refused[kBarcodeTypeCount]; // the 2D types take any text
     } cases[] = {
-        {"QUARN-", {false, false, false, false, true, true, true, true}},
+        {"QUARN-", {false, false, false, false, true, true, true,  true, false, false, false, false, true, true,
+                    false, false, true,  false, true, true, false, true, true,  true,  true,  false, true}},
         {"0123456789", {}},
         {"", {}},
-        {"12 3", {false, false, false, false, true, true, true, true}},
+        {"12 3", {false, false, false, false, true, true, true,  true, false, false, false, false, true, true,
+                  false, false, true,  false, true, true, false, true, true,  true,  true,  false, true}},
     };
     for (const Case& c : cases) {
         for (int entry = 0; entry < kBarcodeTypeCount; ++entry) {
