@@ -5,6 +5,7 @@
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLists.h"
 #include "labels/LabelWindowDriving.h"
+#include "labels/PrintTarget.h"
 #include "labels/SetupTransfer.h"
 #include "labels/SheetRenderer.h"
 #include "labels/TBarcode5Form.h"
@@ -14,6 +15,7 @@
 #include "platform/qt/FontChoiceDialog.h"
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/HelpPage.h"
+#include "platform/qt/PreviewWidget.h"
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 #include "support/DatabaseInFolder.h"
@@ -830,3 +832,101 @@ TEST_F(LabelWindowTest, KeysAndClose)
     control<QPushButton>(w, "cancelButton")->click();
     EXPECT_FALSE(w.isVisible());
 }
+
+namespace {
+
+// The whole page lies inside the preview's viewport and fills it across or down, but for the
+// grey margin around it.
+void expectPageFits(const TGmPreview& preview, const char* when)
+{
+    const QRect page = preview.PageRect(0);
+    const QSize view = preview.viewport()->size();
+    EXPECT_LE(page.width(), view.width()) << when;
+    EXPECT_LE(page.height(), view.height()) << when;
+    EXPECT_TRUE(view.width() - page.width() <= 40 || view.height() - page.height() <= 40)
+        << when << ": page " << page.width() << "x" << page.height() << " in " << view.width() << "x" << view.height();
+}
+
+// The preview opens showing the whole sheet, grows with the window and keeps showing the
+// whole sheet; Ctrl++ and Ctrl+- zoom by ten from there and Ctrl+0 shows the whole sheet again.
+TEST_F(LabelWindowTest, ThePreviewOpensAtTheWholePageGrowsWithTheWindowAndZoomsByKeys)
+{
+    using labelwindowtest::pressKey;
+    TBarcode5Form w;
+    obtainSetup(w);
+    w.show();
+    w.refreshClick();
+    TGmPreview& preview = *control<TGmPreview>(w, "GmPreview1");
+    EXPECT_TRUE(preview.FitsPage());
+    expectPageFits(preview, "opened");
+    const int opened = preview.Zoom();
+    const QSize small = preview.size();
+
+    w.resize(w.width() + 300, w.height() + 200);
+    EXPECT_EQ(preview.size(), small + QSize(300, 200));
+    expectPageFits(preview, "enlarged");
+    EXPECT_GT(preview.Zoom(), opened);
+    const int enlarged = preview.Zoom();
+    // The buttons under the preview and at the window's right end move along.
+    EXPECT_EQ(control<QPushButton>(w, "cancelButton")->geometry().bottomRight(),
+              QPoint(w.width() - 9, w.height() - 11));
+    EXPECT_EQ(control<QPushButton>(w, "refresh")->geometry().top(), preview.geometry().bottom() + 9);
+
+    QWidget* focus = control<QLineEdit>(w, "barcode");
+    focus->setFocus();
+    pressKey(focus, Qt::Key_Plus, Qt::ControlModifier, "+");
+    EXPECT_EQ(preview.Zoom(), enlarged + 10);
+    EXPECT_FALSE(preview.FitsPage());
+    pressKey(focus, Qt::Key_Equal, Qt::ControlModifier, "=");
+    EXPECT_EQ(preview.Zoom(), enlarged + 20);
+    pressKey(focus, Qt::Key_Minus, Qt::ControlModifier, "-");
+    pressKey(focus, Qt::Key_Minus, Qt::ControlModifier, "-");
+    pressKey(focus, Qt::Key_Minus, Qt::ControlModifier, "-");
+    EXPECT_EQ(preview.Zoom(), enlarged - 10);
+    // A zoom the user chose stays when the window changes size.
+    w.resize(w.width() + 100, w.height() + 100);
+    EXPECT_EQ(preview.Zoom(), enlarged - 10);
+    pressKey(focus, Qt::Key_0, Qt::ControlModifier, "0");
+    EXPECT_TRUE(preview.FitsPage());
+    expectPageFits(preview, "Ctrl+0");
+    // A smaller page is shown whole too, larger.
+    const int a4 = preview.Zoom();
+    control<QComboBox>(w, "pageSize")->setCurrentIndex(3); // A6
+    w.pageSizeChange();
+    w.refreshClick();
+    expectPageFits(preview, "A6");
+    EXPECT_GT(preview.Zoom(), a4);
+
+    // Never smaller than the window was made for.
+    w.resize(200, 200);
+    EXPECT_EQ(preview.size(), small);
+}
+
+// A printer added while the window is open appears when the list is opened; the chosen
+// printer stays chosen, wherever the new list puts it.
+TEST_F(LabelWindowTest, ThePrinterListIsReadAgainWhenItDropsDown)
+{
+    TBarcode5Form w;
+    obtainSetup(w);
+    w.show();
+    QComboBox* list = control<QComboBox>(w, "printer");
+    const auto entries = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->count(); ++i)
+            out.push_back(list->itemText(i).toStdString());
+        return out;
+    };
+    ASSERT_EQ(list->currentText().toStdString(), "Labels");
+    printers = {{"Added", "Office", "Labels", "PDF"}, 0};
+    EXPECT_EQ(entries().size(), 4u); // not read until the list opens
+    list->setFocus();
+    labelwindowtest::pressKey(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Added", "Office", "Labels", "PDF", kPdfFileEntry}));
+    EXPECT_EQ(list->currentText().toStdString(), "Labels");
+    list->hidePopup();
+    EXPECT_EQ(w.printers().printerName(), "Labels");
+    writeSetupBack(w);
+    EXPECT_EQ(stored("printer, printerName"), "2|Labels\n");
+}
+
+} // namespace
