@@ -2,6 +2,7 @@
 // item (a one-sheet run shows its preview), then maximised by the user. Measured on
 // screenshots: the preview takes every pixel the window gains and shows the whole sheet,
 // larger, at either size.
+#include "DesktopWindow.h"
 #include "ProgramProcess.h"
 #include "db/Record.h"
 #include "db/quarnDatabase.h"
@@ -22,14 +23,6 @@ using namespace programtest;
 
 namespace {
 
-struct Size {
-    int width = 0;
-    int height = 0;
-    bool operator==(const Size&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Size& s) { return out << s.width << "x" << s.height; }
-
 // The run of pixels of `colour` from (x, y) along one axis.
 int runFrom(const QImage& image, int x, int y, bool down, QRgb colour)
 {
@@ -47,6 +40,7 @@ int runFrom(const QImage& image, int x, int y, bool down, QRgb colour)
 struct PreviewShot {
     Size area;
     Size page;
+    bool operator==(const PreviewShot&) const = default;
 };
 
 std::optional<PreviewShot> measurePreview(const QImage& shot, int x, int y)
@@ -70,51 +64,9 @@ std::optional<PreviewShot> measurePreview(const QImage& shot, int x, int y)
     return p;
 }
 
-class DesktopWindow {
-public:
-    DesktopWindow(const testsupport::PrivateDisplay& display, std::string id, std::string shotFile)
-        : display_(display), id_(std::move(id)), shotFile_(std::move(shotFile))
-    {
-    }
-
-    Size size() const
-    {
-        std::istringstream shell(
-            testsupport::runCommand(display_.env() + "xdotool getwindowgeometry --shell " + id_).output);
-        Size s;
-        for (std::string line; std::getline(shell, line);) {
-            if (line.rfind("WIDTH=", 0) == 0)
-                s.width = std::stoi(line.substr(6));
-            if (line.rfind("HEIGHT=", 0) == 0)
-                s.height = std::stoi(line.substr(7));
-        }
-        return s;
-    }
-
-    // The window's size and its preview once the window is as `wanted` says and the preview
-    // has been painted at that size (the measure stops changing).
-    std::optional<std::pair<Size, PreviewShot>> settled(const std::function<bool(const Size&)>& wanted) const
-    {
-        std::optional<PreviewShot> last;
-        for (int i = 0; i < 100; ++i) {
-            const Size window = size();
-            std::optional<PreviewShot> now;
-            if (display_.grabWindow(id_, shotFile_))
-                // A few pixels inside the preview's designed top-left corner (482, 10).
-                now = measurePreview(QImage(QString::fromStdString(shotFile_)), 487, 15);
-            if (wanted(window) && now && last && now->area == last->area && now->page == last->page)
-                return std::pair{window, *now};
-            last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return std::nullopt;
-    }
-
-private:
-    const testsupport::PrivateDisplay& display_;
-    std::string id_;
-    std::string shotFile_;
-};
+// The preview on a screenshot of the label window, measured a few pixels inside its designed
+// top-left corner (482, 10).
+std::optional<PreviewShot> previewOf(const QImage& shot) { return measurePreview(shot, 487, 15); }
 
 // The page fills the grey area down or across but for its margin (12 pixels on each side and
 // the page's shadow).
@@ -157,13 +109,13 @@ TEST(LabelWindowSize, MaximisedTheLabelWindowsPreviewGrowsAndShowsTheWholeSheet)
     const DesktopWindow window(display, id, dir.file("shot.png"));
     constexpr int screenWidth = 1280; // PrivateDisplay's screen
 
-    const auto opened = window.settled([](const Size& s) { return s.width < screenWidth; });
+    const auto opened = window.settled([](const Size& s) { return s.width < screenWidth; }, previewOf);
     ASSERT_TRUE(opened) << "the label window does not show its preview: " << window.size();
     const auto [normalWindow, normal] = *opened;
     expectWholePage(normal, "opened");
 
     ASSERT_TRUE(display.pressKeys(id, "super+Up"));
-    const auto maximised = window.settled([](const Size& s) { return s.width == screenWidth; });
+    const auto maximised = window.settled([](const Size& s) { return s.width == screenWidth; }, previewOf);
     ASSERT_TRUE(maximised) << "not maximised: " << window.size();
     const auto [maxWindow, large] = *maximised;
     EXPECT_EQ(large.area.width - normal.area.width, maxWindow.width - normalWindow.width);
@@ -174,7 +126,7 @@ TEST(LabelWindowSize, MaximisedTheLabelWindowsPreviewGrowsAndShowsTheWholeSheet)
 
     // Ctrl+0 after a zoom brings the whole sheet back at the maximised size.
     ASSERT_TRUE(display.pressKeys(id, "ctrl+minus ctrl+0"));
-    const auto back = window.settled([](const Size& s) { return s.width == screenWidth; });
+    const auto back = window.settled([](const Size& s) { return s.width == screenWidth; }, previewOf);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->second.page, large.page);
 }

@@ -5,6 +5,7 @@
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLists.h"
 #include "labels/LabelWindowDriving.h"
+#include "labels/LabelWindowFixture.h"
 #include "labels/PrintTarget.h"
 #include "labels/SetupTransfer.h"
 #include "labels/SheetRenderer.h"
@@ -53,43 +54,7 @@ using testsupport::TempDir;
 
 namespace {
 
-// A database in a fresh folder that can be closed and opened again like a restart.
-class LabelWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        world.emplace();
-        world->printerList = [this] { return printers; };
-        open();
-    }
-    void TearDown() override
-    {
-        db.reset();
-        world.reset();
-    }
-    void open()
-    {
-        db = std::make_unique<quarnDatabase>(dbAllAccess, 1048576, 4194304, 65536, 1);
-        ASSERT_TRUE(testsupport::openDatabaseIn(*db, dir.path()));
-    }
-    void restart()
-    {
-        db.reset();
-        open();
-    }
-    std::string file() const { return dir.file("Tolvane.mem"); }
-    // What sqlite3 itself reads from the stored row.
-    std::string stored(const std::string& columns) const
-    {
-        return runCommand("sqlite3 -separator '|' '" + file() + "' \"SELECT " + columns + " FROM Barcode5Setup\"")
-            .output;
-    }
-
-    TempDir dir;
-    std::unique_ptr<quarnDatabase> db;
-    PrinterList printers{{"Office", "Labels", "PDF"}, 1};
-    std::optional<labeltest::StagedWorld> world;
-};
+using labelwindowtest::LabelWindowTest;
 
 std::string text(const QLineEdit* e) { return e->text().toStdString(); }
 

@@ -12,68 +12,33 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "db/quarnDatabase.h"
 #include "labels/LabelLists.h"
 #include "labels/LabelValueFit.h"
 #include "labels/LabelWindowDriving.h"
+#include "labels/LabelWindowFixture.h"
 #include "labels/PreflightDialog.h"
 #include "labels/PrintJob.h"
 #include "labels/PrintTarget.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/CodePage.h"
 #include "support/Controls.h"
-#include "support/DatabaseInFolder.h"
 #include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
-#include "support/StagedWorld.h"
 #include "support/SymbolReaders.h"
 #include "support/TestSupport.h"
 
 using namespace labelwindowtest;
 using testsupport::control;
 using testsupport::runCommand;
-using testsupport::TempDir;
 
 namespace {
 
-class SymbologyEntriesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        world.emplace();
-        world->printerList = [] { return PrinterList{{"Office"}, 0}; };
-        open();
-    }
-    void TearDown() override
-    {
-        db.reset();
-        world.reset();
-    }
-    void open()
-    {
-        db = std::make_unique<quarnDatabase>(dbAllAccess, 1048576, 4194304, 65536, 1);
-        ASSERT_TRUE(testsupport::openDatabaseIn(*db, dir.path()));
-    }
-    void restart()
-    {
-        db.reset();
-        open();
-    }
-    // What sqlite3 itself reads from the stored row.
-    std::string storedCode() const
-    {
-        return runCommand("sqlite3 '" + dir.file("Tolvane.mem") + "' 'SELECT code FROM Barcode5Setup'").output;
-    }
-
-    TempDir dir;
-    std::unique_ptr<quarnDatabase> db;
-    std::optional<labeltest::StagedWorld> world;
-};
+// The test's printers, and the last entry, which prints into a PDF file.
+class SymbologyEntriesTest : public LabelWindowTest {};
 
 // Closes any other modal window (the check before printing, a message) and keeps its title,
 // so that a test sees it instead of hanging on it.
@@ -182,7 +147,7 @@ TEST_F(SymbologyEntriesTest, EachNewEntryPrintsToPdfScansAndKeepsItsIndexAcrossA
         EXPECT_EQ(others.seen, std::vector<std::string>{});
 
         restart();
-        EXPECT_EQ(storedCode(), std::to_string(c.index) + "\n");
+        EXPECT_EQ(stored("code"), std::to_string(c.index) + "\n");
         ASSERT_EQ(printtest::pdfPageCount(pdf), 1);
         const QImage sheet = printtest::rasterizePdf(pdf, 1, 300);
         const printtest::SheetGeometry cell{10, 15.15, 63.33, 26.7, 1, 1};
