@@ -61,3 +61,4 @@ std::string helpText();
 constexpr int kExitPrinted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitStopped = 130; // Ctrl+C, as shells report a run ended by SIGINT

@@ -1,9 +1,13 @@
 // The main window's label commands: the print run (F11) and "條碼設定".
 #include "app/TMainForm.h"
 
+#include <QLabel>
+
 #include "items/ItemGridModel.h"
 #include "labels/PrintJob.h"
+#include "labels/PrintProgress.h"
 #include "labels/PrintSelection.h"
+#include "platform/qt/QtText.h"
 
 namespace {
 
@@ -26,7 +30,14 @@ private:
 
 } // namespace
 
-void TMainForm::printActionExecute() { runPrintJob(ListSelection(gridModel), this, &startCells); }
+void TMainForm::printActionExecute()
+{
+    std::size_t printed = 0;
+    const PrintRunOutcome outcome = runPrintJob(ListSelection(gridModel), this, &startCells, &printed);
+    // A run printed sheet by sheet closes with its count; a previewed sheet prints from its window.
+    if (outcome == PrintRunOutcome::Printed)
+        statusPanels[2]->setText(toQString(printedLine(printed)));
+}
 
 void TMainForm::settingButtonClick()
 {

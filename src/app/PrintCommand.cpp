@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/CommandLine.h"
+#include "app/InterruptStop.h"
 #include "app/StartFolder.h"
 #include "db/Item.h"
 #include "db/Record.h"
@@ -19,6 +20,7 @@
 #include "labels/LabelLayout.h"
 #include "labels/LabelValueCheck.h"
 #include "labels/Preflight.h"
+#include "labels/PrintProgressText.h"
 #include "labels/PrintRun.h"
 #include "labels/PrintSelection.h"
 #include "labels/PrintTarget.h"
@@ -42,6 +44,19 @@ public:
 };
 
 [[noreturn]] void refuse(const std::string& text) { throw ECommandError(text); }
+
+// Ctrl+C ended the run between two sheets; the text says what was printed.
+class ECommandStopped : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Between sheets: Ctrl+C ends the run here. An unfinished PDF file stays as it was.
+void stopIfInterrupted(std::size_t sheetsDone, std::size_t sheets, std::size_t labelsDone)
+{
+    if (InterruptStop::requested())
+        throw ECommandStopped(stoppedLine(sheetsDone, sheets, labelsDone));
+}
 
 std::string shown(const std::string& path) { return codepage::fromUtf8(path); }
 
@@ -185,18 +200,23 @@ void printChecked(const LabelLayout& layout, const std::vector<std::vector<Label
         PreflightCheck check(dpi);
         TGmPageModel page(qtTextMeasure());
         for (std::size_t s = 0; s < sheets.size(); ++s) {
+            stopIfInterrupted(0, sheets.size(), 0);
             check.checkSheet(page, 0, renderSheet(layout, sheets[s], s == 0 ? used : UsedCells{}, page),
                              static_cast<int>(s) + 1);
             printCopies(target, page, copies);
         }
         refuseProblems(check.problems());
+        stopIfInterrupted(0, sheets.size(), 0);
         for (std::size_t s = 0; s < sheets.size(); ++s)
             sayPrinted(s, sheets.size(), sheets[s].size(), messages);
     } else {
         const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), dpi);
         refuseProblems(checked.problems());
+        std::size_t labelsDone = 0;
         for (std::size_t s = 0; s < checked.size(); ++s) {
+            stopIfInterrupted(s, sheets.size(), labelsDone);
             printCopies(target, checked.page(s), copies);
+            labelsDone += sheets[s].size();
             sayPrinted(s, sheets.size(), sheets[s].size(), messages);
         }
     }
@@ -259,8 +279,12 @@ int printWithoutWindows(int argc, char** argv, const PrintOptions& options)
 int runPrintCommand(const PrintOptions& options, std::FILE* messages)
 {
     try {
+        const InterruptStop ctrlC;
         printRun(options, messages);
         return kExitPrinted;
+    } catch (const ECommandStopped& e) {
+        std::fprintf(messages, "tolvane print: %s\n", e.what());
+        return kExitStopped;
     } catch (const std::exception& e) {
         std::fprintf(messages, "tolvane print: %s\n", e.what());
     }

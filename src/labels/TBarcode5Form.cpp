@@ -69,6 +69,7 @@ TBarcode5Form::TBarcode5Form(QWidget* parent)
     connectModuleInfo();
     connectStartPosition();
     connect(ui->settingButton, &QPushButton::clicked, this, [this] { settingButtonClick(); });
+    connectWindowSize();
 }
 
 TBarcode5Form::~TBarcode5Form() = default;

@@ -3,6 +3,7 @@
 // PDF file with pdftoppm and zbarimg, cell by cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -395,6 +396,65 @@ std::pair<double, double> firstBarCorner(const std::string& pdf)
                 break;
             }
     return {left, top};
+}
+
+// Ctrl+C in the middle of a long run: it stops between sheets with exit status 130 and a line
+// saying so; the PDF file it was writing is dropped, so the earlier file stays as it was.
+TEST(PrintCommand, CtrlCStopsTheRunAndLeavesTheEarlierPdfFile)
+{
+    LabelFolder folder;
+    folder.editLayout([](Barcode5Setup& row) {
+        row.row = 1;
+        row.col = 1;
+    });
+    folder.addItem("TOLV-CTRL-C", "", 400);
+    testsupport::writeFile(folder.file("out.pdf"), "the earlier file");
+    testsupport::writeFile(folder.file("print.err"), "");
+    const auto folderFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = folderFiles();
+    // A file of the folder other than the database's that the program holds open: the new PDF
+    // file, written beside the earlier one (it may have no name until it is complete).
+    const auto writingPdf = [&](pid_t pid) {
+        std::error_code error;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+            const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+            if (target.rfind(folder.path() + "/", 0) == 0 && target.find("Tolvane") == std::string::npos &&
+                target.find("print.err") == std::string::npos)
+                return true;
+        }
+        return false;
+    };
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (::chdir(folder.path().c_str()) != 0)
+            _exit(127);
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            unsetenv(name);
+        FILE* err = std::freopen("print.err", "a", stderr);
+        (void)err;
+        execl(TOLVANE_EXE, TOLVANE_EXE, "print", "--pdf", "out.pdf", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    programtest::RunningProgram running{pid};
+    // Once the new file is being written, the run is under way.
+    for (int i = 0; i < 600 && !writingPdf(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(writingPdf(pid)) << testsupport::readFile(folder.file("print.err"));
+    kill(pid, SIGINT);
+    EXPECT_EQ(programtest::waitForExit(pid, 60), 130) << testsupport::readFile(folder.file("print.err"));
+    EXPECT_NE(
+        testsupport::readFile(folder.file("print.err")).find("tolvane print: 列印已停止: 已列印 0 頁 (共 400 頁)"),
+        std::string::npos)
+        << testsupport::readFile(folder.file("print.err"));
+    EXPECT_EQ(testsupport::readFile(folder.file("out.pdf")), "the earlier file");
+    EXPECT_EQ(folderFiles(), before);
 }
 
 TEST(PrintCommand, PrintsOnAPrinterWithItsCalibration)
