@@ -139,11 +139,11 @@ std::vector<std::string> labelProblems(const LabelLayout& layout, const PrintSel
     return refusedBarcodeValues(layout, items);
 }
 
-// The resolution the check reads symbols at: the printer's, none for a PDF file.
-int printerDpiOf(const PrintTarget& target)
+// What the printer says of its dots, which the check reads symbols at; nothing for a PDF file.
+PrinterDots printerDotsOf(const PrintTarget& target)
 {
     const auto* printer = dynamic_cast<const PrinterTarget*>(&target);
-    return printer ? printerDots(printer->printerName()).dpi : 0;
+    return printer ? printerDots(printer->printerName()) : PrinterDots{};
 }
 
 // The line that says a sheet is printed.
@@ -176,9 +176,9 @@ void printChecked(const LabelLayout& layout, const std::vector<std::vector<Label
                   PrintTarget& target, std::FILE* messages)
 {
     const auto copies = [&] { return layout.pageNo; };
-    const int dpi = printerDpiOf(target);
+    const PrinterDots dots = printerDotsOf(target);
     if (target.holdsOutputUntilFinished()) {
-        PreflightCheck check(dpi);
+        PreflightCheck check = preflightFor(layout, dots);
         TGmPageModel page(qtTextMeasure());
         for (std::size_t s = 0; s < sheets.size(); ++s) {
             check.checkSheet(page, 0, renderSheet(layout, sheets[s], s == 0 ? used : UsedCells{}, page),
@@ -189,7 +189,7 @@ void printChecked(const LabelLayout& layout, const std::vector<std::vector<Label
         for (std::size_t s = 0; s < sheets.size(); ++s)
             sayPrinted(s, sheets.size(), sheets[s].size(), messages);
     } else {
-        const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), dpi);
+        const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), dots);
         refuseProblems(checked.problems());
         for (std::size_t s = 0; s < checked.size(); ++s) {
             printCopies(target, checked.page(s), copies);

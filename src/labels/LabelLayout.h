@@ -46,6 +46,9 @@ struct LabelLayout {
     int printer = -1;          // entry of the printer list; -1: none
     std::string printerName;   // active code page; empty: none
     int barWidthReduction = 0; // micrometres taken from every bar
+    // The narrow module (a 2D symbol's module), mm; 0: one unit of 1/96 inch for bars and a
+    // 2D symbol as tall as `height`, as layouts were before the module could be chosen.
+    double moduleWidth = 0;
 
     bool operator==(const LabelLayout&) const = default;
 };

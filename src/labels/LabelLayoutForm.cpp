@@ -97,6 +97,7 @@ void TBarcode5Form::showLayout(const LabelLayout& l)
     ui->printBarcode->setChecked(l.printBarcode);
     ui->printString->setChecked(l.printString);
     ui->barWidthReduction->setText(intText(l.barWidthReduction));
+    ui->moduleWidth->setText(floatText(l.moduleWidth));
 
     const std::size_t listed = printers_.entries().size();
     const int printer = printers_.storedEntry(l.printer, l.printerName);
@@ -140,6 +141,11 @@ LabelLayout TBarcode5Form::readLayout(bool toStore) const
     l.printBarcode = ui->printBarcode->isChecked();
     l.printString = ui->printString->isChecked();
     l.barWidthReduction = barWidthReductionOf(fromQString(ui->barWidthReduction->text()));
+    try {
+        l.moduleWidth = moduleWidthOf(fromQString(ui->moduleWidth->text()));
+    } catch (const EModuleWidthError& e) {
+        throw EControlConvertError(EConvertError(e.what()), ui->moduleWidth);
+    }
 
     l.printer = ui->printer->currentIndex();
     l.printerName = l.printer >= 0 ? fromQString(ui->printer->currentText()) : std::string();

@@ -59,7 +59,7 @@ PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCel
         window->exec();
     } else {
         const CheckedSheets checked =
-            checkedSheets(layout, sheets, window->usedCells(), qtTextMeasure(), window->printers().printerDots().dpi);
+            checkedSheets(layout, sheets, window->usedCells(), qtTextMeasure(), window->printers().printerDots());
         if (!confirmPrintDespite(checked.problems(), owner))
             return PrintRunOutcome::Cancelled;
         if (!printSheets(*window, checked, layout.pageNo))

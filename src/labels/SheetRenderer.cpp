@@ -117,6 +117,7 @@ void setUpSheetSymbol(TBarcodeSymbol& symbol, const LabelLayout& layout)
     if (const auto type = barcodeTypeOf(layout))
         symbol.SetTyp(*type);
     symbol.SetBarWidthReduction(layout.barWidthReduction);
+    symbol.SetPageModule(layout.moduleWidth > 0 ? layout.moduleWidth / 25.4 * 96.0 : 0.0);
 }
 
 RenderedSheet renderSheet(const LabelLayout& layout, std::span<const LabelText> labels, const UsedCells& used,
