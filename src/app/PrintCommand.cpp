@@ -17,6 +17,7 @@
 #include "labels/Barcode5Setup.h"
 #include "labels/CheckedSheets.h"
 #include "labels/LabelLayout.h"
+#include "labels/LabelLists.h"
 #include "labels/LabelValueCheck.h"
 #include "labels/Preflight.h"
 #include "labels/PrintRun.h"
@@ -127,7 +128,8 @@ std::unique_ptr<PrintTarget> targetOf(const PrintOptions& o, const StoredRun& ru
     // The calibration goes by the name of the printer that prints, also for the default one.
     const std::string printing = requirePrinter(name);
     const auto found = run.calibrations.find(printing);
-    return std::make_unique<PrinterTarget>(name, found == run.calibrations.end() ? PageCalibration{} : found->second);
+    return std::make_unique<PrinterTarget>(name, found == run.calibrations.end() ? PageCalibration{} : found->second,
+                                           run.layout.pageSize == kRollPaper);
 }
 
 // The check of every label of the run, made before anything is printed: one line for the
@@ -213,7 +215,7 @@ void printRun(const PrintOptions& o, std::FILE* messages)
     requireSheetLayout(layout);
     if (layout.pageNo < 1)
         refuse(codepage::msg("版面的列印頁數是 ") + IntToStr(layout.pageNo) + codepage::msg(", 不會列印任何標籤."));
-    const int perSheet = layout.row * layout.col;
+    const int perSheet = labelsPerSheet(layout);
     UsedCells used;
     if (!o.start.empty()) {
         try {

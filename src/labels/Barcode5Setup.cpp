@@ -40,7 +40,8 @@ DB_TABLE(
     dbFieldDescriptor("string6Color", &Barcode5Setup::string6Color),
     dbFieldDescriptor("string6Font", &Barcode5Setup::string6Font),
     dbFieldDescriptor("barWidthReduction", &Barcode5Setup::barWidthReduction),
-    dbFieldDescriptor("moduleWidth", &Barcode5Setup::moduleWidth));
+    dbFieldDescriptor("moduleWidth", &Barcode5Setup::moduleWidth), dbFieldDescriptor("hPitch", &Barcode5Setup::hPitch),
+    dbFieldDescriptor("vPitch", &Barcode5Setup::vPitch));
 
 namespace {
 
@@ -101,6 +102,8 @@ LabelLayout layoutOf(const Barcode5Setup& row)
     l.printerName = text(row.printerName);
     l.barWidthReduction = row.barWidthReduction;
     l.moduleWidth = row.moduleWidth;
+    l.hPitch = row.hPitch;
+    l.vPitch = row.vPitch;
     return l;
 }
 
@@ -141,5 +144,7 @@ Barcode5Setup rowOf(const LabelLayout& l)
     row.printerName = l.printerName.c_str();
     row.barWidthReduction = static_cast<std::int16_t>(l.barWidthReduction);
     row.moduleWidth = l.moduleWidth;
+    row.hPitch = l.hPitch;
+    row.vPitch = l.vPitch;
     return row;
 }

@@ -91,6 +91,8 @@ void TBarcode5Form::showLayout(const LabelLayout& l)
     ui->space3->setText(floatText(l.space3));
     ui->cellHeight->setText(floatText(l.cellHeight));
     ui->cellWidth->setText(floatText(l.cellWidth));
+    ui->hPitch->setText(floatText(l.hPitch));
+    ui->vPitch->setText(floatText(l.vPitch));
     ui->col->setText(intText(l.col));
     ui->row->setText(intText(l.row));
 
@@ -135,6 +137,8 @@ LabelLayout TBarcode5Form::readLayout(bool toStore) const
     l.space3 = floatOf(ui->space3);
     l.cellHeight = floatOf(ui->cellHeight);
     l.cellWidth = floatOf(ui->cellWidth);
+    l.hPitch = floatOf(ui->hPitch);
+    l.vPitch = floatOf(ui->vPitch);
     l.col = intOf<std::int16_t>(ui->col, toStore);
     l.row = intOf<std::int16_t>(ui->row, toStore);
 
@@ -163,6 +167,8 @@ QWidget* TBarcode5Form::fieldControl(LayoutField field) const
     case LayoutField::col: return ui->col;
     case LayoutField::cellHeight: return ui->cellHeight;
     case LayoutField::cellWidth: return ui->cellWidth;
+    case LayoutField::hPitch: return ui->hPitch;
+    case LayoutField::vPitch: return ui->vPitch;
     }
     throw std::logic_error("no such layout field");
 }

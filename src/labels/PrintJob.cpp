@@ -45,9 +45,9 @@ PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCel
         requireMatrixValues(items, *type);
     if (start)
         window->setUsedCells(*start);
-    const int labelsPerSheet = layout.row * layout.col;
+    const int perSheet = labelsPerSheet(layout);
     const std::vector<std::vector<LabelText>> sheets =
-        pageLabels(items, labelsPerSheet, labelsPerSheet - window->usedCells().countWithin(labelsPerSheet));
+        pageLabels(items, perSheet, perSheet - window->usedCells().countWithin(perSheet));
 
     const PrintRunOutcome outcome = outcomeOf(sheets.size());
     if (outcome == PrintRunOutcome::NothingToDo)

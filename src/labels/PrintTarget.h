@@ -25,19 +25,21 @@ public:
 };
 
 // Every copy one job on the printer of that name (active code page; empty: the system's
-// default printer), mended by the calibration.
+// default printer), mended by the calibration. For a roll (`oneJob`) the whole run is one job
+// instead, whose pages are every copy of every row, sent when finished.
 class PrinterTarget : public PrintTarget {
 public:
-    PrinterTarget(std::string printerName, PageCalibration calibration)
-        : name_(std::move(printerName)), calibration_(calibration)
-    {
-    }
+    PrinterTarget(std::string printerName, PageCalibration calibration, bool oneJob = false);
+    ~PrinterTarget() override;
     void printSheet(const TGmPageModel& sheet) override;
+    void finish() override;
+    bool holdsOutputUntilFinished() const override { return job_ != nullptr; }
     const std::string& printerName() const { return name_; }
 
 private:
     std::string name_;
     PageCalibration calibration_;
+    std::unique_ptr<TGmPageModel> job_; // a roll's pages so far
 };
 
 // Every copy's pages appended to one PDF file (the file system's path), which replaces an

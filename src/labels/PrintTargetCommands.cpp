@@ -43,7 +43,9 @@ std::unique_ptr<PrintTarget> TBarcode5Form::chooseTarget()
             return nullptr;
         return std::make_unique<PdfFileTarget>(QFile::encodeName(path).toStdString());
     }
-    return std::make_unique<PrinterTarget>(printers_.printerName(), chosenCalibration());
+    // A roll's rows go as one job, however many there are.
+    return std::make_unique<PrinterTarget>(printers_.printerName(), chosenCalibration(),
+                                           ui->pageSize->currentIndex() == kRollPaper);
 }
 
 void TBarcode5Form::printPreviewTo(PrintTarget& target)
@@ -99,11 +101,16 @@ std::map<std::string, PageCalibration> TBarcode5Form::editedCalibrations()
 
 void TBarcode5Form::calibrationPageButtonClick()
 {
-    // The page has the size of the layout's paper, as the label sheets print.
+    // The page has the size of the layout's paper, as the label sheets print; a roll's is its row.
     const int paper = ui->pageSize->currentIndex();
     const bool custom = paper == kCustomPaper || paper < 0 || paper >= kPaperCount;
-    const double width = custom ? StrToFloat(fromQString(ui->pageWidth->text())) : kPapers[paper].width;
-    const double height = custom ? StrToFloat(fromQString(ui->pageHeight->text())) : kPapers[paper].height;
+    double width = custom ? StrToFloat(fromQString(ui->pageWidth->text())) : kPapers[paper].width;
+    double height = custom ? StrToFloat(fromQString(ui->pageHeight->text())) : kPapers[paper].height;
+    if (paper == kRollPaper) {
+        const SheetLayout roll = sheetLayoutOf(readLayout(false));
+        width = *roll.pageWidth;
+        height = *roll.pageHeight;
+    }
     requireSheetLayout(SheetLayout{width, height, 1, 1, kMinCellMm, kMinCellMm});
     std::unique_ptr<PrintTarget> target = chooseTarget();
     if (!target)

@@ -79,8 +79,8 @@ RenderedSheet render(const LabelLayout& layout, Labels labelAt, const UsedCells&
         const int i = k / sheet.cols, j = k % sheet.cols;
         RenderedCell& cell = rendered.cells.emplace_back();
         cell.index = k;
-        cell.x = layout.left + j * layout.cellWidth;
-        cell.y = layout.top + i * layout.cellHeight;
+        cell.x = layout.left + j * sheet.pitchX();
+        cell.y = layout.top + i * sheet.pitchY();
         cell.width = layout.cellWidth;
         cell.height = layout.cellHeight;
         cell.barcode = label->barcode;

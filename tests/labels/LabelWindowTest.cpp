@@ -177,6 +177,8 @@ void editEverything(TBarcode5Form& w)
     control<QComboBox>(w, "printer")->setCurrentIndex(2);
     control<QLineEdit>(w, "barWidthReduction")->setText("45");
     control<QLineEdit>(w, "moduleWidth")->setText("0.375");
+    control<QLineEdit>(w, "hPitch")->setText("41.5");
+    control<QLineEdit>(w, "vPitch")->setText("32");
 }
 
 } // namespace
@@ -230,10 +232,11 @@ TEST_F(LabelWindowTest, NewDatabaseCreatesTheRowFromTheWindowsInitialValues)
                                            "pragma_table_info('Barcode5Setup')\"")
                                     .output;
     EXPECT_EQ(columns.substr(0, 62), "barcode barcodeColor barcodeFont height code display horizonta");
-    EXPECT_NE(columns.find(
-                  "space3 string4H string4V string4Color string4Font string5H string5V string5Color "
-                  "string5Font printerName string6H string6V string6Color string6Font barWidthReduction moduleWidth\n"),
-              std::string::npos);
+    EXPECT_NE(
+        columns.find(
+            "space3 string4H string4V string4Color string4Font string5H string5V string5Color "
+            "string5Font printerName string6H string6V string6Color string6Font barWidthReduction moduleWidth hPitch vPitch\n"),
+        std::string::npos);
 }
 
 class LabelWindowRoundTrip : public LabelWindowTest, public ::testing::WithParamInterface<const char*> {};
@@ -306,6 +309,8 @@ TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
     EXPECT_EQ(back.printer, 2);
     EXPECT_EQ(back.barWidthReduction, 45);
     EXPECT_EQ(back.moduleWidth, 0.375);
+    EXPECT_EQ(back.hPitch, 41.5);
+    EXPECT_EQ(back.vPitch, 32);
 
     // The face names are stored in the active code page.
     const std::string faceBytes = stored("hex(substr(string4Font, 29, 7))");
@@ -357,9 +362,10 @@ TEST_F(LabelWindowTest, BarWidthReductionIsANewColumnThatOldFilesGainAtOpen)
     }
 }
 
-// The chosen module: a column that files from before gain as 0 (the module of 1/96 inch);
+// The chosen module and the pitches: columns that files from before gain as 0 (the module of
+// 1/96 inch, labels that touch);
 // the box takes 0 or a length a symbol can have, and refuses the rest with the reason.
-TEST_F(LabelWindowTest, ModuleWidthIsANewColumnThatOldFilesGainAsZero)
+TEST_F(LabelWindowTest, ModuleWidthAndPitchesAreNewColumnsThatOldFilesGainAsZero)
 {
     {
         TBarcode5Form w;
@@ -367,14 +373,17 @@ TEST_F(LabelWindowTest, ModuleWidthIsANewColumnThatOldFilesGainAsZero)
         writeSetupBack(w);
     }
     db.reset();
-    const auto dropped =
-        runCommand("sqlite3 '" + file() + "' 'ALTER TABLE Barcode5Setup DROP COLUMN moduleWidth' 2>&1");
-    ASSERT_EQ(dropped.exitCode, 0) << dropped.output;
+    for (const char* column : {"moduleWidth", "hPitch", "vPitch"}) {
+        const auto dropped =
+            runCommand("sqlite3 '" + file() + "' 'ALTER TABLE Barcode5Setup DROP COLUMN " + column + "' 2>&1");
+        ASSERT_EQ(dropped.exitCode, 0) << dropped.output;
+    }
     open();
     {
         TBarcode5Form w;
         obtainSetup(w);
         EXPECT_EQ(text(control<QLineEdit>(w, "moduleWidth")), "0");
+        EXPECT_EQ(text(control<QLineEdit>(w, "hPitch")) + " " + text(control<QLineEdit>(w, "vPitch")), "0 0");
         control<QLineEdit>(w, "moduleWidth")->setText("0.33");
         writeSetupBack(w);
     }
