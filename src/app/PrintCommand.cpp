@@ -26,6 +26,8 @@
 #include "labels/PrinterCalibration.h"
 #include "labels/SheetRenderer.h"
 #include "labels/StartPosition.h"
+#include "labels/ZplAddress.h"
+#include "labels/ZplTarget.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/FontSubstitutions.h"
@@ -122,6 +124,19 @@ std::unique_ptr<PrintTarget> targetOf(const PrintOptions& o, const StoredRun& ru
 {
     if (!o.pdf.empty())
         return std::make_unique<PdfFileTarget>(o.pdf);
+    if (!o.zplFile.empty())
+        return std::make_unique<ZplFileTarget>(o.zplFile, o.dpi.value_or(203));
+    try {
+        if (!o.zpl.empty())
+            return std::make_unique<ZplPrinterTarget>(zplAddress(o.zpl, o.dpi.value_or(203)));
+        if (const auto address = zplAddressOf(o.printer ? *o.printer : run.layout.printerName)) {
+            const auto found = run.calibrations.find(zplPrinterName(*address));
+            return std::make_unique<ZplPrinterTarget>(*address, found == run.calibrations.end() ? PageCalibration{}
+                                                                                                : found->second);
+        }
+    } catch (const EZplAddressError& e) {
+        refuse(e.what());
+    }
     const std::string name = o.printer ? *o.printer : run.layout.printerName;
     if (name == codepage::msg(kPdfFileEntry))
         refuse(codepage::msg("版面設定的印表機是 PDF 檔案: 請用 --pdf FILE 指定要寫入的檔案, 或用 --printer NAME."));
@@ -144,6 +159,11 @@ std::vector<std::string> labelProblems(const LabelLayout& layout, const PrintSel
 // What the printer says of its dots, which the check reads symbols at; nothing for a PDF file.
 PrinterDots printerDotsOf(const PrintTarget& target)
 {
+    // A ZPL printer is a thermal label printer of the resolution it was given.
+    if (const auto* zpl = dynamic_cast<const ZplPrinterTarget*>(&target))
+        return {zpl->address().dpi, true};
+    if (const auto* file = dynamic_cast<const ZplFileTarget*>(&target))
+        return {file->dpi(), true};
     const auto* printer = dynamic_cast<const PrinterTarget*>(&target);
     return printer ? printerDots(printer->printerName()) : PrinterDots{};
 }

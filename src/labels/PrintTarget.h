@@ -22,6 +22,14 @@ public:
     // Whether nothing it was given reaches anyone before finish(): dropped unfinished, it
     // leaves no trace.
     virtual bool holdsOutputUntilFinished() const { return false; }
+    // Whether the printer makes the copies of a sheet itself (printSheetCopies) rather than
+    // being sent the sheet once a copy.
+    virtual bool countsCopies() const { return false; }
+    virtual void printSheetCopies(const TGmPageModel& sheet, int copies)
+    {
+        for (int copy = 0; copy < copies; ++copy)
+            printSheet(sheet);
+    }
 };
 
 // Every copy one job on the printer of that name (active code page; empty: the system's
@@ -56,9 +64,13 @@ private:
 };
 
 // Prints the sheet `copies` times; copies reads the count anew before each pass (0 or less
-// prints nothing).
+// prints nothing), or once for a printer that counts the copies itself.
 template <class Copies> void printCopies(PrintTarget& target, const TGmPageModel& sheet, Copies copies)
 {
+    if (target.countsCopies()) {
+        target.printSheetCopies(sheet, copies());
+        return;
+    }
     for (int copy = 0; copy < copies(); ++copy)
         target.printSheet(sheet);
 }

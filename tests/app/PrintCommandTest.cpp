@@ -16,6 +16,7 @@
 #include "support/DatabaseInFolder.h"
 #include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
+#include "support/ZplRenderer.h"
 
 using namespace printtest;
 
@@ -427,3 +428,134 @@ TEST(PrintCommand, PrintsOnAPrinterWithItsCalibration)
 }
 
 } // namespace
+
+namespace {
+
+// The formats of a ZPL job: each one's ^PW, ^LL, ^PQ and its ^GF graphic, decoded from its Z64
+// text (base64 of a zlib stream), black where a dot prints.
+struct ZplLabel {
+    int width = 0, height = 0, copies = 0;
+    QImage dots;
+};
+
+std::vector<ZplLabel> zplLabels(const std::string& job)
+{
+    std::vector<ZplLabel> out;
+    std::size_t at = 0;
+    while ((at = job.find("^XA", at)) != std::string::npos) {
+        const std::size_t end = job.find("^XZ", at);
+        const std::string format = job.substr(at, end - at);
+        at = end;
+        ZplLabel label;
+        long total = 0, perRow = 0;
+        char data[8] = {};
+        std::sscanf(format.c_str() + format.find("^PW"), "^PW%d", &label.width);
+        std::sscanf(format.c_str() + format.find("^LL"), "^LL%d", &label.height);
+        std::sscanf(format.c_str() + format.find("^PQ"), "^PQ%d", &label.copies);
+        long again = 0;
+        std::sscanf(format.c_str() + format.find("^GFA"), "^GFA,%ld,%ld,%ld,%5s", &total, &again, &perRow, data);
+        const std::size_t from = format.find(":Z64:") + 5;
+        const QByteArray packed =
+            QByteArray::fromBase64(QByteArray::fromStdString(format.substr(from, format.find(':', from) - from)));
+        QByteArray sized(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            sized[i] = static_cast<char>((total >> (24 - 8 * i)) & 0xFF);
+        const QByteArray bits = qUncompress(sized + packed);
+        label.dots = QImage(static_cast<int>(perRow * 8), static_cast<int>(total / std::max(1L, perRow)),
+                            QImage::Format_Grayscale8);
+        label.dots.fill(255);
+        for (int y = 0; y < label.dots.height(); ++y)
+            for (int x = 0; x < label.dots.width(); ++x)
+                if (bits.size() == total &&
+                    (static_cast<unsigned char>(bits[static_cast<qsizetype>(y * perRow + x / 8)]) & (0x80 >> (x % 8))))
+                    label.dots.setPixel(x, y, 0);
+        out.push_back(std::move(label));
+    }
+    return out;
+}
+
+// Dots of the two pictures that differ within `width` x `height`.
+int differingDots(const QImage& a, const QImage& b, int width, int height)
+{
+    int differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differ += (a.pixelColor(x, y).lightness() < 128) != (b.pixelColor(x, y).lightness() < 128);
+    return differ;
+}
+
+// A roll of 50 x 30 mm labels two across with a 3 mm gap each way, EAN-13 at the module of
+// 0.33 mm that GS1 calls 100 %; string 1 holds ZPL commands.
+void storeZplRoll(LabelFolder& folder)
+{
+    folder.editLayout([](Barcode5Setup& row) {
+        row.pageSize = kRollPaper;
+        row.col = 2;
+        row.cellWidth = 50;
+        row.cellHeight = 30;
+        row.hPitch = 53;
+        row.vPitch = 33;
+        row.left = 1;
+        row.right = 1;
+        row.top = 0;
+        row.bottom = 0;
+        row.code = 5;
+        row.moduleWidth = 0.33;
+        row.height = 15;
+        row.horizontal = 5;
+        row.vertical = 2;
+        row.display = true;
+        row.printBarcode = true;
+        row.printString = true;
+        row.string1H = 3;
+        row.string1V = 24;
+        for (double Barcode5Setup::*v : {&Barcode5Setup::string2V, &Barcode5Setup::string3V, &Barcode5Setup::string4V,
+                                         &Barcode5Setup::string5V, &Barcode5Setup::string6V})
+            row.*v = 100; // off the label
+        row.pageNo = 2;
+    });
+}
+
+} // namespace
+
+// What a ZPL printer receives, read by a renderer we did not write: every format is the
+// label's picture at the printer's dots, exactly as sent, copies as ^PQ; the renderer's picture
+// scans cell by cut cell, its narrowest bar is the module's 3 dots at 203 dpi (4 at 300), and
+// an item's text that holds ZPL commands is only ever ink.
+TEST(PrintCommand, AZplFileIsOneGraphicALabelThatAnIndependentRendererScans)
+{
+    REQUIRE_TOOLS("node", "npm", "zbarimg");
+    LabelFolder folder;
+    storeZplRoll(folder);
+    folder.addItem("400638133393", "^XA^FDX^FS~JR\x1b^XZ", 3);
+    for (const auto& [dpi, module] : {std::pair{203, 3}, std::pair{300, 4}}) {
+        const std::string file = "out" + std::to_string(dpi) + ".zpl";
+        const auto printed = folder.print("--zpl-file " + file + " --dpi " + std::to_string(dpi));
+        ASSERT_EQ(printed.exitCode, 0) << printed.output;
+        const std::string job = testsupport::readFile(folder.file(file));
+        EXPECT_EQ(job.find('~'), std::string::npos);
+        EXPECT_EQ(job.find('\x1b'), std::string::npos);
+        const std::vector<ZplLabel> labels = zplLabels(job);
+        ASSERT_EQ(labels.size(), 2u) << "one format a row of the roll";
+        const int width = int(std::lround(105 * dpi / 25.4)), height = int(std::lround(33 * dpi / 25.4));
+        for (const ZplLabel& label : labels) {
+            EXPECT_EQ(label.width, width);
+            EXPECT_EQ(label.height, height);
+            EXPECT_EQ(label.copies, 2); // pageNo
+        }
+        std::string why;
+        const int dotsPerMm = dpi == 203 ? 8 : 12;
+        const std::vector<QImage> rendered = testsupport::renderZpl(folder.file(file), width, height, dotsPerMm, &why);
+        ASSERT_EQ(rendered.size(), 2u) << why;
+        const SheetGeometry roll{1, 0, 50, 30, 1, 2, 53, 33};
+        EXPECT_EQ(decodeCells(rendered[0], dpi / 25.4, roll), (std::vector<std::string>(2, "4006381333931")));
+        EXPECT_EQ(decodeCells(rendered[1], dpi / 25.4, roll), (std::vector<std::string>{"4006381333931", ""}));
+        for (std::size_t k = 0; k < 2; ++k)
+            EXPECT_EQ(differingDots(rendered[k], labels[k].dots, width, height), 0) << dpi << " dpi, label " << k;
+        const BarWidths bars = barWidthsAlong(rendered[0], cellRect(roll, 0, 0, dpi / 25.4), int(8 * dpi / 25.4));
+        ASSERT_FALSE(bars.bars.empty());
+        EXPECT_EQ(*std::min_element(bars.bars.begin(), bars.bars.end()), module) << dpi;
+        for (int bar : bars.bars)
+            EXPECT_EQ(bar % module, 0) << dpi;
+    }
+}
