@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 #include "ProgramProcess.h"
 #include "db/Record.h"
@@ -557,5 +558,128 @@ TEST(PrintCommand, AZplFileIsOneGraphicALabelThatAnIndependentRendererScans)
         EXPECT_EQ(*std::min_element(bars.bars.begin(), bars.bars.end()), module) << dpi;
         for (int bar : bars.bars)
             EXPECT_EQ(bar % module, 0) << dpi;
+    }
+}
+
+namespace {
+
+// A port of 127.0.0.1 with a socket that takes connections as `behaviour` says: refuses them
+// (bound, not listening), never answers (its one-place queue already taken), or reads the
+// first bytes of a job and drops it.
+class FaultyPrinter {
+public:
+    enum Behaviour { refuses, neverAnswers, dropsMidJob };
+
+    explicit FaultyPrinter(Behaviour behaviour)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        if (behaviour == refuses)
+            return;
+        ::listen(fd_, 0);
+        if (behaviour == neverAnswers) {
+            // Fills the queue: later connections wait for an answer that never comes.
+            for (int& q : queued_) {
+                q = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                ::connect(q, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            }
+            return;
+        }
+        thread_ = std::thread([this] {
+            const int connection = ::accept(fd_, nullptr, nullptr);
+            char buffer[4096];
+            std::size_t taken = 0;
+            while (taken < 20000) {
+                const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                taken += static_cast<std::size_t>(n);
+            }
+            ::close(connection);
+        });
+    }
+    ~FaultyPrinter()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        for (int q : queued_)
+            if (q >= 0)
+                ::close(q);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    int queued_[3] = {-1, -1, -1};
+    std::thread thread_;
+};
+
+} // namespace
+
+// 200 labels two across straight to a printer's raw port: one connection, 100 formats, and
+// every label as the file of the same run holds it.
+TEST(PrintCommand, ZplStraightToThePrinterIsOneConnectionARun)
+{
+    LabelFolder folder;
+    storeZplRoll(folder);
+    folder.editLayout([](Barcode5Setup& row) { row.pageNo = 1; });
+    for (int k = 0; k < 4; ++k)
+        folder.addItem("40063813339" + std::to_string(k), "", 50);
+    testsupport::SocketPrinter printer;
+    ASSERT_TRUE(printer.ok());
+    const auto printed = folder.print("--zpl 127.0.0.1:" + std::to_string(printer.port()) + " --dpi 203");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    const std::vector<std::string> jobs = printer.waitForJobs(1, 60000);
+    ASSERT_EQ(jobs.size(), 1u);
+    const auto written = folder.print("--zpl-file same.zpl");
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    EXPECT_EQ(jobs[0], testsupport::readFile(folder.file("same.zpl")));
+    EXPECT_EQ(zplLabels(jobs[0]).size(), 100u);
+    EXPECT_LT(jobs[0].size(), 200u * 1024) << "under 1 KB a label";
+    // A second connection never came.
+    EXPECT_EQ(printer.waitForJobs(2, 500).size(), 1u);
+}
+
+// A printer that refuses, does not answer within 10 s or drops the connection mid-job: the
+// message names it by host and port and says how many pages went out before.
+TEST(PrintCommand, AZplPrinterThatFailsIsNamedWithThePagesSent)
+{
+    LabelFolder folder;
+    storeZplRoll(folder);
+    folder.addItem("400638133393", "", 200);
+    const struct {
+        FaultyPrinter::Behaviour behaviour;
+        const char* says;
+        bool nonePrinted;
+    } cases[] = {
+        {FaultyPrinter::refuses, "無法連線", true},
+        {FaultyPrinter::neverAnswers, "在時限內沒有回應 (10 秒)", true},
+        {FaultyPrinter::dropsMidJob, "中途中斷連線", false},
+    };
+    for (const auto& c : cases) {
+        FaultyPrinter printer(c.behaviour);
+        ASSERT_GT(printer.port(), 0);
+        const std::string where = "127.0.0.1:" + std::to_string(printer.port());
+        const auto printed = folder.print("--zpl " + where);
+        EXPECT_EQ(printed.exitCode, 1) << printed.output;
+        EXPECT_NE(printed.output.find("tolvane print: ZPL 印表機 " + where + " " + c.says), std::string::npos)
+            << printed.output;
+        const std::size_t sent = printed.output.find("已送出 ");
+        ASSERT_NE(sent, std::string::npos) << printed.output;
+        if (c.nonePrinted) {
+            EXPECT_NE(printed.output.find("已送出 0 頁."), std::string::npos) << printed.output;
+        } else {
+            EXPECT_EQ(printed.output.find("已送出 0 頁."), std::string::npos) << printed.output;
+        }
     }
 }
