@@ -10,6 +10,8 @@ class TGmPageModel;
 
 // The printer list's last entry, which prints into a PDF file (UTF-8).
 inline const char* const kPdfFileEntry = "PDF 檔案…";
+// The entry before it, which asks for a ZPL printer on the network (UTF-8).
+inline const char* const kZplPrinterEntry = "ZPL 印表機…";
 
 class PrintTarget {
 public:

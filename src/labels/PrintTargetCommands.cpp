@@ -9,6 +9,9 @@
 #include "labels/CalibrationPage.h"
 #include "labels/LabelLists.h"
 #include "labels/PrintTarget.h"
+#include "labels/ZplAddress.h"
+#include "labels/ZplPrinterDialog.h"
+#include "labels/ZplTarget.h"
 #include "platform/Convert.h"
 #include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PageTextMeasure.h"
@@ -17,7 +20,16 @@
 void TBarcode5Form::connectPrintTargets()
 {
     connect(ui->printer, &QComboBox::currentIndexChanged, this, [this](int entry) {
+        const int before = printers_.chosen();
         printers_.choose(entry, calibrationFields());
+        if (printers_.zplEntryChosen()) {
+            // The entry asks for the printer; the answer becomes an entry of its own.
+            const std::optional<std::string> zpl = askZplPrinter(this);
+            const int now = zpl ? printers_.addZplPrinter(*zpl) : before;
+            printers_.choose(now, calibrationFields());
+            showPrinterList();
+            updateModuleInfo();
+        }
         showCalibration();
     });
     connect(ui->calibrationPageButton, &QPushButton::clicked, this, [this] { calibrationPageButtonClick(); });
@@ -44,6 +56,8 @@ std::unique_ptr<PrintTarget> TBarcode5Form::chooseTarget()
         return std::make_unique<PdfFileTarget>(QFile::encodeName(path).toStdString());
     }
     // A roll's rows go as one job, however many there are.
+    if (const auto zpl = zplAddressOf(printers_.printerName()))
+        return std::make_unique<ZplPrinterTarget>(*zpl, chosenCalibration());
     return std::make_unique<PrinterTarget>(printers_.printerName(), chosenCalibration(),
                                            ui->pageSize->currentIndex() == kRollPaper);
 }
