@@ -11,15 +11,15 @@ PrinterChoice::PrinterChoice(const PrinterList& installed) : entries_(installed.
     default_ = installed.defaultIndex;
     if (default_ < 0 && !entries_.empty())
         default_ = 0;
-    entries_.push_back(codepage::msg(kZplPrinterEntry));
     entries_.push_back(codepage::msg(kPdfFileEntry));
+    entries_.push_back(codepage::msg(kZplPrinterEntry));
     chosen_ = default_;
     calibrated_ = printerName();
 }
 
-bool PrinterChoice::pdfFileChosen() const { return chosen_ == static_cast<int>(entries_.size()) - 1; }
+bool PrinterChoice::pdfFileChosen() const { return chosen_ == static_cast<int>(entries_.size()) - 2; }
 
-bool PrinterChoice::zplEntryChosen() const { return chosen_ == static_cast<int>(entries_.size()) - 2; }
+bool PrinterChoice::zplEntryChosen() const { return chosen_ == static_cast<int>(entries_.size()) - 1; }
 
 bool PrinterChoice::printersListed() const { return entries_.size() > 2; }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The label window's printer list and what goes with its choice: the system's printers in its
 // own order, the ZPL printers on the network chosen so far (named zpl://HOST:PORT?dpi=N), then
-// "ZPL 印表機…", which asks for another, and "PDF 檔案…", which prints into a PDF file asked
-// for when printing; and each
+// "PDF 檔案…", which prints into a PDF file asked for when printing, and last "ZPL 印表機…",
+// which asks for another ZPL printer (last, so that arrowing through the printers does not
+// open its question); and each
 // printer's calibration as edited in the window, kept by the printer's name until the
 // settings are written back. The window's three calibration fields show the chosen printer's.
 #include <map>
@@ -27,7 +28,7 @@ public:
     bool pdfFileChosen() const;
     // The entry that asks for a ZPL printer is chosen (it names none itself).
     bool zplEntryChosen() const;
-    // Lists a ZPL printer of that name before "ZPL 印表機…" unless it is listed; its entry.
+    // Lists a ZPL printer of that name before "PDF 檔案…" unless it is listed; its entry.
     int addZplPrinter(const std::string& name);
     // Whether the list holds a printer besides the PDF entry.
     bool printersListed() const;

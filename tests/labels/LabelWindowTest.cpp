@@ -660,7 +660,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
         TBarcode5Form w;
         obtainSetup(w);
         EXPECT_EQ(control<QComboBox>(w, "printer")->currentText(), QString::fromUtf8("Front desk"));
-        EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 2); // and the PDF file
+        EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 3); // and the PDF file and ZPL 印表機…
         writeSetupBack(w);
     }
     EXPECT_EQ(stored("printer, printerName"), "0|Front desk\n");
@@ -671,7 +671,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
     TBarcode5Form w;
     obtainSetup(w);
     EXPECT_EQ(control<QComboBox>(w, "printer")->currentIndex(), -1);
-    EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 1); // the PDF file alone
+    EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 2); // the PDF file and ZPL 印表機… alone
     const LabelLayout layout = w.readLayout();
     EXPECT_EQ(rowOf(layout).printer, -1);
     EXPECT_STREQ(rowOf(layout).printerName, "");

@@ -36,8 +36,8 @@ TEST(PrinterChoice, TheSystemsDefaultIsChosenAndThePdfFileComesLast)
     for (const auto& c : cases) {
         const PrinterChoice choice(c.installed);
         EXPECT_EQ(choice.entries().size(), c.installed.names.size() + 2);
-        EXPECT_EQ(choice.entries()[choice.entries().size() - 2], kZpl);
-        EXPECT_EQ(choice.entries().back(), kPdf);
+        EXPECT_EQ(choice.entries()[choice.entries().size() - 2], kPdf);
+        EXPECT_EQ(choice.entries().back(), kZpl);
         EXPECT_EQ(choice.chosen(), c.chosen);
         EXPECT_EQ(choice.defaultEntry(), c.chosen);
         EXPECT_EQ(choice.printerName(), c.name);
@@ -45,7 +45,7 @@ TEST(PrinterChoice, TheSystemsDefaultIsChosenAndThePdfFileComesLast)
         EXPECT_FALSE(choice.pdfFileChosen());
     }
     PrinterChoice choice({{"Office"}, 0});
-    choice.choose(2, {});
+    choice.choose(1, {});
     EXPECT_TRUE(choice.pdfFileChosen());
     EXPECT_EQ(choice.printerName(), "");
     EXPECT_EQ(choice.printerDots().dpi, 0);
@@ -58,24 +58,24 @@ TEST(PrinterChoice, AStoredPrinterIsFoundByItsName)
     EXPECT_EQ(reordered.storedEntry(0, "Gone"), 2); // the default, not whatever sits at 0 now
     EXPECT_EQ(reordered.storedEntry(1, ""), 1);     // no name: the stored place
     EXPECT_EQ(reordered.storedEntry(9, ""), -1);
-    EXPECT_EQ(reordered.storedEntry(4, kPdf), 4);
+    EXPECT_EQ(reordered.storedEntry(3, kPdf), 3);
 
     // Nothing listed: the printer service is down, and the stored printer stays.
     PrinterChoice down({{}, -1});
-    down.choose(1, {}); // the PDF file
+    down.choose(0, {}); // the PDF file
     EXPECT_EQ(down.storedEntry(0, "Front desk"), 0);
-    EXPECT_EQ(down.entries(), (std::vector<std::string>{"Front desk", kZpl, kPdf}));
+    EXPECT_EQ(down.entries(), (std::vector<std::string>{"Front desk", kPdf, kZpl}));
     EXPECT_TRUE(down.pdfFileChosen()); // the choice moved along with its entry
-    EXPECT_EQ(PrinterChoice({{}, -1}).storedEntry(0, kPdf), 1);
+    EXPECT_EQ(PrinterChoice({{}, -1}).storedEntry(0, kPdf), 0);
 }
 
-// A ZPL printer on the network is listed by its stored name, before the entry that asks for
-// one; it prints at the resolution it names, as a thermal label printer.
+// A ZPL printer on the network is listed by its stored name, before the PDF file and the entry
+// that asks for one; it prints at the resolution it names, as a thermal label printer.
 TEST(PrinterChoice, AZplPrinterIsListedByItsNameWithItsResolution)
 {
     PrinterChoice choice({{"Office"}, 0});
     EXPECT_EQ(choice.storedEntry(0, "zpl://10.0.0.7:9100?dpi=300"), 1);
-    EXPECT_EQ(choice.entries(), (std::vector<std::string>{"Office", "zpl://10.0.0.7:9100?dpi=300", kZpl, kPdf}));
+    EXPECT_EQ(choice.entries(), (std::vector<std::string>{"Office", "zpl://10.0.0.7:9100?dpi=300", kPdf, kZpl}));
     choice.choose(1, {});
     EXPECT_EQ(choice.printerName(), "zpl://10.0.0.7:9100?dpi=300");
     EXPECT_EQ(choice.printerDots().dpi, 300);
@@ -83,7 +83,7 @@ TEST(PrinterChoice, AZplPrinterIsListedByItsNameWithItsResolution)
     EXPECT_EQ(choice.addZplPrinter("zpl://10.0.0.7:9100?dpi=300"), 1); // listed once
     EXPECT_EQ(choice.addZplPrinter("zpl://shop-label:6101?dpi=203"), 2);
     EXPECT_EQ(choice.chosen(), 1);
-    choice.choose(3, {});
+    choice.choose(4, {});
     EXPECT_TRUE(choice.zplEntryChosen());
     EXPECT_EQ(choice.printerName(), "");
 }
