@@ -32,9 +32,9 @@ PrintOptions parsePrintOptions(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     const QCommandLineOption db("db", {}, "FILE"), items("items", {}, "FILE"), count("count", {}, "N"),
-        printer("printer", {}, "NAME"), pdf("pdf", {}, "FILE"), start("start", {}, "N"),
-        dataFolder(QString::fromLatin1(userDataFolderOption + 2));
-    parser.addOptions({db, items, count, printer, pdf, start, dataFolder});
+        printer("printer", {}, "NAME"), pdf("pdf", {}, "FILE"), start("start", {}, "N"), zpl("zpl", {}, "HOST"),
+        zplFile("zpl-file", {}, "FILE"), dpi("dpi", {}, "N"), dataFolder(QString::fromLatin1(userDataFolderOption + 2));
+    parser.addOptions({db, items, count, printer, pdf, start, dataFolder, zpl, zplFile, dpi});
     for (const char* name : kFilterOptions)
         parser.addOption(QCommandLineOption(name, {}, "TEXT"));
 
@@ -80,8 +80,20 @@ PrintOptions parsePrintOptions(const QStringList& arguments)
         o.printer = fromQString(parser.value(printer));
     if (given(pdf, "pdf"))
         o.pdf = path(parser.value(pdf));
-    if (o.printer && !o.pdf.empty())
-        refuse("--printer 和 --pdf 只能用其中一個.");
+    if (given(zpl, "zpl"))
+        o.zpl = parser.value(zpl).toStdString();
+    if (given(zplFile, "zpl-file"))
+        o.zplFile = path(parser.value(zplFile));
+    if (int(bool(o.printer)) + int(!o.pdf.empty()) + int(!o.zpl.empty()) + int(!o.zplFile.empty()) > 1)
+        refuse("--printer, --pdf, --zpl 和 --zpl-file 只能用其中一個.");
+    if (given(dpi, "dpi")) {
+        const std::string text = parser.value(dpi).toStdString();
+        if (text != "203" && text != "300" && text != "600")
+            refuse("--dpi 必須是 203, 300 或 600, 不是 " + text + ".");
+        if (o.zpl.empty() && o.zplFile.empty())
+            refuse("--dpi 只用於 --zpl 和 --zpl-file.");
+        o.dpi = std::stoi(text);
+    }
     if (given(start, "start"))
         o.start = parser.value(start).toStdString();
     o.userDataFolder = parser.isSet(dataFolder);
@@ -190,6 +202,10 @@ std::string helpText()
                               "  --count N             每個項目印 N 張, 不用它的列印數量.\n"
                               "  --printer NAME        印到這台印表機 (預設: 版面設定的印表機), 用它的校正.\n"
                               "  --pdf FILE            寫入一個 PDF 檔案 (實際大小), 不送到印表機.\n"
+                              "  --zpl HOST[:PORT]     直接送到網路上的 ZPL 標籤印表機 (埠預設 9100), 整批一個\n"
+                              "                        連線; 每張標籤是一個 ^GF 圖形.\n"
+                              "  --zpl-file FILE       寫入一個 ZPL 檔案, 不送到印表機.\n"
+                              "  --dpi N               ZPL 印表機的解析度: 203 (預設), 300 或 600.\n"
                               "  --start N             第一頁從第 N 格開始 (1 是左上角, 一行一行數), 用完\n"
                               "                        用過一部分的標籤紙; 以後的頁是完整的.\n"
                               "\n"

@@ -15,6 +15,9 @@ struct PrintOptions {
     std::optional<int> count;           // labels per item instead of its print count
     std::optional<std::string> printer; // none: the layout's printer
     std::string pdf;                    // a PDF file instead of a printer
+    std::string zpl;                    // HOST[:PORT] of a ZPL printer reached straight
+    std::string zplFile;                // a file of ZPL instead of a printer
+    std::optional<int> dpi;             // the ZPL printer's resolution
     std::string start;                  // the first cell of the first sheet, checked against the layout
     bool userDataFolder = false;
 };

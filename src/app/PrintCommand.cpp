@@ -18,6 +18,7 @@
 #include "labels/Barcode5Setup.h"
 #include "labels/CheckedSheets.h"
 #include "labels/LabelLayout.h"
+#include "labels/LabelLists.h"
 #include "labels/LabelValueCheck.h"
 #include "labels/Preflight.h"
 #include "labels/PrintProgressText.h"
@@ -28,6 +29,8 @@
 #include "labels/SheetRenderer.h"
 #include "labels/StartPosition.h"
 #include "labels/StationPrinter.h"
+#include "labels/ZplAddress.h"
+#include "labels/ZplTarget.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/FontSubstitutions.h"
@@ -140,13 +143,27 @@ std::unique_ptr<PrintTarget> targetOf(const PrintOptions& o, const StoredRun& ru
 {
     if (!o.pdf.empty())
         return std::make_unique<PdfFileTarget>(o.pdf);
+    if (!o.zplFile.empty())
+        return std::make_unique<ZplFileTarget>(o.zplFile, o.dpi.value_or(203));
+    try {
+        if (!o.zpl.empty())
+            return std::make_unique<ZplPrinterTarget>(zplAddress(o.zpl, o.dpi.value_or(203)));
+        if (const auto address = zplAddressOf(o.printer ? *o.printer : run.layout.printerName)) {
+            const auto found = run.calibrations.find(zplPrinterName(*address));
+            return std::make_unique<ZplPrinterTarget>(*address, found == run.calibrations.end() ? PageCalibration{}
+                                                                                                : found->second);
+        }
+    } catch (const EZplAddressError& e) {
+        refuse(e.what());
+    }
     const std::string name = o.printer ? *o.printer : run.layout.printerName;
     if (name == codepage::msg(kPdfFileEntry))
         refuse(codepage::msg("版面設定的印表機是 PDF 檔案: 請用 --pdf FILE 指定要寫入的檔案, 或用 --printer NAME."));
     // The calibration goes by the name of the printer that prints, also for the default one.
     const std::string printing = requirePrinter(name);
     const auto found = run.calibrations.find(printing);
-    return std::make_unique<PrinterTarget>(name, found == run.calibrations.end() ? PageCalibration{} : found->second);
+    return std::make_unique<PrinterTarget>(name, found == run.calibrations.end() ? PageCalibration{} : found->second,
+                                           run.layout.pageSize == kRollPaper);
 }
 
 // The check of every label of the run, made before anything is printed: one line for the
@@ -158,11 +175,16 @@ std::vector<std::string> labelProblems(const LabelLayout& layout, const PrintSel
     return refusedBarcodeValues(layout, items);
 }
 
-// The resolution the check reads symbols at: the printer's, none for a PDF file.
-int printerDpiOf(const PrintTarget& target)
+// What the printer says of its dots, which the check reads symbols at; nothing for a PDF file.
+PrinterDots printerDotsOf(const PrintTarget& target)
 {
+    // A ZPL printer is a thermal label printer of the resolution it was given.
+    if (const auto* zpl = dynamic_cast<const ZplPrinterTarget*>(&target))
+        return {zpl->address().dpi, true};
+    if (const auto* file = dynamic_cast<const ZplFileTarget*>(&target))
+        return {file->dpi(), true};
     const auto* printer = dynamic_cast<const PrinterTarget*>(&target);
-    return printer ? printerDots(printer->printerName()).dpi : 0;
+    return printer ? printerDots(printer->printerName()) : PrinterDots{};
 }
 
 // The line that says a sheet is printed.
@@ -195,9 +217,9 @@ void printChecked(const LabelLayout& layout, const std::vector<std::vector<Label
                   PrintTarget& target, std::FILE* messages)
 {
     const auto copies = [&] { return layout.pageNo; };
-    const int dpi = printerDpiOf(target);
+    const PrinterDots dots = printerDotsOf(target);
     if (target.holdsOutputUntilFinished()) {
-        PreflightCheck check(dpi);
+        PreflightCheck check = preflightFor(layout, dots);
         TGmPageModel page(qtTextMeasure());
         for (std::size_t s = 0; s < sheets.size(); ++s) {
             stopIfInterrupted(0, sheets.size(), 0);
@@ -210,7 +232,7 @@ void printChecked(const LabelLayout& layout, const std::vector<std::vector<Label
         for (std::size_t s = 0; s < sheets.size(); ++s)
             sayPrinted(s, sheets.size(), sheets[s].size(), messages);
     } else {
-        const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), dpi);
+        const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), dots);
         refuseProblems(checked.problems());
         std::size_t labelsDone = 0;
         for (std::size_t s = 0; s < checked.size(); ++s) {
@@ -237,7 +259,7 @@ void printRun(const PrintOptions& o, std::FILE* messages)
     requireSheetLayout(layout);
     if (layout.pageNo < 1)
         refuse(codepage::msg("版面的列印頁數是 ") + IntToStr(layout.pageNo) + codepage::msg(", 不會列印任何標籤."));
-    const int perSheet = layout.row * layout.col;
+    const int perSheet = labelsPerSheet(layout);
     UsedCells used;
     if (!o.start.empty()) {
         try {

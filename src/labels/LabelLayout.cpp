@@ -28,18 +28,31 @@ std::optional<TBarcodeType> barcodeTypeOf(const LabelLayout& layout)
 SheetLayout sheetLayoutOf(const LabelLayout& layout)
 {
     SheetLayout sheet;
-    if (layout.pageSize == kCustomPaper) {
+    sheet.rows = layout.row;
+    sheet.cols = layout.col;
+    sheet.cellWidth = layout.cellWidth;
+    sheet.cellHeight = layout.cellHeight;
+    sheet.hPitch = layout.hPitch;
+    sheet.vPitch = layout.vPitch;
+    if (layout.pageSize == kRollPaper) {
+        sheet.roll = true;
+        sheet.rows = 1;
+        sheet.pageWidth = layout.left + (layout.col - 1) * sheet.pitchX() + layout.cellWidth + layout.right;
+        sheet.pageHeight = layout.top + sheet.pitchY() + layout.bottom;
+    } else if (layout.pageSize == kCustomPaper) {
         sheet.pageWidth = layout.pageWidth;
         sheet.pageHeight = layout.pageHeight;
     } else if (layout.pageSize >= 0 && layout.pageSize < kPaperCount) {
         sheet.pageWidth = kPapers[layout.pageSize].width;
         sheet.pageHeight = kPapers[layout.pageSize].height;
     }
-    sheet.rows = layout.row;
-    sheet.cols = layout.col;
-    sheet.cellWidth = layout.cellWidth;
-    sheet.cellHeight = layout.cellHeight;
     return sheet;
+}
+
+int labelsPerSheet(const LabelLayout& layout)
+{
+    const SheetLayout sheet = sheetLayoutOf(layout);
+    return sheet.rows * sheet.cols;
 }
 
 void requireSheetLayout(const SheetLayout& layout)
@@ -48,6 +61,9 @@ void requireSheetLayout(const SheetLayout& layout)
         throw ESheetLayoutError(codepage::msg(utf8), field);
     };
     const auto positive = [](const std::optional<double>& mm) { return !mm || (std::isfinite(*mm) && *mm > 0); };
+    // Checked before the page: a roll's page follows from the cells.
+    if (layout.roll && (layout.cols < 1 || layout.cols > kMaxRollColumns))
+        refuse("捲筒每列必須有 1 到 4 張標籤 (列數).", LayoutField::col);
     if (!positive(layout.pageHeight))
         refuse("紙張的高度和寬度必須是大於 0 的數值.", LayoutField::pageHeight);
     if (!positive(layout.pageWidth))
@@ -67,6 +83,12 @@ void requireSheetLayout(const SheetLayout& layout)
         refuse("單元的高度和寬度必須至少是 1 mm.", LayoutField::cellHeight);
     if (!(layout.cellWidth >= kMinCellMm))
         refuse("單元的高度和寬度必須至少是 1 mm.", LayoutField::cellWidth);
+    // Within a hair: a pitch typed as the cell's size must not be refused for binary rounding.
+    constexpr double kSlack = 1e-9;
+    if (!(layout.hPitch == 0 || (layout.hPitch >= layout.cellWidth - kSlack && std::isfinite(layout.hPitch))))
+        refuse("標籤的間距必須是 0 (與單元相同) 或不小於單元的寬度和高度.", LayoutField::hPitch);
+    if (!(layout.vPitch == 0 || (layout.vPitch >= layout.cellHeight - kSlack && std::isfinite(layout.vPitch))))
+        refuse("標籤的間距必須是 0 (與單元相同) 或不小於單元的寬度和高度.", LayoutField::vPitch);
 }
 
 void requireSheetLayout(const LabelLayout& layout) { requireSheetLayout(sheetLayoutOf(layout)); }

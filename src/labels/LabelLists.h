@@ -11,8 +11,12 @@ struct PaperEntry {
     double width;        // mm
 };
 
-constexpr int kPaperCount = 9;
+constexpr int kPaperCount = 10;
 constexpr int kCustomPaper = 8; // "自定": the size typed into the page fields
+// "捲筒": a roll of labels, whose page is one row of labels as the cells, their pitch and the
+// margins make it (sheetLayoutOf).
+constexpr int kRollPaper = 9;
+constexpr int kMaxRollColumns = 4;
 
 // Stored layouts rely on each index meaning its size: index 6 is the 14-inch legal sheet
 // and index 7 the 11-inch letter sheet, so only their captions follow the sizes.
@@ -26,6 +30,7 @@ inline constexpr PaperEntry kPapers[kPaperCount] = {
     {"Legal", 14 * 25.4, 8.5 * 25.4},
     {"Letter", 11 * 25.4, 8.5 * 25.4},
     {"自定", 0, 0},
+    {"捲筒", 0, 0},
 };
 
 struct BarcodeTypeEntry {

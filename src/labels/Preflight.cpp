@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "labels/PrintQuality.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/DotBars.h"
@@ -248,7 +249,10 @@ struct PreflightCheck::Caches {
     std::unordered_map<std::string, std::optional<std::string>> scans;
 };
 
-PreflightCheck::PreflightCheck(int printerDpi) : printerDpi_(printerDpi), caches_(std::make_unique<Caches>()) {}
+PreflightCheck::PreflightCheck(int printerDpi, ModuleChoice module)
+    : printerDpi_(printerDpi), module_(module), caches_(std::make_unique<Caches>())
+{
+}
 PreflightCheck::~PreflightCheck() = default;
 PreflightCheck::PreflightCheck(PreflightCheck&&) noexcept = default;
 PreflightCheck& PreflightCheck::operator=(PreflightCheck&&) noexcept = default;
@@ -300,8 +304,17 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
     const Box paper{0, 0, page.size.width, page.size.height};
     for (const PlacedSymbol& s : symbols) {
         const RenderedCell& cell = *s.cell;
-        if (s.widenedBy > 0)
+        if (s.widenedBy > 0 && !module_.chosen)
             report(cell, "對齊印表機的點後, 條碼比設定的寬 " + mm(s.widenedBy) + ", 多於一個模組.");
+        if (module_.lowestMagnification > 0 && isRetail(cell.type)) {
+            const auto& bars = std::get<TGmBars>(*s.object);
+            const double module =
+                printerDpi_ > 0 ? std::get<TDotBars>(s.dots).dotsPerModule * 25.4 / printerDpi_ : bars.moduleSize();
+            const ModuleReport m = moduleReport(cell.type, module, 0, false);
+            if (m.magnification < module_.lowestMagnification)
+                report(cell, "放大率 " + std::to_string(m.magnification) + "% (模組 " + fixedText(module, 3) +
+                                 " mm), 低於 " + std::to_string(module_.lowestMagnification) + "% 下限.");
+        }
         if (const std::string out = overhang(s.zone, paper); !out.empty())
             report(cell, "條碼連同靜區超出紙張: " + out + ".");
         else if (const std::string out = overhang(s.zone, {cell.x, cell.y, cell.x + cell.width, cell.y + cell.height});

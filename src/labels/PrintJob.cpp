@@ -58,9 +58,9 @@ PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCel
         requireMatrixValues(items, *type);
     if (start)
         window->setUsedCells(*start);
-    const int labelsPerSheet = layout.row * layout.col;
+    const int perSheet = labelsPerSheet(layout);
     const std::vector<std::vector<LabelText>> sheets =
-        pageLabels(items, labelsPerSheet, labelsPerSheet - window->usedCells().countWithin(labelsPerSheet));
+        pageLabels(items, perSheet, perSheet - window->usedCells().countWithin(perSheet));
 
     const PrintRunOutcome outcome = outcomeOf(sheets.size());
     if (outcome == PrintRunOutcome::NothingToDo)
@@ -72,7 +72,7 @@ PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCel
         window->exec();
     } else {
         const CheckedSheets checked =
-            checkedSheets(layout, sheets, window->usedCells(), qtTextMeasure(), window->printers().printerDots().dpi);
+            checkedSheets(layout, sheets, window->usedCells(), qtTextMeasure(), window->printers().printerDots());
         if (!confirmPrintDespite(checked.problems(), owner))
             return PrintRunOutcome::Cancelled;
         const std::optional<std::size_t> printed = printSheets(*window, checked, sheets, layout.pageNo, owner);

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "barcode/MatrixCodes.h"
+#include "labels/CheckedSheets.h"
 #include "labels/PreflightDialog.h"
 #include "labels/PrintTarget.h"
 #include "labels/SheetRenderer.h"
@@ -70,6 +71,7 @@ void TBarcode5Form::refreshClick()
     {
         BusyCursor busy;
         TGmPreview& preview = *ui->GmPreview1;
+        renderedLayout_ = layout;
         renderedSheet_ = sheetLabels_ ? renderSheet(layout, *sheetLabels_, usedCells_, preview.Model())
                                       : renderSampleSheet(layout, sampleText(), usedCells_, preview.Model());
         preview.Refresh();
@@ -118,7 +120,7 @@ void TBarcode5Form::printActionExecute()
     // A copy count that is no number fails before a file is asked for; none asks for nothing.
     if (copyCount() <= 0)
         return;
-    PreflightCheck check(printers_.printerDots().dpi);
+    PreflightCheck check = preflightFor(renderedLayout_, printers_.printerDots());
     check.checkSheet(previewModel(), 0, renderedSheet_, 1);
     if (!confirmPrintDespite(check.problems(), this))
         return;

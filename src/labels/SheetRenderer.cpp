@@ -76,8 +76,8 @@ RenderedSheet render(const LabelLayout& layout, Labels labelAt, const UsedCells&
         const int i = k / sheet.cols, j = k % sheet.cols;
         RenderedCell& cell = rendered.cells.emplace_back();
         cell.index = k;
-        cell.x = layout.left + j * layout.cellWidth;
-        cell.y = layout.top + i * layout.cellHeight;
+        cell.x = layout.left + j * sheet.pitchX();
+        cell.y = layout.top + i * sheet.pitchY();
         cell.width = layout.cellWidth;
         cell.height = layout.cellHeight;
         cell.barcode = label->barcode;
@@ -114,6 +114,7 @@ void setUpSheetSymbol(TBarcodeSymbol& symbol, const LabelLayout& layout)
     if (const auto type = barcodeTypeOf(layout))
         symbol.SetTyp(*type);
     symbol.SetBarWidthReduction(layout.barWidthReduction);
+    symbol.SetPageModule(layout.moduleWidth > 0 ? layout.moduleWidth / 25.4 * 96.0 : 0.0);
 }
 
 RenderedSheet renderSheet(const LabelLayout& layout, std::span<const LabelText> labels, const UsedCells& used,

@@ -133,7 +133,7 @@ void TBarcode5Form::applyPaperEditability()
 void TBarcode5Form::pageSizeChange()
 {
     const int entry = ui->pageSize->currentIndex();
-    if (entry >= 0 && entry < kPaperCount && entry != kCustomPaper) {
+    if (entry >= 0 && entry < kPaperCount && entry != kCustomPaper && entry != kRollPaper) {
         ui->pageHeight->setText(toQString(FloatToStr(kPapers[entry].height)));
         ui->pageWidth->setText(toQString(FloatToStr(kPapers[entry].width)));
     }

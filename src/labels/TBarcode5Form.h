@@ -55,7 +55,8 @@ public:
     void showLayout(const LabelLayout& layout);
     // The layout the controls hold. Fails with EControlConvertError for the first numeric box
     // that holds no number (`toStore`: or one its stored field cannot hold),
-    // EBarWidthReductionError for a bar width reduction out of range, and ESheetLayoutError
+    // EBarWidthReductionError for a bar width reduction out of range (a module width out of
+    // range is an EControlConvertError of its box), and ESheetLayoutError
     // for a layout that cannot lay out a sheet.
     LabelLayout readLayout(bool toStore = true) const;
     // The box of a layout field.
@@ -160,6 +161,7 @@ private:
     PrinterChoice printers_;
     UsedCells usedCells_;
     RenderedSheet renderedSheet_;
+    LabelLayout renderedLayout_; // what the preview's sheet was laid out from
 
     enum class Follow { grow, bottom, rightAndBottom };
     struct Follower {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 #include "ProgramProcess.h"
 #include "db/Record.h"
@@ -17,6 +18,7 @@
 #include "support/DatabaseInFolder.h"
 #include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
+#include "support/ZplRenderer.h"
 
 using namespace printtest;
 
@@ -242,7 +244,12 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
          "[選項...]\n      tolvane db --copy 來源 目標 [--replace]\n用 tolvane --help 查看所有選項.\n"},
         {"--pdf out.pdf --count", 2, "tolvane: 選項 --count 後面少了它的值."},
         {"--count x --pdf out.pdf", 2, "tolvane: --count 必須是 1 到 32767 之間的整數, 不是 x."},
-        {"--printer P --pdf out.pdf", 2, "--printer 和 --pdf 只能用其中一個."},
+        {"--printer P --pdf out.pdf", 2, "--printer, --pdf, --zpl 和 --zpl-file 只能用其中一個."},
+        {"--zpl-file a.zpl --zpl 127.0.0.1", 2, "--printer, --pdf, --zpl 和 --zpl-file 只能用其中一個."},
+        {"--zpl-file out.pdf --dpi 250", 2, "tolvane: --dpi 必須是 203, 300 或 600, 不是 250."},
+        {"--pdf out.pdf --dpi 300", 2, "tolvane: --dpi 只用於 --zpl 和 --zpl-file."},
+        {"--zpl 127.0.0.1:99999", 1, "tolvane print: 印表機的埠必須是 1 到 65535, 不是 99999."},
+        {"--zpl :9100", 1, "tolvane print: 印表機位址 :9100 沒有有效的主機名稱."},
         {"--pdf out.pdf extra", 2, "tolvane: 多餘的參數: extra"},
         {"--start 31 --pdf out.pdf", 1, "tolvane print: --start: 起始位置必須是 1 到 30 之間的整數 (每頁的標籤數).\n"},
         {"--start 0 --pdf out.pdf", 1, "起始位置必須是 1 到 30 之間的整數"},
@@ -488,3 +495,257 @@ TEST(PrintCommand, PrintsOnAPrinterWithItsCalibration)
 }
 
 } // namespace
+
+namespace {
+
+// The formats of a ZPL job: each one's ^PW, ^LL, ^PQ and its ^GF graphic, decoded from its Z64
+// text (base64 of a zlib stream), black where a dot prints.
+struct ZplLabel {
+    int width = 0, height = 0, copies = 0;
+    QImage dots;
+};
+
+std::vector<ZplLabel> zplLabels(const std::string& job)
+{
+    std::vector<ZplLabel> out;
+    std::size_t at = 0;
+    while ((at = job.find("^XA", at)) != std::string::npos) {
+        const std::size_t end = job.find("^XZ", at);
+        const std::string format = job.substr(at, end - at);
+        at = end;
+        ZplLabel label;
+        long total = 0, perRow = 0;
+        char data[8] = {};
+        std::sscanf(format.c_str() + format.find("^PW"), "^PW%d", &label.width);
+        std::sscanf(format.c_str() + format.find("^LL"), "^LL%d", &label.height);
+        std::sscanf(format.c_str() + format.find("^PQ"), "^PQ%d", &label.copies);
+        long again = 0;
+        std::sscanf(format.c_str() + format.find("^GFA"), "^GFA,%ld,%ld,%ld,%5s", &total, &again, &perRow, data);
+        const std::size_t from = format.find(":Z64:") + 5;
+        const QByteArray packed =
+            QByteArray::fromBase64(QByteArray::fromStdString(format.substr(from, format.find(':', from) - from)));
+        QByteArray sized(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            sized[i] = static_cast<char>((total >> (24 - 8 * i)) & 0xFF);
+        const QByteArray bits = qUncompress(sized + packed);
+        label.dots = QImage(static_cast<int>(perRow * 8), static_cast<int>(total / std::max(1L, perRow)),
+                            QImage::Format_Grayscale8);
+        label.dots.fill(255);
+        for (int y = 0; y < label.dots.height(); ++y)
+            for (int x = 0; x < label.dots.width(); ++x)
+                if (bits.size() == total &&
+                    (static_cast<unsigned char>(bits[static_cast<qsizetype>(y * perRow + x / 8)]) & (0x80 >> (x % 8))))
+                    label.dots.setPixel(x, y, 0);
+        out.push_back(std::move(label));
+    }
+    return out;
+}
+
+// Dots of the two pictures that differ within `width` x `height`.
+int differingDots(const QImage& a, const QImage& b, int width, int height)
+{
+    int differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differ += (a.pixelColor(x, y).lightness() < 128) != (b.pixelColor(x, y).lightness() < 128);
+    return differ;
+}
+
+// A roll of 50 x 30 mm labels two across with a 3 mm gap each way, EAN-13 at the module of
+// 0.33 mm that GS1 calls 100 %; string 1 holds ZPL commands.
+void storeZplRoll(LabelFolder& folder)
+{
+    folder.editLayout([](Barcode5Setup& row) {
+        row.pageSize = kRollPaper;
+        row.col = 2;
+        row.cellWidth = 50;
+        row.cellHeight = 30;
+        row.hPitch = 53;
+        row.vPitch = 33;
+        row.left = 1;
+        row.right = 1;
+        row.top = 0;
+        row.bottom = 0;
+        row.code = 5;
+        row.moduleWidth = 0.33;
+        row.height = 15;
+        row.horizontal = 5;
+        row.vertical = 2;
+        row.display = true;
+        row.printBarcode = true;
+        row.printString = true;
+        row.string1H = 3;
+        row.string1V = 24;
+        for (double Barcode5Setup::*v : {&Barcode5Setup::string2V, &Barcode5Setup::string3V, &Barcode5Setup::string4V,
+                                         &Barcode5Setup::string5V, &Barcode5Setup::string6V})
+            row.*v = 100; // off the label
+        row.pageNo = 2;
+    });
+}
+
+} // namespace
+
+// What a ZPL printer receives, read by a renderer we did not write: every format is the
+// label's picture at the printer's dots, exactly as sent, copies as ^PQ; the renderer's picture
+// scans cell by cut cell, its narrowest bar is the module's 3 dots at 203 dpi (4 at 300), and
+// an item's text that holds ZPL commands is only ever ink.
+TEST(PrintCommand, AZplFileIsOneGraphicALabelThatAnIndependentRendererScans)
+{
+    REQUIRE_TOOLS("node", "npm", "zbarimg");
+    LabelFolder folder;
+    storeZplRoll(folder);
+    folder.addItem("400638133393", "^XA^FDX^FS~JR\x1b^XZ", 3);
+    for (const auto& [dpi, module] : {std::pair{203, 3}, std::pair{300, 4}}) {
+        const std::string file = "out" + std::to_string(dpi) + ".zpl";
+        const auto printed = folder.print("--zpl-file " + file + " --dpi " + std::to_string(dpi));
+        ASSERT_EQ(printed.exitCode, 0) << printed.output;
+        const std::string job = testsupport::readFile(folder.file(file));
+        EXPECT_EQ(job.find('~'), std::string::npos);
+        EXPECT_EQ(job.find('\x1b'), std::string::npos);
+        const std::vector<ZplLabel> labels = zplLabels(job);
+        ASSERT_EQ(labels.size(), 2u) << "one format a row of the roll";
+        const int width = int(std::lround(105 * dpi / 25.4)), height = int(std::lround(33 * dpi / 25.4));
+        for (const ZplLabel& label : labels) {
+            EXPECT_EQ(label.width, width);
+            EXPECT_EQ(label.height, height);
+            EXPECT_EQ(label.copies, 2); // pageNo
+        }
+        std::string why;
+        const int dotsPerMm = dpi == 203 ? 8 : 12;
+        const std::vector<QImage> rendered = testsupport::renderZpl(folder.file(file), width, height, dotsPerMm, &why);
+        ASSERT_EQ(rendered.size(), 2u) << why;
+        const SheetGeometry roll{1, 0, 50, 30, 1, 2, 53, 33};
+        EXPECT_EQ(decodeCells(rendered[0], dpi / 25.4, roll), (std::vector<std::string>(2, "4006381333931")));
+        EXPECT_EQ(decodeCells(rendered[1], dpi / 25.4, roll), (std::vector<std::string>{"4006381333931", ""}));
+        for (std::size_t k = 0; k < 2; ++k)
+            EXPECT_EQ(differingDots(rendered[k], labels[k].dots, width, height), 0) << dpi << " dpi, label " << k;
+        const BarWidths bars = barWidthsAlong(rendered[0], cellRect(roll, 0, 0, dpi / 25.4), int(8 * dpi / 25.4));
+        ASSERT_FALSE(bars.bars.empty());
+        EXPECT_EQ(*std::min_element(bars.bars.begin(), bars.bars.end()), module) << dpi;
+        for (int bar : bars.bars)
+            EXPECT_EQ(bar % module, 0) << dpi;
+    }
+}
+
+namespace {
+
+// A port of 127.0.0.1 with a socket that takes connections as `behaviour` says: refuses them
+// (bound, not listening), never answers (its one-place queue already taken), or reads the
+// first bytes of a job and drops it.
+class FaultyPrinter {
+public:
+    enum Behaviour { refuses, neverAnswers, dropsMidJob };
+
+    explicit FaultyPrinter(Behaviour behaviour)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        if (behaviour == refuses)
+            return;
+        ::listen(fd_, 0);
+        if (behaviour == neverAnswers) {
+            // Fills the queue: later connections wait for an answer that never comes.
+            for (int& q : queued_) {
+                q = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                ::connect(q, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            }
+            return;
+        }
+        thread_ = std::thread([this] {
+            const int connection = ::accept(fd_, nullptr, nullptr);
+            char buffer[4096];
+            std::size_t taken = 0;
+            while (taken < 20000) {
+                const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                taken += static_cast<std::size_t>(n);
+            }
+            ::close(connection);
+        });
+    }
+    ~FaultyPrinter()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        for (int q : queued_)
+            if (q >= 0)
+                ::close(q);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    int queued_[3] = {-1, -1, -1};
+    std::thread thread_;
+};
+
+} // namespace
+
+// 200 labels two across straight to a printer's raw port: one connection, 100 formats, and
+// every label as the file of the same run holds it.
+TEST(PrintCommand, ZplStraightToThePrinterIsOneConnectionARun)
+{
+    LabelFolder folder;
+    storeZplRoll(folder);
+    folder.editLayout([](Barcode5Setup& row) { row.pageNo = 1; });
+    for (int k = 0; k < 4; ++k)
+        folder.addItem("40063813339" + std::to_string(k), "", 50);
+    testsupport::SocketPrinter printer;
+    ASSERT_TRUE(printer.ok());
+    const auto printed = folder.print("--zpl 127.0.0.1:" + std::to_string(printer.port()) + " --dpi 203");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    const std::vector<std::string> jobs = printer.waitForJobs(1, 60000);
+    ASSERT_EQ(jobs.size(), 1u);
+    const auto written = folder.print("--zpl-file same.zpl");
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    EXPECT_EQ(jobs[0], testsupport::readFile(folder.file("same.zpl")));
+    EXPECT_EQ(zplLabels(jobs[0]).size(), 100u);
+    EXPECT_LT(jobs[0].size(), 200u * 1024) << "under 1 KB a label";
+    // A second connection never came.
+    EXPECT_EQ(printer.waitForJobs(2, 500).size(), 1u);
+}
+
+// A printer that refuses, does not answer within 10 s or drops the connection mid-job: the
+// message names it by host and port and says how many pages went out before.
+TEST(PrintCommand, AZplPrinterThatFailsIsNamedWithThePagesSent)
+{
+    LabelFolder folder;
+    storeZplRoll(folder);
+    folder.addItem("400638133393", "", 200);
+    const struct {
+        FaultyPrinter::Behaviour behaviour;
+        const char* says;
+        bool nonePrinted;
+    } cases[] = {
+        {FaultyPrinter::refuses, "無法連線", true},
+        {FaultyPrinter::neverAnswers, "在時限內沒有回應 (10 秒)", true},
+        {FaultyPrinter::dropsMidJob, "中途中斷連線", false},
+    };
+    for (const auto& c : cases) {
+        FaultyPrinter printer(c.behaviour);
+        ASSERT_GT(printer.port(), 0);
+        const std::string where = "127.0.0.1:" + std::to_string(printer.port());
+        const auto printed = folder.print("--zpl " + where);
+        EXPECT_EQ(printed.exitCode, 1) << printed.output;
+        EXPECT_NE(printed.output.find("tolvane print: ZPL 印表機 " + where + " " + c.says), std::string::npos)
+            << printed.output;
+        const std::size_t sent = printed.output.find("已送出 ");
+        ASSERT_NE(sent, std::string::npos) << printed.output;
+        if (c.nonePrinted) {
+            EXPECT_NE(printed.output.find("已送出 0 頁."), std::string::npos) << printed.output;
+        } else {
+            EXPECT_EQ(printed.output.find("已送出 0 頁."), std::string::npos) << printed.output;
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include "labels/StartPosition.h"
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/PageTextMeasure.h"
+#include "platform/qt/PrinterResolution.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(CheckedSheets, A3000LabelRunRendersEachSheetOnce)
     layout.strings[5].v = 0; // string 6 beside the bars would reach into the next cell's quiet zone
     const auto sheets = pageLabels(items(3000, "TOLV-"), 30, 30);
     ASSERT_EQ(sheets.size(), 100u);
-    const CheckedSheets checked = checkedSheets(layout, sheets, {}, counting, 203);
+    const CheckedSheets checked = checkedSheets(layout, sheets, {}, counting, {203});
     EXPECT_EQ(checked.size(), 100u);
     EXPECT_EQ(measured, 3000);
     EXPECT_TRUE(checked.problems().empty()) << checked.problems().front().what;
@@ -73,7 +74,7 @@ TEST(CheckedSheets, TheFirstSheetKeepsItsUsedCellsAndProblemsNameTheirSheet)
     const UsedCells used = UsedCells::before(29);
     const auto sheets = pageLabels(run, 30, 30 - used.countWithin(30));
     ASSERT_EQ(sheets.size(), 2u);
-    const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), 0);
+    const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), {});
     ASSERT_EQ(checked.problems().size(), 1u);
     EXPECT_EQ(checked.problems()[0].sheet, 2);
     EXPECT_EQ(checked.problems()[0].cell, 2);

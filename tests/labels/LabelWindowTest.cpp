@@ -143,6 +143,9 @@ void editEverything(TBarcode5Form& w)
     control<QCheckBox>(w, "printString")->setChecked(false);
     control<QComboBox>(w, "printer")->setCurrentIndex(2);
     control<QLineEdit>(w, "barWidthReduction")->setText("45");
+    control<QLineEdit>(w, "moduleWidth")->setText("0.375");
+    control<QLineEdit>(w, "hPitch")->setText("41.5");
+    control<QLineEdit>(w, "vPitch")->setText("32");
 }
 
 } // namespace
@@ -196,9 +199,11 @@ TEST_F(LabelWindowTest, NewDatabaseCreatesTheRowFromTheWindowsInitialValues)
                                            "pragma_table_info('Barcode5Setup')\"")
                                     .output;
     EXPECT_EQ(columns.substr(0, 62), "barcode barcodeColor barcodeFont height code display horizonta");
-    EXPECT_NE(columns.find("space3 string4H string4V string4Color string4Font string5H string5V string5Color "
-                           "string5Font printerName string6H string6V string6Color string6Font barWidthReduction\n"),
-              std::string::npos);
+    EXPECT_NE(
+        columns.find(
+            "space3 string4H string4V string4Color string4Font string5H string5V string5Color "
+            "string5Font printerName string6H string6V string6Color string6Font barWidthReduction moduleWidth hPitch vPitch\n"),
+        std::string::npos);
 }
 
 class LabelWindowRoundTrip : public LabelWindowTest, public ::testing::WithParamInterface<const char*> {};
@@ -270,6 +275,9 @@ TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
     EXPECT_FALSE(back.printString);
     EXPECT_EQ(back.printer, 2);
     EXPECT_EQ(back.barWidthReduction, 45);
+    EXPECT_EQ(back.moduleWidth, 0.375);
+    EXPECT_EQ(back.hPitch, 41.5);
+    EXPECT_EQ(back.vPitch, 32);
 
     // The face names are stored in the active code page.
     const std::string faceBytes = stored("hex(substr(string4Font, 29, 7))");
@@ -318,6 +326,46 @@ TEST_F(LabelWindowTest, BarWidthReductionIsANewColumnThatOldFilesGainAtOpen)
             EXPECT_EQ(codepage::toUtf8(e.what()), "線寬縮減必須是 0 到 999 的整數 (微米).") << bad;
         }
         EXPECT_EQ(stored("barWidthReduction"), "60\n") << bad;
+    }
+}
+
+// The chosen module and the pitches: columns that files from before gain as 0 (the module of
+// 1/96 inch, labels that touch);
+// the box takes 0 or a length a symbol can have, and refuses the rest with the reason.
+TEST_F(LabelWindowTest, ModuleWidthAndPitchesAreNewColumnsThatOldFilesGainAsZero)
+{
+    {
+        TBarcode5Form w;
+        obtainSetup(w);
+        writeSetupBack(w);
+    }
+    db.reset();
+    for (const char* column : {"moduleWidth", "hPitch", "vPitch"}) {
+        const auto dropped =
+            runCommand("sqlite3 '" + file() + "' 'ALTER TABLE Barcode5Setup DROP COLUMN " + column + "' 2>&1");
+        ASSERT_EQ(dropped.exitCode, 0) << dropped.output;
+    }
+    open();
+    {
+        TBarcode5Form w;
+        obtainSetup(w);
+        EXPECT_EQ(text(control<QLineEdit>(w, "moduleWidth")), "0");
+        EXPECT_EQ(text(control<QLineEdit>(w, "hPitch")) + " " + text(control<QLineEdit>(w, "vPitch")), "0 0");
+        control<QLineEdit>(w, "moduleWidth")->setText("0.33");
+        writeSetupBack(w);
+    }
+    EXPECT_EQ(stored("moduleWidth"), "0.33\n");
+    for (const char* bad : {"-0.2", "0.01", "11", "abc", ""}) {
+        TBarcode5Form w;
+        obtainSetup(w);
+        control<QLineEdit>(w, "moduleWidth")->setText(bad);
+        try {
+            writeSetupBack(w);
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(codepage::toUtf8(e.what()), "模組寬度必須是 0 (1/96 吋, 原來的寬度) 或 0.05 到 10 mm.") << bad;
+        }
+        EXPECT_EQ(stored("moduleWidth"), "0.33\n") << bad;
     }
 }
 
@@ -596,7 +644,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
         TBarcode5Form w;
         obtainSetup(w);
         EXPECT_EQ(control<QComboBox>(w, "printer")->currentText(), QString::fromUtf8("Front desk"));
-        EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 2); // and the PDF file
+        EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 3); // and the PDF file and ZPL 印表機…
         writeSetupBack(w);
     }
     EXPECT_EQ(stored("printer, printerName"), "0|Front desk\n");
@@ -607,7 +655,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
     TBarcode5Form w;
     obtainSetup(w);
     EXPECT_EQ(control<QComboBox>(w, "printer")->currentIndex(), -1);
-    EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 1); // the PDF file alone
+    EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 2); // the PDF file and ZPL 印表機… alone
     const LabelLayout layout = w.readLayout();
     EXPECT_EQ(rowOf(layout).printer, -1);
     EXPECT_STREQ(rowOf(layout).printerName, "");

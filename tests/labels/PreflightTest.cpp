@@ -9,9 +9,11 @@
 
 #include <sstream>
 
+#include "labels/CheckedSheets.h"
 #include "labels/Preflight.h"
 #include "platform/CodePage.h"
 #include "platform/qt/FontSubstitutions.h"
+#include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
 #include "support/PrintTestSupport.h"
@@ -47,6 +49,14 @@ struct Sheet {
             labels.push_back({codepage::fromUtf8(value), {codepage::fromUtf8(string1), "", "", "", "", ""}});
         window.setSheetLabels(labels);
         window.refreshClick();
+    }
+
+    // The problems the check of the window's layout finds for that printer.
+    std::vector<std::string> problemsFor(const PrinterDots& printer)
+    {
+        PreflightCheck check = preflightFor(window.readLayout(false), printer);
+        check.checkSheet(window.previewModel(), 0, window.renderedSheet(), 1);
+        return lines(codepage::toUtf8(preflightReport(check.problems())));
     }
 
     // The problems found for a printer of `dpi` (0: not known), one report line each (UTF-8).
@@ -245,6 +255,42 @@ TEST(Preflight, EachFaultIsNamedForItsLabel)
     for (const Case& c : cases) {
         Sheet sheet(c.values, c.edit, c.string1);
         EXPECT_EQ(sheet.problems(c.dpi), c.expected) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A module the user chose: an EAN/UPC symbol is held to GS1's magnification on the printer
+// it goes to (75 % on a thermal printer), as the printer's dots make it, and a symbol the
+// module makes too large for its cell is named; the dots widening it is no finding then.
+TEST(Preflight, AChosenModuleIsHeldToItsMagnificationAndItsCell)
+{
+    const struct {
+        int code;
+        const char* module;
+        PrinterDots printer;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {5, "0.2", {300, false}, {"條碼 4006381333931, 第 1 頁第 1 格: 放大率 51% (模組 0.169 mm), 低於 80% 下限."}},
+        {5, "0.25", {203, false}, {"條碼 4006381333931, 第 1 頁第 1 格: 放大率 76% (模組 0.250 mm), 低於 80% 下限."}},
+        {5, "0.25", {203, true}, {}},
+        {5, "0.33", {203, true}, {}},
+        {7, "0.26", {0, false}, {"條碼 4006381333931, 第 1 頁第 1 格: 放大率 79% (模組 0.260 mm), 低於 80% 下限."}},
+        // The symbol's corner lies on a whole 1/96 inch, 0.24 mm left of the 5 mm typed.
+        {5, "0.5", {203, true}, {"條碼 4006381333931, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 左邊 0.74 mm."}},
+        {0, "0.4", {300, false}, {"條碼 4006381333931, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 右邊 21.07 mm."}},
+        {0, "0.2", {300, false}, {}},
+        {8, "0.5", {203, false}, {}},
+    };
+    for (const auto& c : cases) {
+        Sheet sheet({"4006381333931"}, [&](TBarcode5Form& w) {
+            control<QComboBox>(w, "code")->setCurrentIndex(c.code);
+            control<QLineEdit>(w, "moduleWidth")->setText(c.module);
+            control<QLineEdit>(w, "vertical")->setText("3");
+        });
+        EXPECT_EQ(sheet.problemsFor(c.printer), c.expected) << c.code << " " << c.module << " at " << c.printer.dpi;
     }
 }
 

@@ -234,7 +234,7 @@ TEST(PrintCupsChild, DISABLED_PrintOnTheKeptQueue)
     TBarcode5Form window;
     obtainSetup(window);
     ASSERT_EQ(fromQString(control<QComboBox>(window, "printer")->currentText()), queue);
-    EXPECT_EQ(control<QComboBox>(window, "printer")->count(), 3); // listed once: the kept name is no extra entry now
+    EXPECT_EQ(control<QComboBox>(window, "printer")->count(), 4); // listed once: the kept name is no extra entry now
     window.refreshClick();
     control<QLineEdit>(window, "pageNo")->setText("1");
     ModalWatcher watcher;

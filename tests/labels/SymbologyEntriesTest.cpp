@@ -134,7 +134,8 @@ TEST_F(SymbologyEntriesTest, EachNewEntryPrintsToPdfScansAndKeepsItsIndexAcrossA
             typeInto(control<QLineEdit>(window, "barcode"), QString::fromUtf8(c.typed));
             QComboBox* printer = control<QComboBox>(window, "printer");
             printer->setFocus(Qt::TabFocusReason);
-            pressKey(printer, Qt::Key_End);
+            pressKey(printer, Qt::Key_End); // ZPL 印表機… is last, PDF 檔案… just above it
+            pressKey(printer, Qt::Key_Up);
             ASSERT_EQ(printer->currentText().toStdString(), kPdfFileEntry);
             click(control<QPushButton>(window, "refresh")); // 預覽: F11 prints what the preview holds
             pressKey(QApplication::focusWidget(), Qt::Key_F11);
