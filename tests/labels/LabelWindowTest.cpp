@@ -931,10 +931,10 @@ TEST_F(LabelWindowTest, ThePrinterListIsReadAgainWhenItDropsDown)
     };
     ASSERT_EQ(list->currentText().toStdString(), "Labels");
     printers = {{"Added", "Office", "Labels", "PDF"}, 0};
-    EXPECT_EQ(entries().size(), 4u); // not read until the list opens
+    EXPECT_EQ(entries().size(), 5u); // not read until the list opens
     list->setFocus();
     labelwindowtest::pressKey(list, Qt::Key_Down, Qt::AltModifier);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"Added", "Office", "Labels", "PDF", kPdfFileEntry}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Added", "Office", "Labels", "PDF", kPdfFileEntry, kZplPrinterEntry}));
     EXPECT_EQ(list->currentText().toStdString(), "Labels");
     list->hidePopup();
     EXPECT_EQ(w.printers().printerName(), "Labels");

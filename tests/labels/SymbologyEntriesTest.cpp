@@ -133,9 +133,7 @@ TEST_F(SymbologyEntriesTest, EachNewEntryPrintsToPdfScansAndKeepsItsIndexAcrossA
             EXPECT_EQ(control<QComboBox>(window, "code")->currentText().toStdString(), c.caption);
             typeInto(control<QLineEdit>(window, "barcode"), QString::fromUtf8(c.typed));
             QComboBox* printer = control<QComboBox>(window, "printer");
-            printer->setFocus(Qt::TabFocusReason);
-            pressKey(printer, Qt::Key_End); // ZPL 印表機… is last, PDF 檔案… just above it
-            pressKey(printer, Qt::Key_Up);
+            pickByKeys(printer, printer->count() - 2); // PDF 檔案…, above the last entry ZPL 印表機…
             ASSERT_EQ(printer->currentText().toStdString(), kPdfFileEntry);
             click(control<QPushButton>(window, "refresh")); // 預覽: F11 prints what the preview holds
             pressKey(QApplication::focusWidget(), Qt::Key_F11);
