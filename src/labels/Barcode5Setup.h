@@ -63,6 +63,8 @@ struct Barcode5Setup {
     std::int16_t barWidthReduction = 0; // micrometres taken from every bar
 };
 
+template <> dbTableDescriptor& dbDescriptorOf<Barcode5Setup>();
+
 // The layout a stored row holds. A font that is not a 60-byte description (a damaged row)
 // is the font a new window gives that text, in the row's colour.
 LabelLayout layoutOf(const Barcode5Setup& row);
