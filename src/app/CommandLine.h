@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line. Without a command it opens its windows (Qt's own options pass
-// through); `tolvane print` prints labels without them; --help tells all of it.
+// through); `tolvane print` prints labels without them, `tolvane layout` moves the stored
+// layout between the database and a layout file; --help tells all of it.
 #include <array>
 #include <optional>
 #include <stdexcept>
@@ -10,18 +11,32 @@
 // What `tolvane print` was asked. Texts are in the active code page, paths the file system's.
 struct PrintOptions {
     std::string database;               // empty: Tolvane.mem in the folder worked in
-    std::string itemFile;               // empty: the database's items
+    std::string layoutFile;             // empty: the stored layout
+    std::string itemFile;               // empty: the database's items; "-": standard input
     std::array<std::string, 7> filters; // barcode, string1 ... string6, as the filter boxes
     std::optional<int> count;           // labels per item instead of its print count
     std::optional<std::string> printer; // none: the layout's printer
     std::string pdf;                    // a PDF file instead of a printer
     std::string start;                  // the first cell of the first sheet, checked against the layout
+    bool json = false;                  // problems as JSON lines on standard output
     bool userDataFolder = false;
 };
 
+// What `tolvane layout` was asked: a layout file written from the database, or read into it.
+struct LayoutOptions {
+    bool import = false;
+    std::string file;     // the layout file
+    std::string database; // empty: Tolvane.mem in the folder worked in
+    bool userDataFolder = false;
+};
+
+// The text that stands for standard input in place of an item file.
+inline const char* const kStandardInput = "-";
+
 struct CommandLine {
-    enum class Kind { Window, Print, Help } kind = Kind::Window;
+    enum class Kind { Window, Print, Layout, Help } kind = Kind::Window;
     PrintOptions print;
+    LayoutOptions layout;
     // The windows' --dialogs=yes or --dialogs=no, for scripted runs (tests of the real
     // program, kiosk scripts): no dialog waits for a person, their texts go to stderr and
     // every question gets this answer.
@@ -48,7 +63,7 @@ std::string usageText();
 // The --help text (active code page).
 std::string helpText();
 
-// Exit statuses of `tolvane print`.
+// Exit statuses of `tolvane print` and `tolvane layout`.
 constexpr int kExitPrinted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;

@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
+#include "app/RunProblems.h"
 #include "app/StartFolder.h"
 #include "db/Item.h"
 #include "db/Record.h"
@@ -18,6 +20,7 @@
 #include "labels/CheckedSheets.h"
 #include "labels/LabelLayout.h"
 #include "labels/LabelValueCheck.h"
+#include "labels/LayoutFile.h"
 #include "labels/Preflight.h"
 #include "labels/PrintRun.h"
 #include "labels/PrintSelection.h"
@@ -35,14 +38,16 @@
 namespace {
 
 // A reason the command cannot print, worded for the user (active code page).
-class ECommandError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void refuse(const std::string& text) { throw ECommandError(text); }
+[[noreturn]] void refuse(const std::string& text) { throw ERunRefused(text); }
 
 std::string shown(const std::string& path) { return codepage::fromUtf8(path); }
+
+// A line for the user that stops nothing.
+void say(const std::string& text, std::FILE* messages)
+{
+    std::fprintf(messages, "%s\n", text.c_str());
+    std::fflush(messages);
+}
 
 // The labels the items ask for.
 long long labelCount(const ItemsAtHand& items)
@@ -69,15 +74,19 @@ void addDatabaseItems(const PrintOptions& o, ItemsAtHand& items)
 // Rows as import reads them: row 1 the headings, items until the first empty barcode.
 void addFileItems(const PrintOptions& o, ItemsAtHand& items)
 {
-    readItemFile(o.itemFile).forEachItem([&](const FileItem& row) {
+    const bool piped = o.itemFile == kStandardInput;
+    const ItemSheet sheet = piped ? readItemStream(STDIN_FILENO, "標準輸入") : readItemFile(o.itemFile);
+    sheet.forEachItem([&](const FileItem& row) {
         const Item& item = row.item;
         const std::array<std::string, 7> values = {item.barcode,    item.strings[0], item.strings[1], item.strings[2],
                                                    item.strings[3], item.strings[4], item.strings[5]};
         if (!matchesFilters(o.filters, values))
             return;
         if (!o.count && !row.countRead)
-            refuse(shown(o.itemFile) + ": " + IntToStr(static_cast<int>(row.row)) +
-                   codepage::msg(" 行 H 列必須是數值."));
+            throw ERunRefused(RunProblem{item.barcode, 0, 0, "error",
+                                         (piped ? codepage::msg("標準輸入") : shown(o.itemFile)) + ": " +
+                                             IntToStr(static_cast<int>(row.row)) +
+                                             codepage::msg(" 行 H 列必須是數值.")});
         Item printed = item;
         if (o.count)
             printed.count = *o.count;
@@ -85,33 +94,64 @@ void addFileItems(const PrintOptions& o, ItemsAtHand& items)
     });
 }
 
-// What the database holds for the run, read in one short transaction.
+// What the run prints with.
 struct StoredRun {
     LabelLayout layout;
     std::map<std::string, PageCalibration> calibrations;
 };
 
-StoredRun readDatabase(const PrintOptions& o, dbDatabase& reader, ItemsAtHand& items)
+// The stored layout, if there is one, the printers' calibrations and, unless an item file is
+// printed, the database's items, read in one short transaction.
+std::optional<LabelLayout> readDatabase(const PrintOptions& o, const std::string& file, dbDatabase& reader,
+                                        ItemsAtHand& items, StoredRun& run)
 {
-    const std::string file = o.database.empty() ? std::string("Tolvane.mem") : o.database;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        refuse(codepage::msg("找不到資料庫: ") + shown(file));
     // A window writing at the same moment is waited for, not for ever.
     if (!reader.open("Tolvane", file.c_str(), 30000))
         refuse(codepage::msg("無法開啟資料庫: ") + shown(file));
-    StoredRun run;
+    std::optional<LabelLayout> stored;
     try {
         dbCursor<Barcode5Setup> setup;
-        if (setup.select() == 0)
-            refuse(codepage::msg("資料庫中沒有儲存的版面: 請先用主視窗的[條碼設定]設定版面."));
-        run.layout = layoutOf(*setup);
+        if (setup.select() > 0)
+            stored = layoutOf(*setup);
         run.calibrations = storedCalibrations();
         if (o.itemFile.empty())
             addDatabaseItems(o, items);
         reader.commit();
     } catch (const dbException& e) {
         refuse(codepage::msg("無法讀取資料庫 ") + shown(file) + ": " + e.what());
+    }
+    return stored;
+}
+
+// The layout of the layout file, else the stored one, else (a first run) the one a new label
+// window shows. Without an item file the items come from the database, which must be there;
+// a database named by --db must be there anyway.
+StoredRun readSetup(const PrintOptions& o, dbDatabase& reader, ItemsAtHand& items, std::FILE* messages)
+{
+    std::optional<ReadLayoutFile> layoutFile;
+    if (!o.layoutFile.empty()) {
+        layoutFile = readLayoutFile(o.layoutFile);
+        for (const std::string& note : layoutFile->notes)
+            say(note, messages);
+    }
+    const std::string file = o.database.empty() ? std::string("Tolvane.mem") : o.database;
+    std::error_code ec;
+    const bool found = std::filesystem::is_regular_file(file, ec);
+    if (!found && (!o.database.empty() || o.itemFile.empty()))
+        refuse(codepage::msg("找不到資料庫: ") + shown(file));
+    StoredRun run;
+    const std::optional<LabelLayout> stored = found ? readDatabase(o, file, reader, items, run) : std::nullopt;
+    if (layoutFile) {
+        run.layout = layoutFile->content.layout;
+        if (!run.layout.printerName.empty())
+            run.calibrations[run.layout.printerName] = layoutFile->content.calibration;
+    } else if (stored) {
+        run.layout = *stored;
+    } else {
+        run.layout = initialLayout();
+        say(codepage::msg(found ? "資料庫中沒有儲存的版面, 用新版面的初始設定列印."
+                                : "沒有資料庫, 用新版面的初始設定列印."),
+            messages);
     }
     return run;
 }
@@ -130,13 +170,14 @@ std::unique_ptr<PrintTarget> targetOf(const PrintOptions& o, const StoredRun& ru
     return std::make_unique<PrinterTarget>(name, found == run.calibrations.end() ? PageCalibration{} : found->second);
 }
 
-// The check of every label of the run, made before anything is printed: one line for the
-// user per problem; the run prints nothing when there is one.
-std::vector<std::string> labelProblems(const LabelLayout& layout, const PrintSelection& items)
+// The check of every label's value, made before anything is printed.
+std::vector<RunProblem> refusedValues(const LabelLayout& layout, const PrintSelection& items)
 {
-    if (!layout.printBarcode)
-        return {};
-    return refusedBarcodeValues(layout, items);
+    std::vector<RunProblem> problems;
+    if (layout.printBarcode)
+        for (const RefusedValue& refused : refusedBarcodeValues(layout, items))
+            problems.push_back({refused.barcode, 0, 0, "error", refused.line});
+    return problems;
 }
 
 // The resolution the check reads symbols at: the printer's, none for a PDF file.
@@ -158,14 +199,14 @@ void sayPrinted(std::size_t sheet, std::size_t sheets, std::size_t labels, std::
 
 // Nobody is there to say 仍要列印: the run prints nothing when the check finds a problem, and
 // the label window, which shows the same list, can print anyway.
-void refuseProblems(const std::vector<PreflightProblem>& problems)
+void refuseProblems(const std::vector<PreflightProblem>& found)
 {
-    if (problems.empty())
+    if (found.empty())
         return;
-    std::string text = codepage::msg("列印前檢查出這些問題, 沒有列印任何標籤:");
-    for (const PreflightProblem& p : problems)
-        text += "\n  " + preflightLine(p);
-    refuse(text);
+    std::vector<RunProblem> problems;
+    for (const PreflightProblem& p : found)
+        problems.push_back({p.barcode, p.sheet, p.cell, "error", preflightLine(p)});
+    throw ERunRefused(codepage::msg("列印前檢查出這些問題, 沒有列印任何標籤:"), std::move(problems));
 }
 
 // Every sheet rendered once and checked before anything prints, then pageNo times to the
@@ -205,7 +246,7 @@ void printRun(const PrintOptions& o, std::FILE* messages)
         refuse(codepage::msg("無法使用資料夾: ") + shown(userDataFolder()));
     ItemsAtHand items;
     dbDatabase reader(dbReadOnly, 1048576, 4194304, 65536, 1);
-    const StoredRun run = readDatabase(o, reader, items);
+    const StoredRun run = readSetup(o, reader, items, messages);
     if (!o.itemFile.empty())
         addFileItems(o, items);
 
@@ -226,12 +267,8 @@ void printRun(const PrintOptions& o, std::FILE* messages)
         refuse(codepage::msg("沒有要列印的標籤: 沒有符合的項目, 或它們的列印數量都是 0."));
     std::unique_ptr<PrintTarget> target = targetOf(o, run);
 
-    if (const std::vector<std::string> problems = labelProblems(layout, items); !problems.empty()) {
-        std::string text = codepage::msg("這些標籤的條碼不能列印, 沒有列印任何標籤:");
-        for (const std::string& p : problems)
-            text += "\n  " + p;
-        refuse(text);
-    }
+    if (std::vector<RunProblem> problems = refusedValues(layout, items); !problems.empty())
+        throw ERunRefused(codepage::msg("這些標籤的條碼不能列印, 沒有列印任何標籤:"), std::move(problems));
 
     printChecked(layout, pageLabels(items, perSheet, perSheet - used.countWithin(perSheet)), used, *target, messages);
 }
@@ -249,16 +286,27 @@ int printWithoutWindows(int argc, char** argv, const PrintOptions& options)
     });
     QGuiApplication app(argc, argv);
     registerFontSubstitutions();
-    return runPrintCommand(options, stderr);
+    return runPrintCommand(options, stderr, stdout);
 }
 
-int runPrintCommand(const PrintOptions& options, std::FILE* messages)
+int runPrintCommand(const PrintOptions& options, std::FILE* messages, std::FILE* output)
 {
+    const auto report = [&](const ERunRefused& refused) {
+        if (!options.json) {
+            std::fprintf(messages, "tolvane print: %s\n", refused.report().c_str());
+            return;
+        }
+        for (const RunProblem& p : refused.problems())
+            std::fprintf(output, "%s\n", problemJsonLine(p).c_str());
+        std::fflush(output);
+    };
     try {
         printRun(options, messages);
         return kExitPrinted;
+    } catch (const ERunRefused& e) {
+        report(e);
     } catch (const std::exception& e) {
-        std::fprintf(messages, "tolvane print: %s\n", e.what());
+        report(ERunRefused(e.what()));
     }
     return kExitFailed;
 }

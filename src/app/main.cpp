@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/LayoutCommand.h"
 #include "app/PrintCommand.h"
 #include "app/StartFolder.h"
 #include "app/TApplication.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     }
     if (command.kind == CommandLine::Kind::Print)
         return printWithoutWindows(argc, argv, command.print);
+    if (command.kind == CommandLine::Kind::Layout)
+        return runLayoutCommand(command.layout, stderr);
 
     if (!displayAvailable()) {
         std::fprintf(
