@@ -154,27 +154,29 @@ TEST(LayoutCommand, ImportIsRefusedWhileAWindowHasTheDatabaseOpen)
 TEST(LayoutCommand, RefusesWhatItCannotDo)
 {
     LabelFolder folder;
-    const std::pair<std::string, const char*> cases[] = {
-        {"layout", "tolvane: tolvane layout 需要 --export FILE 或 --import FILE 其中一個.\n"},
-        {"layout --export a.json --import b.json", "tolvane layout 需要 --export FILE 或 --import FILE 其中一個."},
-        {"layout --export a.json --pdf x.pdf", "tolvane: 不認得的選項: --pdf\n"},
-        {"layout --import", "tolvane: 選項 --import 後面少了它的值."},
+    struct Case {
+        std::string args;
+        int exitCode; // 2: a bad command line, with the usage after the message
+        std::string message;
     };
-    for (const auto& [args, message] : cases) {
-        const auto refused = folder.run(args);
-        EXPECT_EQ(refused.exitCode, 2) << args;
-        EXPECT_NE(refused.output.find(message), std::string::npos) << args << "\n" << refused.output;
-    }
-    const std::pair<std::string, std::string> failed[] = {
-        {"layout --export no-folder/a.json", "tolvane layout: 無法寫入版面檔案 no-folder/a.json: 資料夾不存在\n"},
-        {"layout --export a.json --db nowhere.mem", "tolvane layout: 找不到資料庫: nowhere.mem\n"},
-        {"layout --import nowhere.json", "tolvane layout: 無法讀取版面檔案 nowhere.json: 檔案不存在.\n"},
+    const Case cases[] = {
+        {"layout", 2, "tolvane: tolvane layout 需要 --export FILE 或 --import FILE 其中一個.\n用法:"},
+        {"layout --export a.json --import b.json", 2, "tolvane layout 需要 --export FILE 或 --import FILE 其中一個."},
+        {"layout --export a.json --pdf x.pdf", 2, "tolvane: 不認得的選項: --pdf\n"},
+        {"layout --import", 2, "tolvane: 選項 --import 後面少了它的值."},
+        {"layout --export no-folder/a.json", 1, "tolvane layout: 無法寫入版面檔案 no-folder/a.json: 資料夾不存在\n"},
+        {"layout --export a.json --db nowhere.mem", 1, "tolvane layout: 找不到資料庫: nowhere.mem\n"},
+        {"layout --import nowhere.json", 1, "tolvane layout: 無法讀取版面檔案 nowhere.json: 檔案不存在.\n"},
     };
-    for (const auto& [args, message] : failed) {
-        const auto refused = folder.run(args);
-        EXPECT_EQ(refused.exitCode, 1) << args;
-        EXPECT_EQ(refused.output, message) << args;
+    for (const Case& c : cases) {
+        const auto refused = folder.run(c.args);
+        EXPECT_EQ(refused.exitCode, c.exitCode) << c.args;
+        if (c.exitCode == 2)
+            EXPECT_NE(refused.output.find(c.message), std::string::npos) << c.args << "\n" << refused.output;
+        else
+            EXPECT_EQ(refused.output, c.message) << c.args;
     }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("a.json")));
 }
 
 // --layout prints with a file's layout where there is no database at all, and creates none.

@@ -16,6 +16,7 @@ namespace {
 
 const std::string kUsage = "用法: tolvane [--user-data-folder]\n"
                            "      tolvane print [選項...]\n"
+                           "      tolvane layout --export FILE | --import FILE [--db FILE]\n"
                            "用 tolvane --help 查看所有選項.\n";
 
 TEST(WindowOptions, WhatTheWindowsDoNotKnowIsRefusedBeforeAnyWindowOrDatabase)
