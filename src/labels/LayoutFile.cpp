@@ -378,8 +378,11 @@ PageCalibration calibrationOf(const QJsonObject& o, const LabelLayout& layout, R
         throw fieldError(std::string(kCalibrationKey) + "." + names[e.field()], v.toObject().value(names[e.field()]),
                          codepage::toUtf8(e.what()));
     }
-    if (layout.printerName.empty() && c != PageCalibration{})
+    // Only a printer named in the layout has a calibration; the default printer has none.
+    if (layout.printerName.empty() && c != PageCalibration{}) {
         reading.notes.push_back(codepage::msg("版面沒有指定印表機 (printerName), 略過它的校正."));
+        return {};
+    }
     return c;
 }
 

@@ -129,6 +129,7 @@ TEST(LayoutFile, UnknownKeysAreNotedAndMissingKeysTakeTheInitialValue)
         o["calibration"] = QJsonObject{{"horizontal", 2}};
     }));
     EXPECT_EQ(lone.notes, std::vector<std::string>{"版面沒有指定印表機 (printerName), 略過它的校正."});
+    EXPECT_EQ(lone.content.calibration, PageCalibration{});
 }
 
 TEST(LayoutFile, ABadValueRefusesTheWholeFileNamingTheField)
