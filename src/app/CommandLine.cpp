@@ -121,6 +121,26 @@ LayoutOptions parseLayoutOptions(const QStringList& arguments)
     return o;
 }
 
+DbOptions parseDbOptions(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const QCommandLineOption copy("copy"), replace("replace");
+    parser.addOptions({copy, replace});
+    if (!parser.parse(arguments))
+        refuse("不認得的選項: " + parser.unknownOptionNames().first().toStdString());
+    const QStringList places = parser.positionalArguments().mid(1);
+    if (!parser.isSet(copy) || places.size() != 2)
+        refuse("tolvane db 要用 --copy 和兩個資料庫: 來源和目標.");
+    DbOptions o;
+    o.from = path(places[0]);
+    o.to = path(places[1]);
+    o.replace = parser.isSet(replace);
+    if (o.from == o.to)
+        refuse("來源和目標是同一個資料庫.");
+    return o;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args)
@@ -130,20 +150,27 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         command.kind = CommandLine::Kind::Help;
         return command;
     }
-    if (args.empty() || (args.front() != "print" && args.front() != "layout")) {
-        command.scriptedAnswer = parseWindowOptions(args);
+    if (args.empty() || (args.front() != "print" && args.front() != "layout" && args.front() != "db")) {
+        const WindowOptions window = parseWindowOptions(args);
+        command.scriptedAnswer = window.scriptedAnswer;
+        command.database = window.database;
         return command;
     }
     QStringList arguments{QStringLiteral("tolvane")};
     for (const std::string& a : args)
         arguments << QString::fromLocal8Bit(a);
+    if (args.front() == "db") {
+        command.kind = CommandLine::Kind::Db;
+        command.db = parseDbOptions(arguments);
+        return command;
+    }
     if (args.front() == "layout") {
         command.kind = CommandLine::Kind::Layout;
         command.layout = parseLayoutOptions(arguments);
-    } else {
-        command.kind = CommandLine::Kind::Print;
-        command.print = parsePrintOptions(arguments);
+        return command;
     }
+    command.kind = CommandLine::Kind::Print;
+    command.print = parsePrintOptions(arguments);
     return command;
 }
 
@@ -160,9 +187,10 @@ std::optional<CommandLine> readCommandLine(int argc, char** argv)
 
 std::string usageText()
 {
-    return codepage::fromUtf8("用法: tolvane [--user-data-folder]\n"
+    return codepage::fromUtf8("用法: tolvane [--user-data-folder] [--db 資料庫]\n"
                               "      tolvane print [選項...]\n"
-                              "      tolvane layout --export FILE | --import FILE [--db FILE]\n");
+                              "      tolvane layout --export FILE | --import FILE [--db 資料庫]\n"
+                              "      tolvane db --copy 來源 目標 [--replace]\n");
 }
 
 std::string helpText()
@@ -172,24 +200,33 @@ std::string helpText()
                               "條碼列印系統: 條碼項目的清單, 標籤紙的版面, 預覽和列印.\n"
                               "不加指令時開啟視窗, 資料庫是目前資料夾中的 Tolvane.mem.\n"
                               "\n"
+                              "資料庫是一個檔案, 或 PostgreSQL 伺服器上的資料庫:\n"
+                              "postgresql://使用者@主機:埠/資料庫名稱. 伺服器的密碼寫在 ~/.pgpass 或\n"
+                              "PGPASSWORD 中, 本程式從不儲存它. 好幾台電腦可以同時使用同一個伺服器資料庫:\n"
+                              "別的工作站改了項目, 清單兩秒內自動更新; 兩個工作站改同一個項目時, 後存的\n"
+                              "會被拒絕. 資料庫檔案 (Tolvane.mem) 一次只能由一個視窗開啟.\n"
+                              "\n"
                               "選項:\n"
                               "  -h, --help            顯示這份說明後結束.\n"
                               "  --user-data-folder    在使用者的資料夾 ($XDG_DATA_HOME/tolvane, 預設\n"
                               "                        ~/.local/share/tolvane) 中工作, 不在目前的資料夾;\n"
-                              "                        桌面選單這樣啟動. 資料夾不存在時建立它.\n"
+                              "                        桌面選單這樣啟動. 資料夾不存在時建立它. 那裡的檔案\n"
+                              "                        database 寫著要用的資料庫 (沒有它: Tolvane.mem).\n"
+                              "  --db 資料庫           用這個資料庫檔案或伺服器. 和 --user-data-folder 一起\n"
+                              "                        用時, 記在那裡的 database 檔案中, 桌面選單以後都用它.\n"
                               "\n"
                               "tolvane print: 不開視窗, 也不需要顯示器, 用儲存的版面列印標籤. 每個項目印它的\n"
                               "列印數量那麼多張, 多於一頁時一頁一頁地印, 每一頁印版面的列印頁數份. 它只讀取\n"
                               "資料庫, 不改寫版面, 所以視窗開著時也可以執行. 沒有資料庫, 或資料庫中沒有儲存\n"
                               "的版面時, 用新版面的初始設定 (A4, 每頁 3 × 10 格, Code 128B) 列印, 不建立檔案.\n"
-                              "  --db FILE             資料庫檔案 (預設: 目前資料夾的 Tolvane.mem).\n"
+                              "  --db 資料庫           資料庫檔案或伺服器 (預設: 目前資料夾的 Tolvane.mem).\n"
                               "  --layout FILE         用這個版面檔案 (tolvane layout --export 或視窗的[匯出版面…]\n"
                               "                        寫的) 的版面和印表機校正, 不用資料庫中儲存的版面.\n"
                               "  --items FILE          印這個檔案中的項目 (.csv, .xls 等, 和[輸入]讀取的一樣:\n"
                               "                        第 1 行是標題, A-H 欄是條碼, 字串一到六, 列印數量),\n"
                               "                        不印資料庫中的項目, 也不需要資料庫. FILE 是 - 時從標準\n"
                               "                        輸入讀取 CSV 文字 (UTF-8 或 Big5).\n"
-                              "  --barcode TEXT        只印條碼以 TEXT 開頭的項目.\n"
+                              "  --barcode TEXT        只印條碼以 TEXT 開頭的項目 (英文字母不分大小寫).\n"
                               "  --string1 TEXT ... --string6 TEXT\n"
                               "                        只印字串一 ... 字串六含有 TEXT 的項目. 和主視窗的搜尋欄\n"
                               "                        一樣: % 代表任何字串, _ 代表任一個位元組.\n"
@@ -213,7 +250,12 @@ std::string helpText()
                               "  --import FILE         把 FILE 的版面存入資料庫, 和[條碼設定]儲存的一樣; 沒有\n"
                               "                        資料庫時建立它. 視窗開著這個資料庫時拒絕. 不認得的鍵略過\n"
                               "                        並說明, 少了的鍵用初始值, 有不能用的值時什麼都不匯入.\n"
-                              "  --db FILE             資料庫檔案 (預設: 目前資料夾的 Tolvane.mem).\n"
+                              "  --db 資料庫           資料庫檔案或伺服器 (預設: 目前資料夾的 Tolvane.mem).\n"
                               "  --user-data-folder    用使用者的資料夾中的資料庫, 和桌面選單一樣.\n"
-                              "結束狀態: 0 完成; 1 失敗 (沒有匯入或匯出任何東西); 2 選項錯誤.\n");
+                              "結束狀態: 0 完成; 1 失敗 (沒有匯入或匯出任何東西); 2 選項錯誤.\n"
+                              "\n"
+                              "tolvane db --copy 來源 目標: 把項目, 版面和印表機校正從一個資料庫複製到另一個\n"
+                              "(檔案到伺服器, 或伺服器到檔案), 在目標上是一個交易: 全部複製, 或一點也不改.\n"
+                              "項目保留它們的 ID 和順序. 目標已經有資料時拒絕複製, 除非加上 --replace (先清空\n"
+                              "目標的表格). 結束狀態: 0 已複製; 1 無法複製; 2 選項錯誤.\n");
 }

@@ -10,7 +10,7 @@
 
 // What `tolvane print` was asked. Texts are in the active code page, paths the file system's.
 struct PrintOptions {
-    std::string database;               // empty: Tolvane.mem in the folder worked in
+    std::string database;               // a file or a server's location; empty: Tolvane.mem in the folder worked in
     std::string layoutFile;             // empty: the stored layout
     std::string itemFile;               // empty: the database's items; "-": standard input
     std::array<std::string, 7> filters; // barcode, string1 ... string6, as the filter boxes
@@ -26,17 +26,26 @@ struct PrintOptions {
 struct LayoutOptions {
     bool import = false;
     std::string file;     // the layout file
-    std::string database; // empty: Tolvane.mem in the folder worked in
+    std::string database; // a file or a server's location; empty: Tolvane.mem in the folder worked in
     bool userDataFolder = false;
 };
 
 // The text that stands for standard input in place of an item file.
 inline const char* const kStandardInput = "-";
 
+// What `tolvane db` was asked: copy one database into another (files or servers' locations).
+struct DbOptions {
+    std::string from, to;
+    bool replace = false;
+};
+
 struct CommandLine {
-    enum class Kind { Window, Print, Layout, Help } kind = Kind::Window;
+    enum class Kind { Window, Print, Layout, Db, Help } kind = Kind::Window;
     PrintOptions print;
     LayoutOptions layout;
+    DbOptions db;
+    // The windows' --db: a file or a server's location; empty: Tolvane.mem in the folder worked in.
+    std::string database;
     // The windows' --dialogs=yes or --dialogs=no, for scripted runs (tests of the real
     // program, kiosk scripts): no dialog waits for a person, their texts go to stderr and
     // every question gets this answer.
@@ -63,7 +72,8 @@ std::string usageText();
 // The --help text (active code page).
 std::string helpText();
 
-// Exit statuses of `tolvane print` and `tolvane layout`.
+// Exit statuses of `tolvane print`, `tolvane layout` and `tolvane db`.
 constexpr int kExitPrinted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitStopped = 130; // Ctrl+C, as shells report a run ended by SIGINT

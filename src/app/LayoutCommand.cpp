@@ -1,6 +1,7 @@
 #include "app/LayoutCommand.h"
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "app/CommandLine.h"
@@ -10,6 +11,7 @@
 #include "labels/LayoutFile.h"
 #include "labels/PrintTarget.h"
 #include "labels/PrinterCalibration.h"
+#include "labels/StationPrinter.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -23,6 +25,12 @@ public:
 [[noreturn]] void refuse(const std::string& text) { throw ELayoutCommandError(text); }
 
 std::string shown(const std::string& path) { return codepage::fromUtf8(path); }
+
+// Why a database did not open: a server is named by the engine, which leaves out a password.
+std::string openRefusal(const dbDatabase& db, const std::string& location)
+{
+    return codepage::msg("無法開啟資料庫: ") + (dbIsServerLocation(location) ? db.openError() : shown(location));
+}
 
 void say(const std::string& text, std::FILE* messages)
 {
@@ -41,7 +49,7 @@ LayoutFileContent storedContent(const LayoutOptions& o, std::FILE* messages)
 {
     const std::string file = databaseFile(o);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!dbIsServerLocation(file) && !std::filesystem::is_regular_file(file, ec)) {
         if (!o.database.empty())
             refuse(codepage::msg("找不到資料庫: ") + shown(file));
         say(codepage::msg("沒有資料庫, 匯出新版面的初始設定."), messages);
@@ -50,7 +58,7 @@ LayoutFileContent storedContent(const LayoutOptions& o, std::FILE* messages)
     dbDatabase reader(dbReadOnly, 1048576, 4194304, 65536, 1);
     // A window writing at the same moment is waited for, not for ever.
     if (!reader.open("Tolvane", file.c_str(), 30000))
-        refuse(codepage::msg("無法開啟資料庫: ") + shown(file));
+        refuse(openRefusal(reader, file));
     LayoutFileContent content;
     try {
         dbCursor<Barcode5Setup> setup;
@@ -60,11 +68,14 @@ LayoutFileContent storedContent(const LayoutOptions& o, std::FILE* messages)
             content.layout = initialLayout();
             say(codepage::msg("資料庫中沒有儲存的版面, 匯出新版面的初始設定."), messages);
         }
+        // A server's station exports its own printer and calibration, as its label window shows.
+        std::map<std::string, PageCalibration> calibrations = storedCalibrations();
+        useStationPrinter(content.layout, calibrations);
         if (!content.layout.printerName.empty())
-            content.calibration = storedCalibration(content.layout.printerName);
+            content.calibration = calibrations[content.layout.printerName];
         reader.commit();
     } catch (const dbException& e) {
-        refuse(codepage::msg("無法讀取資料庫 ") + shown(file) + ": " + e.what());
+        refuse(codepage::msg("無法讀取資料庫 ") + shown(dbLocationWithoutPassword(file)) + ": " + e.what());
     }
     return content;
 }
@@ -86,26 +97,47 @@ void importLayout(const LayoutOptions& o, std::FILE* messages)
     const std::string file = databaseFile(o);
     database.setConfirmDeleteColumns(true);
     if (!database.open("Tolvane", file.c_str(), 30000, 0))
-        refuse(codepage::msg("無法開啟資料庫: ") + shown(file));
+        refuse(openRefusal(database, file));
     // The label window writes its layout back when it closes: beside it, an import would be lost.
+    // A server's stations share the layout as they share every save of it.
     if (database.userCount() >= 2)
         refuse(codepage::msg("資料庫不能同時開啟."));
     try {
         dbRollbackOnFailure rollback(database);
+        const bool station = printerKeptByStation();
+        const bool calibrated = !layout.printerName.empty() && layout.printerName != codepage::msg(kPdfFileEntry);
+        if (station) {
+            // The printer and its calibration become this station's, beside those it kept.
+            LabelLayout kept = layout;
+            std::map<std::string, PageCalibration> calibrations = storedCalibrations();
+            useStationPrinter(kept, calibrations);
+            if (calibrated)
+                calibrations[layout.printerName] = read.content.calibration;
+            keepStationPrinter(layout, calibrations);
+        }
         dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
         if (cursor.select() > 0) {
-            *cursor = rowOf(layout);
+            Barcode5Setup row = rowOf(layout);
+            // The shared row keeps the printer it holds: each station has its own.
+            const std::string sharedPrinter = cursor->printerName;
+            if (station) {
+                row.printer = cursor->printer;
+                row.printerName = sharedPrinter.c_str();
+            }
+            *cursor = row;
             cursor.update();
         } else {
             insert(rowOf(layout));
         }
-        if (!layout.printerName.empty() && layout.printerName != codepage::msg(kPdfFileEntry))
+        if (calibrated && !station)
             storeCalibration(layout.printerName, read.content.calibration);
         database.commit();
     } catch (const dbException& e) {
-        refuse(codepage::msg("無法寫入資料庫 ") + shown(file) + ": " + e.what());
+        refuse(codepage::msg("無法寫入資料庫 ") + shown(dbLocationWithoutPassword(file)) + ": " + e.what());
     }
-    say(codepage::msg("版面已由 ") + shown(o.file) + codepage::msg(" 匯入 ") + shown(file) + ".", messages);
+    say(codepage::msg("版面已由 ") + shown(o.file) + codepage::msg(" 匯入 ") + shown(dbLocationWithoutPassword(file)) +
+            ".",
+        messages);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/CommandLine.h"
+#include "app/InterruptStop.h"
 #include "app/RunProblems.h"
 #include "app/StartFolder.h"
 #include "db/Item.h"
@@ -22,12 +23,14 @@
 #include "labels/LabelValueCheck.h"
 #include "labels/LayoutFile.h"
 #include "labels/Preflight.h"
+#include "labels/PrintProgressText.h"
 #include "labels/PrintRun.h"
 #include "labels/PrintSelection.h"
 #include "labels/PrintTarget.h"
 #include "labels/PrinterCalibration.h"
 #include "labels/SheetRenderer.h"
 #include "labels/StartPosition.h"
+#include "labels/StationPrinter.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/qt/FontSubstitutions.h"
@@ -39,6 +42,19 @@ namespace {
 
 // A reason the command cannot print, worded for the user (active code page).
 [[noreturn]] void refuse(const std::string& text) { throw ERunRefused(text); }
+
+// Ctrl+C ended the run between two sheets; the text says what was printed.
+class ECommandStopped : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Between sheets: Ctrl+C ends the run here. An unfinished PDF file stays as it was.
+void stopIfInterrupted(std::size_t sheetsDone, std::size_t sheets, std::size_t labelsDone)
+{
+    if (InterruptStop::requested())
+        throw ECommandStopped(stoppedLine(sheetsDone, sheets, labelsDone));
+}
 
 std::string shown(const std::string& path) { return codepage::fromUtf8(path); }
 
@@ -105,9 +121,10 @@ struct StoredRun {
 std::optional<LabelLayout> readDatabase(const PrintOptions& o, const std::string& file, dbDatabase& reader,
                                         ItemsAtHand& items, StoredRun& run)
 {
-    // A window writing at the same moment is waited for, not for ever.
+    // A window writing at the same moment is waited for, not for ever. A server is named by the
+    // engine, which leaves out a password.
     if (!reader.open("Tolvane", file.c_str(), 30000))
-        refuse(codepage::msg("無法開啟資料庫: ") + shown(file));
+        refuse(codepage::msg("無法開啟資料庫: ") + (dbIsServerLocation(file) ? reader.openError() : shown(file)));
     std::optional<LabelLayout> stored;
     try {
         dbCursor<Barcode5Setup> setup;
@@ -118,7 +135,7 @@ std::optional<LabelLayout> readDatabase(const PrintOptions& o, const std::string
             addDatabaseItems(o, items);
         reader.commit();
     } catch (const dbException& e) {
-        refuse(codepage::msg("無法讀取資料庫 ") + shown(file) + ": " + e.what());
+        refuse(codepage::msg("無法讀取資料庫 ") + shown(dbLocationWithoutPassword(file)) + ": " + e.what());
     }
     return stored;
 }
@@ -136,7 +153,7 @@ StoredRun readSetup(const PrintOptions& o, dbDatabase& reader, ItemsAtHand& item
     }
     const std::string file = o.database.empty() ? std::string("Tolvane.mem") : o.database;
     std::error_code ec;
-    const bool found = std::filesystem::is_regular_file(file, ec);
+    const bool found = dbIsServerLocation(file) || std::filesystem::is_regular_file(file, ec);
     if (!found && (!o.database.empty() || o.itemFile.empty()))
         refuse(codepage::msg("找不到資料庫: ") + shown(file));
     StoredRun run;
@@ -145,7 +162,9 @@ StoredRun readSetup(const PrintOptions& o, dbDatabase& reader, ItemsAtHand& item
         run.layout = layoutFile->content.layout;
         if (!run.layout.printerName.empty())
             run.calibrations[run.layout.printerName] = layoutFile->content.calibration;
-    } else if (stored) {
+        return run;
+    }
+    if (stored) {
         run.layout = *stored;
     } else {
         run.layout = initialLayout();
@@ -153,6 +172,9 @@ StoredRun readSetup(const PrintOptions& o, dbDatabase& reader, ItemsAtHand& item
                                 : "沒有資料庫, 用新版面的初始設定列印."),
             messages);
     }
+    // A server's station prints on its own printer, as its label window shows.
+    if (found)
+        useStationPrinter(run.layout, run.calibrations);
     return run;
 }
 
@@ -222,18 +244,23 @@ void printChecked(const LabelLayout& layout, const std::vector<std::vector<Label
         PreflightCheck check(dpi);
         TGmPageModel page(qtTextMeasure());
         for (std::size_t s = 0; s < sheets.size(); ++s) {
+            stopIfInterrupted(0, sheets.size(), 0);
             check.checkSheet(page, 0, renderSheet(layout, sheets[s], s == 0 ? used : UsedCells{}, page),
                              static_cast<int>(s) + 1);
             printCopies(target, page, copies);
         }
         refuseProblems(check.problems());
+        stopIfInterrupted(0, sheets.size(), 0);
         for (std::size_t s = 0; s < sheets.size(); ++s)
             sayPrinted(s, sheets.size(), sheets[s].size(), messages);
     } else {
         const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), dpi);
         refuseProblems(checked.problems());
+        std::size_t labelsDone = 0;
         for (std::size_t s = 0; s < checked.size(); ++s) {
+            stopIfInterrupted(s, sheets.size(), labelsDone);
             printCopies(target, checked.page(s), copies);
+            labelsDone += sheets[s].size();
             sayPrinted(s, sheets.size(), sheets[s].size(), messages);
         }
     }
@@ -301,8 +328,12 @@ int runPrintCommand(const PrintOptions& options, std::FILE* messages, std::FILE*
         std::fflush(output);
     };
     try {
+        const InterruptStop ctrlC;
         printRun(options, messages);
         return kExitPrinted;
+    } catch (const ECommandStopped& e) {
+        std::fprintf(messages, "tolvane print: %s\n", e.what());
+        return kExitStopped;
     } catch (const ERunRefused& e) {
         report(e);
     } catch (const std::exception& e) {

@@ -3,10 +3,11 @@
 #include <exception>
 
 #include "barcode/Barcode.h"
-#include "labels/EanFit.h"
 #include "labels/LabelLists.h"
+#include "labels/LabelValueFit.h"
 #include "labels/PrintSelection.h"
 #include "labels/SheetRenderer.h"
+#include "labels/ValueRefusal.h"
 #include "platform/CodePage.h"
 
 std::vector<RefusedValue> refusedBarcodeValues(const LabelLayout& layout, const PrintSelection& items)
@@ -20,14 +21,14 @@ std::vector<RefusedValue> refusedBarcodeValues(const LabelLayout& layout, const 
     items.forEach([&](const Item& item) {
         if (item.count <= 0)
             return;
-        std::string why;
-        if (const EanFitRule* rule = eanFitRule(*type)) {
-            if (!fitEanText(*type, item.barcode, symbol.CheckSumMethod()))
-                why = codepage::msg(rule->message);
-        } else {
+        FittedValue fitted = fitLabelValue(*type, item.barcode, symbol.CheckSumMethod());
+        std::string why = std::move(fitted.refusal);
+        if (why.empty()) {
             try {
-                symbol.SetText(item.barcode);
+                symbol.SetText(fitted.text);
                 symbol.GetWidth(); // encodes
+            } catch (const EBarcodeError& e) {
+                why = valueRefusalText(*type, e);
             } catch (const std::exception& e) {
                 why = e.what();
             }

@@ -229,6 +229,9 @@ std::optional<std::string> scanAsPrinted(const PlacedSymbol& s, SymbolFormat for
 // variable-length ones; the data itself may hold brackets.
 bool scansAs(const std::string& scanned, const std::string& expected, TBarcodeType type)
 {
+    // A UPC-E value is its six digits and check digit; scanners put the number system first.
+    if (type == bcCodeUPC_E0 || type == bcCodeUPC_E1)
+        return scanned == (type == bcCodeUPC_E1 ? "1" : "0") + expected;
     if (type != bcGS1DataMatrix)
         return scanned == expected;
     static const std::regex identifier(R"(\((\d{2,4})\)|\[(\d{2,4})\])");

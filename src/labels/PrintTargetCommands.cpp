@@ -10,6 +10,7 @@
 #include "labels/LabelLists.h"
 #include "labels/PrintTarget.h"
 #include "platform/Convert.h"
+#include "platform/qt/DropDownList.h"
 #include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PageTextMeasure.h"
 #include "platform/qt/QtText.h"
@@ -21,6 +22,17 @@ void TBarcode5Form::connectPrintTargets()
         showCalibration();
     });
     connect(ui->calibrationPageButton, &QPushButton::clicked, this, [this] { calibrationPageButtonClick(); });
+    // Printers added or removed while the window is open show when the list is opened.
+    connect(ui->printer, &TDropDownList::droppingDown, this, [this] {
+        const int before = printers_.chosen();
+        const std::string name = printers_.printerName();
+        printers_.refresh(outsideWorld().printers(), calibrationFields());
+        showPrinterList();
+        if (printers_.chosen() != before || printers_.printerName() != name) {
+            showCalibration();
+            updateModuleInfo();
+        }
+    });
     showCalibration();
 }
 

@@ -51,6 +51,25 @@ int PrinterChoice::storedEntry(int index, const std::string& name)
     return found != entries_.end() ? static_cast<int>(found - entries_.begin()) : default_;
 }
 
+void PrinterChoice::refresh(const PrinterList& installed, const CalibrationTexts& shown)
+{
+    if (!calibrated_.empty())
+        calibrations_[calibrated_] = shown;
+    const bool pdf = pdfFileChosen();
+    const std::string name = printerName();
+    const bool none = chosen_ < 0;
+    auto calibrations = std::move(calibrations_);
+    *this = PrinterChoice(installed);
+    calibrations_ = std::move(calibrations);
+    if (pdf)
+        chosen_ = static_cast<int>(entries_.size()) - 1;
+    else if (none)
+        chosen_ = -1;
+    else
+        chosen_ = storedEntry(-1, name);
+    calibrated_ = printerName();
+}
+
 void PrinterChoice::setStored(const std::map<std::string, PageCalibration>& stored)
 {
     calibrations_.clear();

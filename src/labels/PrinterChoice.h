@@ -41,6 +41,11 @@ public:
     // first entry, so that the settings keep it and printing names it in its error.
     int storedEntry(int index, const std::string& name);
 
+    // The installed printers read again: the chosen entry stays chosen by its name (as a
+    // stored printer is found, storedEntry), the PDF file stays chosen, and the calibration
+    // fields' texts `shown` are kept for the printer they belong to.
+    void refresh(const PrinterList& installed, const CalibrationTexts& shown);
+
     // The stored calibrations, by printer name, in place of every edit so far.
     void setStored(const std::map<std::string, PageCalibration>& stored);
     // One printer's calibration in place of its edit so far.

@@ -3,6 +3,7 @@
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLayout.h"
 #include "labels/PrinterCalibration.h"
+#include "labels/StationPrinter.h"
 #include "labels/TBarcode5Form.h"
 
 namespace {
@@ -21,13 +22,19 @@ void commitSetup()
 void obtainSetup(TBarcode5Form& w)
 {
     dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
+    std::map<std::string, PageCalibration> calibrations = storedCalibrations();
     if (cursor.select() > 0) {
-        w.showLayout(layoutOf(*cursor));
+        LabelLayout layout = layoutOf(*cursor);
+        useStationPrinter(layout, calibrations);
+        w.showLayout(layout);
     } else {
-        const LabelLayout fresh = w.readLayout();
+        // A new window's texts stay as it shows them, unless the station has a printer of its own.
+        LabelLayout fresh = w.readLayout();
         insert(rowOf(fresh));
+        if (useStationPrinter(fresh, calibrations))
+            w.showLayout(fresh);
     }
-    w.setStoredCalibrations(storedCalibrations());
+    w.setStoredCalibrations(calibrations);
     commitSetup();
 }
 
@@ -38,14 +45,25 @@ void writeSetupBack(TBarcode5Form& w)
     // as it was.
     const LabelLayout edited = w.readLayout();
     const std::map<std::string, PageCalibration> calibrations = w.editedCalibrations();
+    const bool station = printerKeptByStation();
+    if (station)
+        keepStationPrinter(edited, calibrations);
     dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
     if (cursor.select() > 0) {
-        *cursor = rowOf(edited);
+        Barcode5Setup row = rowOf(edited);
+        // A station's printer is its own: the shared row keeps the one it holds.
+        const std::string sharedPrinter = cursor->printerName;
+        if (station) {
+            row.printer = cursor->printer;
+            row.printerName = sharedPrinter.c_str();
+        }
+        *cursor = row;
         cursor.update();
     } else {
         insert(rowOf(edited));
     }
-    for (const auto& [printer, calibration] : calibrations)
-        storeCalibration(printer, calibration);
+    if (!station)
+        for (const auto& [printer, calibration] : calibrations)
+            storeCalibration(printer, calibration);
     commitSetup();
 }

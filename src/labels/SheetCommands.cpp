@@ -3,6 +3,7 @@
 #include "labels/TBarcode5Form.h"
 #include "ui_Barcode5Form.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kOpeningZoom = 40;
 constexpr int kMaxZoom = 200;
 constexpr int kZoomOutFloor = 10; // zoom-out only works above this
 
@@ -33,10 +33,24 @@ public:
 void TBarcode5Form::connectSheetCommands()
 {
     ui->GmPreview1->SetMaxZoom(kMaxZoom);
-    ui->GmPreview1->SetZoom(kOpeningZoom);
+    // The window opens showing the whole sheet, and keeps showing it as it is resized.
+    ui->GmPreview1->FitPage();
     connect(ui->refresh, &QPushButton::clicked, this, [this] { refreshClick(); });
     connect(ui->zoomIn, &QPushButton::clicked, this, [this] { zoomInClick(); });
     connect(ui->zoomOut, &QPushButton::clicked, this, [this] { zoomOutClick(); });
+    // The zoom keys of other programs: Ctrl++ (also Ctrl+=, the same key unshifted), Ctrl+-
+    // and Ctrl+0 for the whole page.
+    const auto zoomKeys = [this](QList<QKeySequence> keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+             [this] { zoomInClick(); });
+    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { zoomOutClick(); });
+    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { zoomToFitClick(); });
     connect(ui->printAction, &QAction::triggered, this, [this] { printActionExecute(); });
 }
 
@@ -94,6 +108,8 @@ void TBarcode5Form::zoomOutClick()
     if (preview.Zoom() > kZoomOutFloor)
         preview.SetZoom(preview.Zoom() - preview.ZoomIncrement());
 }
+
+void TBarcode5Form::zoomToFitClick() { ui->GmPreview1->FitPage(); }
 
 const TGmPageModel& TBarcode5Form::previewModel() const { return ui->GmPreview1->Model(); }
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "barcode/Barcode.h"
-#include "labels/EanFit.h"
+#include "labels/LabelValueFit.h"
 #include "labels/StartPosition.h"
 #include "labels/ValueRefusal.h"
 #include "platform/CodePage.h"
@@ -36,13 +36,10 @@ void drawStrings(const LabelLayout& layout, const LabelText& label, TGmCanvas& c
 std::optional<std::string> drawBarcode(const LabelLayout& layout, TBarcodeSymbol& symbol, const std::string& value,
                                        TGmCanvas& canvas, double x0, double y0)
 {
-    symbol.SetText(value);
-    if (const EanFitRule* rule = eanFitRule(symbol.Typ())) {
-        auto fitted = fitEanText(symbol.Typ(), symbol.Text(), symbol.CheckSumMethod());
-        if (!fitted)
-            return codepage::msg(rule->message);
-        symbol.SetText(*fitted);
-    }
+    FittedValue fitted = fitLabelValue(symbol.Typ(), value, symbol.CheckSumMethod());
+    if (!fitted.refusal.empty())
+        return std::move(fitted.refusal);
+    symbol.SetText(fitted.text);
     symbol.SetLeft(mmToBarcodeUnits(x0 + layout.horizontal));
     symbol.SetTop(mmToBarcodeUnits(y0 + layout.vertical));
     try {

@@ -74,6 +74,7 @@ TBarcode5Form::TBarcode5Form(QWidget* parent)
     connectModuleInfo();
     connectStartPosition();
     connect(ui->settingButton, &QPushButton::clicked, this, [this] { settingButtonClick(); });
+    connectWindowSize();
 }
 
 TBarcode5Form::~TBarcode5Form() = default;

@@ -12,6 +12,8 @@
 #include "platform/LogFont.h"
 
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <map>
@@ -96,6 +98,8 @@ public:
     void refreshClick();
     void zoomInClick();
     void zoomOutClick();
+    // The whole sheet in the preview, kept so while the window is resized (Ctrl+0).
+    void zoomToFitClick();
     // Checks the preview before it prints it (PreflightDialog lists what is wrong).
     void printActionExecute();
     // How the last rendering laid the preview's sheet out.
@@ -133,6 +137,10 @@ public:
     // be stored keep it open: the message shows and the focus goes into the box to correct.
     void done(int result) override;
 
+protected:
+    // The preview grows with the window; the controls under it follow (WindowSizeCommands.cpp).
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* textControl(int n) const;
     LabelText sampleText() const;
@@ -144,6 +152,7 @@ private:
     void connectModuleInfo();
     void connectPrintTargets();
     void connectStartPosition();
+    void connectWindowSize();
     void showPrinterList();
     CalibrationTexts calibrationFields() const;
     void showCalibration();
@@ -156,4 +165,13 @@ private:
     PrinterChoice printers_;
     UsedCells usedCells_;
     RenderedSheet renderedSheet_;
+
+    enum class Follow { grow, bottom, rightAndBottom };
+    struct Follower {
+        QWidget* widget;
+        QRect designed;
+        Follow follow;
+    };
+    QSize designedSize_;
+    std::vector<Follower> followers_;
 };

@@ -3,6 +3,7 @@
 // PDF file with pdftoppm and zbarimg, cell by cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -173,8 +174,9 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
     };
     const Case cases[] = {
         {"--bogus", 2,
-         "tolvane: 不認得的選項: --bogus\n用法: tolvane [--user-data-folder]\n      tolvane print [選項...]\n"
-         "      tolvane layout --export FILE | --import FILE [--db FILE]\n用 tolvane --help 查看所有選項.\n"},
+         "tolvane: 不認得的選項: --bogus\n用法: tolvane [--user-data-folder] [--db 資料庫]\n      tolvane print "
+         "[選項...]\n      tolvane layout --export FILE | --import FILE [--db 資料庫]\n"
+         "      tolvane db --copy 來源 目標 [--replace]\n用 tolvane --help 查看所有選項.\n"},
         {"--pdf out.pdf --count", 2, "tolvane: 選項 --count 後面少了它的值."},
         {"--count x --pdf out.pdf", 2, "tolvane: --count 必須是 1 到 32767 之間的整數, 不是 x."},
         {"--printer P --pdf out.pdf", 2, "--printer 和 --pdf 只能用其中一個."},
@@ -225,7 +227,7 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
     const auto help = folder.print("--help");
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option :
-         {"--user-data-folder", "--db FILE", "--layout FILE", "--items FILE", "--barcode TEXT", "--string6 TEXT",
+         {"--user-data-folder", "--db 資料庫", "--layout FILE", "--items FILE", "--barcode TEXT", "--string6 TEXT",
           "--count N", "--printer NAME", "--pdf FILE", "--start N", "--json", "--export FILE", "--import FILE"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
@@ -391,6 +393,65 @@ std::pair<double, double> firstBarCorner(const std::string& pdf)
                 break;
             }
     return {left, top};
+}
+
+// Ctrl+C in the middle of a long run: it stops between sheets with exit status 130 and a line
+// saying so; the PDF file it was writing is dropped, so the earlier file stays as it was.
+TEST(PrintCommand, CtrlCStopsTheRunAndLeavesTheEarlierPdfFile)
+{
+    LabelFolder folder;
+    folder.editLayout([](Barcode5Setup& row) {
+        row.row = 1;
+        row.col = 1;
+    });
+    folder.addItem("TOLV-CTRL-C", "", 400);
+    testsupport::writeFile(folder.file("out.pdf"), "the earlier file");
+    testsupport::writeFile(folder.file("print.err"), "");
+    const auto folderFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = folderFiles();
+    // A file of the folder other than the database's that the program holds open: the new PDF
+    // file, written beside the earlier one (it may have no name until it is complete).
+    const auto writingPdf = [&](pid_t pid) {
+        std::error_code error;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+            const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+            if (target.rfind(folder.path() + "/", 0) == 0 && target.find("Tolvane") == std::string::npos &&
+                target.find("print.err") == std::string::npos)
+                return true;
+        }
+        return false;
+    };
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (::chdir(folder.path().c_str()) != 0)
+            _exit(127);
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            unsetenv(name);
+        FILE* err = std::freopen("print.err", "a", stderr);
+        (void)err;
+        execl(TOLVANE_EXE, TOLVANE_EXE, "print", "--pdf", "out.pdf", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    programtest::RunningProgram running{pid};
+    // Once the new file is being written, the run is under way.
+    for (int i = 0; i < 600 && !writingPdf(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(writingPdf(pid)) << testsupport::readFile(folder.file("print.err"));
+    kill(pid, SIGINT);
+    EXPECT_EQ(programtest::waitForExit(pid, 60), 130) << testsupport::readFile(folder.file("print.err"));
+    EXPECT_NE(
+        testsupport::readFile(folder.file("print.err")).find("tolvane print: 列印已停止: 已列印 0 頁 (共 400 頁)"),
+        std::string::npos)
+        << testsupport::readFile(folder.file("print.err"));
+    EXPECT_EQ(testsupport::readFile(folder.file("out.pdf")), "the earlier file");
+    EXPECT_EQ(folderFiles(), before);
 }
 
 TEST(PrintCommand, PrintsOnAPrinterWithItsCalibration)

@@ -5,6 +5,8 @@
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLists.h"
 #include "labels/LabelWindowDriving.h"
+#include "labels/LabelWindowFixture.h"
+#include "labels/PrintTarget.h"
 #include "labels/SetupTransfer.h"
 #include "labels/SheetRenderer.h"
 #include "labels/TBarcode5Form.h"
@@ -14,6 +16,7 @@
 #include "platform/qt/FontChoiceDialog.h"
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/HelpPage.h"
+#include "platform/qt/PreviewWidget.h"
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 #include "support/DatabaseInFolder.h"
@@ -51,43 +54,7 @@ using testsupport::TempDir;
 
 namespace {
 
-// A database in a fresh folder that can be closed and opened again like a restart.
-class LabelWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        world.emplace();
-        world->printerList = [this] { return printers; };
-        open();
-    }
-    void TearDown() override
-    {
-        db.reset();
-        world.reset();
-    }
-    void open()
-    {
-        db = std::make_unique<quarnDatabase>(dbAllAccess, 1048576, 4194304, 65536, 1);
-        ASSERT_TRUE(testsupport::openDatabaseIn(*db, dir.path()));
-    }
-    void restart()
-    {
-        db.reset();
-        open();
-    }
-    std::string file() const { return dir.file("Tolvane.mem"); }
-    // What sqlite3 itself reads from the stored row.
-    std::string stored(const std::string& columns) const
-    {
-        return runCommand("sqlite3 -separator '|' '" + file() + "' \"SELECT " + columns + " FROM Barcode5Setup\"")
-            .output;
-    }
-
-    TempDir dir;
-    std::unique_ptr<quarnDatabase> db;
-    PrinterList printers{{"Office", "Labels", "PDF"}, 1};
-    std::optional<labeltest::StagedWorld> world;
-};
+using labelwindowtest::LabelWindowTest;
 
 std::string text(const QLineEdit* e) { return e->text().toStdString(); }
 
@@ -399,8 +366,8 @@ TEST_F(LabelWindowTest, PaperListShowsEachSizeAndOnlyCustomIsEditable)
     EXPECT_EQ(control<QLineEdit>(w, "pageHeight")->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
-// The 形式 list as stored layouts know it: the eight linear types keep their indexes and
-// the two-dimensional ones follow them.
+// The 形式 list as stored layouts know it: the eight linear types keep their indexes, the
+// two-dimensional ones follow them and the component's other types follow those.
 TEST_F(LabelWindowTest, TypeIndexesSurviveARestartAndTheNewTypesFollowTheOldOnes)
 {
     struct Entry {
@@ -420,6 +387,21 @@ TEST_F(LabelWindowTest, TypeIndexesSurviveARestartAndTheNewTypesFollowTheOldOnes
         {"Data Matrix", bcDataMatrix, "12345670"},
         {"GS1 DataMatrix", bcGS1DataMatrix, "(01)09501101530003"},
         {"PDF417", bcPDF417, "12345670"},
+        {"Industrial 2 of 5", bcCode_2_5_industrial, "12345670"},
+        {"Matrix 2 of 5", bcCode_2_5_matrix, "12345670"},
+        {"Code 39 Full ASCII", bcCode39Extended, "12345670"},
+        {"Code 128A", bcCode128A, "12345670"},
+        {"Code 128C", bcCode128C, "12345670"},
+        {"Code 93 Full ASCII", bcCode93Extended, "12345670"},
+        {"MSI", bcCodeMSI, "12345670"},
+        {"POSTNET", bcCodePostNet, "12345670"},
+        {"Codabar", bcCodeCodabar, "12345670"},
+        {"UPC_E0", bcCodeUPC_E0, "123456"},
+        {"UPC_E1", bcCodeUPC_E1, "123456"},
+        {"UPC Add-on 2", bcCodeUPC_Supp2, "12"},
+        {"UPC Add-on 5", bcCodeUPC_Supp5, "12345"},
+        {"EAN128A", bcCodeEAN128A, "12345670"},
+        {"EAN128C", bcCodeEAN128C, "12345670"},
     };
     {
         TBarcode5Form w;
@@ -453,10 +435,12 @@ TEST_F(LabelWindowTest, DigitsOnlyTypesRefuseANonDigitSample)
         const char* sample;
         bool refused[kBarcodeTypeCount]; // the 2D types take any text
     } cases[] = {
-        {"QUARN-", {false, false, false, false, true, true, true, true}},
+        {"QUARN-", {false, false, false, false, true, true, true,  true, false, false, false, false, true, true,
+                    false, false, true,  false, true, true, false, true, true,  true,  true,  false, true}},
         {"0123456789", {}},
         {"", {}},
-        {"12 3", {false, false, false, false, true, true, true, true}},
+        {"12 3", {false, false, false, false, true, true, true,  true, false, false, false, false, true, true,
+                  false, false, true,  false, true, true, false, true, true,  true,  true,  false, true}},
     };
     for (const Case& c : cases) {
         for (int entry = 0; entry < kBarcodeTypeCount; ++entry) {
@@ -885,3 +869,101 @@ TEST_F(LabelWindowTest, KeysAndClose)
     control<QPushButton>(w, "cancelButton")->click();
     EXPECT_FALSE(w.isVisible());
 }
+
+namespace {
+
+// The whole page lies inside the preview's viewport and fills it across or down, but for the
+// grey margin around it.
+void expectPageFits(const TGmPreview& preview, const char* when)
+{
+    const QRect page = preview.PageRect(0);
+    const QSize view = preview.viewport()->size();
+    EXPECT_LE(page.width(), view.width()) << when;
+    EXPECT_LE(page.height(), view.height()) << when;
+    EXPECT_TRUE(view.width() - page.width() <= 40 || view.height() - page.height() <= 40)
+        << when << ": page " << page.width() << "x" << page.height() << " in " << view.width() << "x" << view.height();
+}
+
+// The preview opens showing the whole sheet, grows with the window and keeps showing the
+// whole sheet; Ctrl++ and Ctrl+- zoom by ten from there and Ctrl+0 shows the whole sheet again.
+TEST_F(LabelWindowTest, ThePreviewOpensAtTheWholePageGrowsWithTheWindowAndZoomsByKeys)
+{
+    using labelwindowtest::pressKey;
+    TBarcode5Form w;
+    obtainSetup(w);
+    w.show();
+    w.refreshClick();
+    TGmPreview& preview = *control<TGmPreview>(w, "GmPreview1");
+    EXPECT_TRUE(preview.FitsPage());
+    expectPageFits(preview, "opened");
+    const int opened = preview.Zoom();
+    const QSize small = preview.size();
+
+    w.resize(w.width() + 300, w.height() + 200);
+    EXPECT_EQ(preview.size(), small + QSize(300, 200));
+    expectPageFits(preview, "enlarged");
+    EXPECT_GT(preview.Zoom(), opened);
+    const int enlarged = preview.Zoom();
+    // The buttons under the preview and at the window's right end move along.
+    EXPECT_EQ(control<QPushButton>(w, "cancelButton")->geometry().bottomRight(),
+              QPoint(w.width() - 9, w.height() - 11));
+    EXPECT_EQ(control<QPushButton>(w, "refresh")->geometry().top(), preview.geometry().bottom() + 9);
+
+    QWidget* focus = control<QLineEdit>(w, "barcode");
+    focus->setFocus();
+    pressKey(focus, Qt::Key_Plus, Qt::ControlModifier, "+");
+    EXPECT_EQ(preview.Zoom(), enlarged + 10);
+    EXPECT_FALSE(preview.FitsPage());
+    pressKey(focus, Qt::Key_Equal, Qt::ControlModifier, "=");
+    EXPECT_EQ(preview.Zoom(), enlarged + 20);
+    pressKey(focus, Qt::Key_Minus, Qt::ControlModifier, "-");
+    pressKey(focus, Qt::Key_Minus, Qt::ControlModifier, "-");
+    pressKey(focus, Qt::Key_Minus, Qt::ControlModifier, "-");
+    EXPECT_EQ(preview.Zoom(), enlarged - 10);
+    // A zoom the user chose stays when the window changes size.
+    w.resize(w.width() + 100, w.height() + 100);
+    EXPECT_EQ(preview.Zoom(), enlarged - 10);
+    pressKey(focus, Qt::Key_0, Qt::ControlModifier, "0");
+    EXPECT_TRUE(preview.FitsPage());
+    expectPageFits(preview, "Ctrl+0");
+    // A smaller page is shown whole too, larger.
+    const int a4 = preview.Zoom();
+    control<QComboBox>(w, "pageSize")->setCurrentIndex(3); // A6
+    w.pageSizeChange();
+    w.refreshClick();
+    expectPageFits(preview, "A6");
+    EXPECT_GT(preview.Zoom(), a4);
+
+    // Never smaller than the window was made for.
+    w.resize(200, 200);
+    EXPECT_EQ(preview.size(), small);
+}
+
+// A printer added while the window is open appears when the list is opened; the chosen
+// printer stays chosen, wherever the new list puts it.
+TEST_F(LabelWindowTest, ThePrinterListIsReadAgainWhenItDropsDown)
+{
+    TBarcode5Form w;
+    obtainSetup(w);
+    w.show();
+    QComboBox* list = control<QComboBox>(w, "printer");
+    const auto entries = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->count(); ++i)
+            out.push_back(list->itemText(i).toStdString());
+        return out;
+    };
+    ASSERT_EQ(list->currentText().toStdString(), "Labels");
+    printers = {{"Added", "Office", "Labels", "PDF"}, 0};
+    EXPECT_EQ(entries().size(), 4u); // not read until the list opens
+    list->setFocus();
+    labelwindowtest::pressKey(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Added", "Office", "Labels", "PDF", kPdfFileEntry}));
+    EXPECT_EQ(list->currentText().toStdString(), "Labels");
+    list->hidePopup();
+    EXPECT_EQ(w.printers().printerName(), "Labels");
+    writeSetupBack(w);
+    EXPECT_EQ(stored("printer, printerName"), "2|Labels\n");
+}
+
+} // namespace

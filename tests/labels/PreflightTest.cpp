@@ -84,6 +84,44 @@ TEST(Preflight, EveryTypeOfTheLabelWindowScansAsItsValue)
         }
 }
 
+// The linear types after the 2D ones in the list: those the decoder reads scan as their
+// values, and every one keeps its own quiet zone inside the cell (1 mm from the cell's edge is
+// too close for all of them).
+TEST(Preflight, TheFurtherLinearTypesScanAndKeepTheirQuietZones)
+{
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {12, {"120345", "7"}},
+        {13, {"120345", "7"}},
+        {14, {"Tv-39", "a.b"}},
+        {15, {"TOLV-128A", "A_B"}},
+        {16, {"12345", "00"}},
+        {17, {"Tv-93", "x%y"}},
+        {18, {"1234"}},
+        {19, {"12345"}},
+        {20, {"40-12$5", "1.5:3/"}},
+        {21, {"123456", "01234565"}},
+        {22, {"654321"}},
+        {23, {"42", "7"}},
+        {24, {"52495"}},
+        {25, {"TOLV-A1"}},
+        {26, {"0123456789", "123"}},
+    };
+    for (const auto& [code, values] : cases) {
+        const auto type = [code = code](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(code); };
+        for (int dpi : {203, 300, 0}) {
+            Sheet sheet(values, type);
+            EXPECT_EQ(sheet.problems(dpi), kNone) << "type " << code << " at " << dpi << " dpi";
+        }
+        Sheet close({values.front()}, [&](TBarcode5Form& w) {
+            type(w);
+            control<QLineEdit>(w, "horizontal")->setText("1");
+        });
+        const std::vector<std::string> found = close.problems(0);
+        ASSERT_EQ(found.size(), 1u) << "type " << code;
+        EXPECT_NE(found.front().find("條碼連同靜區超出標籤格: 左邊"), std::string::npos) << found.front();
+    }
+}
+
 // The 2D types too, each 8 mm high with its quiet zone on every side inside the cell and no
 // value line; GS1 data scans without its brackets, FNC1 after the variable-length fields.
 TEST(Preflight, EveryTwoDimensionalTypeScansAsItsValue)

@@ -210,7 +210,8 @@ TEST_F(PrintJobTest, ZoomStepsByTenBetweenItsLimits)
 {
     TBarcode5Form window;
     TGmPreview& preview = *control<TGmPreview>(window, "GmPreview1");
-    EXPECT_EQ(preview.Zoom(), 40);
+    EXPECT_TRUE(preview.FitsPage()); // the window opens showing the whole sheet
+    preview.SetZoom(40);
     std::vector<int> seen;
     for (int i = 0; i < 18; ++i) {
         window.zoomInClick();

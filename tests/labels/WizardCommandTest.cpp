@@ -9,6 +9,7 @@
 
 #include "platform/qt/PreviewWidget.h"
 #include "support/Controls.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,7 +91,10 @@ TEST(WizardCommand, CopiesTheSheetInAndOpensOnThePaperStep)
 
 TEST(WizardCommand, FinishCopiesBackAndRedrawsThePreview)
 {
+    // Shown and laid out, so that both previews centre the page in their real size.
     TBarcode5Form window;
+    window.show();
+    QApplication::processEvents();
     smallSheet(window);
     window.refreshClick();
     const QImage before = previewImage(window);
@@ -118,6 +122,8 @@ TEST(WizardCommand, FinishCopiesBackAndRedrawsThePreview)
     const QImage after = previewImage(window);
     EXPECT_NE(after, before);
     TBarcode5Form typed;
+    typed.show();
+    QApplication::processEvents();
     for (const char* name : kSheetFields)
         windowField(typed, name)->setText(windowField(window, name)->text());
     typed.refreshClick();
@@ -128,6 +134,8 @@ TEST(WizardCommand, CancelOrCloseOnTheCellStepLeavesTheWindowUntouched)
 {
     for (bool closeBox : {false, true}) {
         TBarcode5Form window;
+        window.show(); // the preview laid out in its real size before and after
+        QApplication::processEvents();
         smallSheet(window);
         window.refreshClick();
         const auto texts = sheetTexts(window);
