@@ -11,6 +11,7 @@
 #include "labels/LayoutFile.h"
 #include "labels/PrintTarget.h"
 #include "labels/PrinterCalibration.h"
+#include "labels/SetupStore.h"
 #include "labels/StationPrinter.h"
 #include "platform/CodePage.h"
 
@@ -104,33 +105,14 @@ void importLayout(const LayoutOptions& o, std::FILE* messages)
         refuse(codepage::msg("資料庫不能同時開啟."));
     try {
         dbRollbackOnFailure rollback(database);
-        const bool station = printerKeptByStation();
-        const bool calibrated = !layout.printerName.empty() && layout.printerName != codepage::msg(kPdfFileEntry);
-        if (station) {
-            // The printer and its calibration become this station's, beside those it kept.
-            LabelLayout kept = layout;
-            std::map<std::string, PageCalibration> calibrations = storedCalibrations();
-            useStationPrinter(kept, calibrations);
-            if (calibrated)
-                calibrations[layout.printerName] = read.content.calibration;
-            keepStationPrinter(layout, calibrations);
-        }
-        dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
-        if (cursor.select() > 0) {
-            Barcode5Setup row = rowOf(layout);
-            // The shared row keeps the printer it holds: each station has its own.
-            const std::string sharedPrinter = cursor->printerName;
-            if (station) {
-                row.printer = cursor->printer;
-                row.printerName = sharedPrinter.c_str();
-            }
-            *cursor = row;
-            cursor.update();
-        } else {
-            insert(rowOf(layout));
-        }
-        if (calibrated && !station)
-            storeCalibration(layout.printerName, read.content.calibration);
+        // As the label window stores it: on a server the printer and its calibration become
+        // this station's, beside those it kept.
+        std::map<std::string, PageCalibration> calibrations = storedCalibrations();
+        LabelLayout kept = layout;
+        useStationPrinter(kept, calibrations);
+        if (!layout.printerName.empty() && layout.printerName != codepage::msg(kPdfFileEntry))
+            calibrations[layout.printerName] = read.content.calibration;
+        storeSetup(layout, calibrations);
         database.commit();
     } catch (const dbException& e) {
         refuse(codepage::msg("無法寫入資料庫 ") + shown(dbLocationWithoutPassword(file)) + ": " + e.what());
