@@ -27,17 +27,10 @@ bool asksForHelp(const std::vector<std::string>& args)
     return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
-PrintOptions parsePrintOptions(const QStringList& arguments)
+// Parses a command's options, refusing one it does not know, a missing value and a stray word.
+void parseOptions(QCommandLineParser& parser, const QStringList& arguments)
 {
-    QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    const QCommandLineOption db("db", {}, "FILE"), items("items", {}, "FILE"), count("count", {}, "N"),
-        printer("printer", {}, "NAME"), pdf("pdf", {}, "FILE"), start("start", {}, "N"), zpl("zpl", {}, "HOST"),
-        zplFile("zpl-file", {}, "FILE"), dpi("dpi", {}, "N"), dataFolder(QString::fromLatin1(userDataFolderOption + 2));
-    parser.addOptions({db, items, count, printer, pdf, start, dataFolder, zpl, zplFile, dpi});
-    for (const char* name : kFilterOptions)
-        parser.addOption(QCommandLineOption(name, {}, "TEXT"));
-
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty()) {
             const std::string name = parser.unknownOptionNames().first().toStdString();
@@ -49,23 +42,43 @@ PrintOptions parsePrintOptions(const QStringList& arguments)
     const QStringList extra = parser.positionalArguments().mid(1);
     if (!extra.isEmpty())
         refuse("多餘的參數: " + extra.first().toStdString());
+}
+
+// Whether an option that takes a value was given; an empty value is refused.
+bool given(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    if (!parser.isSet(option))
+        return false;
+    if (parser.value(option).isEmpty())
+        refuse("選項 --" + option.names().first().toStdString() + " 的值不能是空的.");
+    return true;
+}
+
+QCommandLineOption dataFolderOption() { return QCommandLineOption(QString::fromLatin1(userDataFolderOption + 2)); }
+
+PrintOptions parsePrintOptions(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption db("db", {}, "FILE"), layout("layout", {}, "FILE"), items("items", {}, "FILE"),
+        count("count", {}, "N"), printer("printer", {}, "NAME"), pdf("pdf", {}, "FILE"), start("start", {}, "N"),
+        zpl("zpl", {}, "HOST"), zplFile("zpl-file", {}, "FILE"), dpi("dpi", {}, "N"), json("json"),
+        dataFolder = dataFolderOption();
+    parser.addOptions({db, layout, items, count, printer, pdf, start, zpl, zplFile, dpi, json, dataFolder});
+    for (const char* name : kFilterOptions)
+        parser.addOption(QCommandLineOption(name, {}, "TEXT"));
+    parseOptions(parser, arguments);
 
     PrintOptions o;
-    auto given = [&](const QCommandLineOption& option, const char* utf8Name) {
-        if (!parser.isSet(option))
-            return false;
-        if (parser.value(option).isEmpty())
-            refuse(std::string("選項 --") + utf8Name + " 的值不能是空的.");
-        return true;
-    };
-    if (given(db, "db"))
+    if (given(parser, db))
         o.database = path(parser.value(db));
-    if (given(items, "items"))
+    if (given(parser, layout))
+        o.layoutFile = path(parser.value(layout));
+    if (given(parser, items))
         o.itemFile = path(parser.value(items));
     for (int i = 0; i < 7; ++i)
         if (parser.isSet(kFilterOptions[i]))
             o.filters[static_cast<std::size_t>(i)] = fromQString(parser.value(kFilterOptions[i]));
-    if (given(count, "count")) {
+    if (given(parser, count)) {
         const std::string text = parser.value(count).toStdString();
         int n = 0;
         try {
@@ -76,17 +89,17 @@ PrintOptions parsePrintOptions(const QStringList& arguments)
             refuse("--count 必須是 1 到 32767 之間的整數, 不是 " + text + ".");
         o.count = n;
     }
-    if (given(printer, "printer"))
+    if (given(parser, printer))
         o.printer = fromQString(parser.value(printer));
-    if (given(pdf, "pdf"))
+    if (given(parser, pdf))
         o.pdf = path(parser.value(pdf));
-    if (given(zpl, "zpl"))
+    if (given(parser, zpl))
         o.zpl = parser.value(zpl).toStdString();
-    if (given(zplFile, "zpl-file"))
+    if (given(parser, zplFile))
         o.zplFile = path(parser.value(zplFile));
     if (int(bool(o.printer)) + int(!o.pdf.empty()) + int(!o.zpl.empty()) + int(!o.zplFile.empty()) > 1)
         refuse("--printer, --pdf, --zpl 和 --zpl-file 只能用其中一個.");
-    if (given(dpi, "dpi")) {
+    if (given(parser, dpi)) {
         const std::string text = parser.value(dpi).toStdString();
         if (text != "203" && text != "300" && text != "600")
             refuse("--dpi 必須是 203, 300 或 600, 不是 " + text + ".");
@@ -94,8 +107,29 @@ PrintOptions parsePrintOptions(const QStringList& arguments)
             refuse("--dpi 只用於 --zpl 和 --zpl-file.");
         o.dpi = std::stoi(text);
     }
-    if (given(start, "start"))
+    if (given(parser, start))
         o.start = parser.value(start).toStdString();
+    o.json = parser.isSet(json);
+    o.userDataFolder = parser.isSet(dataFolder);
+    return o;
+}
+
+LayoutOptions parseLayoutOptions(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption exportTo("export", {}, "FILE"), importFrom("import", {}, "FILE"), db("db", {}, "FILE"),
+        dataFolder = dataFolderOption();
+    parser.addOptions({exportTo, importFrom, db, dataFolder});
+    parseOptions(parser, arguments);
+
+    LayoutOptions o;
+    const bool exporting = given(parser, exportTo), importing = given(parser, importFrom);
+    if (exporting == importing)
+        refuse("tolvane layout 需要 --export FILE 或 --import FILE 其中一個.");
+    o.import = importing;
+    o.file = path(parser.value(importing ? importFrom : exportTo));
+    if (given(parser, db))
+        o.database = path(parser.value(db));
     o.userDataFolder = parser.isSet(dataFolder);
     return o;
 }
@@ -129,7 +163,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         command.kind = CommandLine::Kind::Help;
         return command;
     }
-    if (args.empty() || (args.front() != "print" && args.front() != "db")) {
+    if (args.empty() || (args.front() != "print" && args.front() != "layout" && args.front() != "db")) {
         const WindowOptions window = parseWindowOptions(args);
         command.scriptedAnswer = window.scriptedAnswer;
         command.database = window.database;
@@ -141,6 +175,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     if (args.front() == "db") {
         command.kind = CommandLine::Kind::Db;
         command.db = parseDbOptions(arguments);
+        return command;
+    }
+    if (args.front() == "layout") {
+        command.kind = CommandLine::Kind::Layout;
+        command.layout = parseLayoutOptions(arguments);
         return command;
     }
     command.kind = CommandLine::Kind::Print;
@@ -163,6 +202,7 @@ std::string usageText()
 {
     return codepage::fromUtf8("用法: tolvane [--user-data-folder] [--db 資料庫]\n"
                               "      tolvane print [選項...]\n"
+                              "      tolvane layout --export FILE | --import FILE [--db 資料庫]\n"
                               "      tolvane db --copy 來源 目標 [--replace]\n");
 }
 
@@ -190,11 +230,15 @@ std::string helpText()
                               "\n"
                               "tolvane print: 不開視窗, 也不需要顯示器, 用儲存的版面列印標籤. 每個項目印它的\n"
                               "列印數量那麼多張, 多於一頁時一頁一頁地印, 每一頁印版面的列印頁數份. 它只讀取\n"
-                              "資料庫, 不改寫版面, 所以視窗開著時也可以執行.\n"
+                              "資料庫, 不改寫版面, 所以視窗開著時也可以執行. 沒有資料庫, 或資料庫中沒有儲存\n"
+                              "的版面時, 用新版面的初始設定 (A4, 每頁 3 × 10 格, Code 128B) 列印, 不建立檔案.\n"
                               "  --db 資料庫           資料庫檔案或伺服器 (預設: 目前資料夾的 Tolvane.mem).\n"
+                              "  --layout FILE         用這個版面檔案 (tolvane layout --export 或視窗的[匯出版面…]\n"
+                              "                        寫的) 的版面和印表機校正, 不用資料庫中儲存的版面.\n"
                               "  --items FILE          印這個檔案中的項目 (.csv, .xls 等, 和[輸入]讀取的一樣:\n"
                               "                        第 1 行是標題, A-H 欄是條碼, 字串一到六, 列印數量),\n"
-                              "                        不印資料庫中的項目. 版面仍然來自資料庫.\n"
+                              "                        不印資料庫中的項目, 也不需要資料庫. FILE 是 - 時從標準\n"
+                              "                        輸入讀取 CSV 文字 (UTF-8 或 Big5).\n"
                               "  --barcode TEXT        只印條碼以 TEXT 開頭的項目 (英文字母不分大小寫).\n"
                               "  --string1 TEXT ... --string6 TEXT\n"
                               "                        只印字串一 ... 字串六含有 TEXT 的項目. 和主視窗的搜尋欄\n"
@@ -208,10 +252,24 @@ std::string helpText()
                               "  --dpi N               ZPL 印表機的解析度: 203 (預設), 300 或 600.\n"
                               "  --start N             第一頁從第 N 格開始 (1 是左上角, 一行一行數), 用完\n"
                               "                        用過一部分的標籤紙; 以後的頁是完整的.\n"
+                              "  --json                無法列印的原因和列印前查出的問題寫到標準輸出, 一個問題\n"
+                              "                        一行 JSON: {\"item\": 條碼, \"sheet\": 頁, \"cell\": 格,\n"
+                              "                        \"kind\": \"error\", \"message\": 說明}; 沒有的是 null.\n"
                               "\n"
                               "每印完一頁, 標準錯誤輸出一行進度. 結束狀態: 0 已列印; 1 無法列印 (沒有資料庫,\n"
                               "印表機或要印的項目, 條碼的值不能用, 寫入失敗等; 列印前查出的問題不會印任何東西);\n"
                               "2 選項錯誤.\n"
+                              "\n"
+                              "tolvane layout: 不開視窗, 在資料庫和版面檔案之間搬移版面 (和它的印表機的校正).\n"
+                              "版面檔案是 JSON 文字, 鍵是版面的欄位 (說明頁和 man tolvane 說明它的格式).\n"
+                              "  --export FILE         把資料庫中的版面寫入 FILE. 沒有資料庫或沒有儲存的版面時,\n"
+                              "                        寫入新版面的初始設定.\n"
+                              "  --import FILE         把 FILE 的版面存入資料庫, 和[條碼設定]儲存的一樣; 沒有\n"
+                              "                        資料庫時建立它. 視窗開著這個資料庫時拒絕. 不認得的鍵略過\n"
+                              "                        並說明, 少了的鍵用初始值, 有不能用的值時什麼都不匯入.\n"
+                              "  --db 資料庫           資料庫檔案或伺服器 (預設: 目前資料夾的 Tolvane.mem).\n"
+                              "  --user-data-folder    用使用者的資料夾中的資料庫, 和桌面選單一樣.\n"
+                              "結束狀態: 0 完成; 1 失敗 (沒有匯入或匯出任何東西); 2 選項錯誤.\n"
                               "\n"
                               "tolvane db --copy 來源 目標: 把項目, 版面和印表機校正從一個資料庫複製到另一個\n"
                               "(檔案到伺服器, 或伺服器到檔案), 在目標上是一個交易: 全部複製, 或一點也不改.\n"

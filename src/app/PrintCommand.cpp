@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/InterruptStop.h"
+#include "app/RunProblems.h"
 #include "app/StartFolder.h"
 #include "db/Item.h"
 #include "db/Record.h"
@@ -20,6 +22,7 @@
 #include "labels/LabelLayout.h"
 #include "labels/LabelLists.h"
 #include "labels/LabelValueCheck.h"
+#include "labels/LayoutFile.h"
 #include "labels/Preflight.h"
 #include "labels/PrintProgressText.h"
 #include "labels/PrintRun.h"
@@ -41,12 +44,7 @@
 namespace {
 
 // A reason the command cannot print, worded for the user (active code page).
-class ECommandError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void refuse(const std::string& text) { throw ECommandError(text); }
+[[noreturn]] void refuse(const std::string& text) { throw ERunRefused(text); }
 
 // Ctrl+C ended the run between two sheets; the text says what was printed.
 class ECommandStopped : public std::runtime_error {
@@ -62,6 +60,13 @@ void stopIfInterrupted(std::size_t sheetsDone, std::size_t sheets, std::size_t l
 }
 
 std::string shown(const std::string& path) { return codepage::fromUtf8(path); }
+
+// A line for the user that stops nothing.
+void say(const std::string& text, std::FILE* messages)
+{
+    std::fprintf(messages, "%s\n", text.c_str());
+    std::fflush(messages);
+}
 
 // The labels the items ask for.
 long long labelCount(const ItemsAtHand& items)
@@ -88,15 +93,19 @@ void addDatabaseItems(const PrintOptions& o, ItemsAtHand& items)
 // Rows as import reads them: row 1 the headings, items until the first empty barcode.
 void addFileItems(const PrintOptions& o, ItemsAtHand& items)
 {
-    readItemFile(o.itemFile).forEachItem([&](const FileItem& row) {
+    const bool piped = o.itemFile == kStandardInput;
+    const ItemSheet sheet = piped ? readItemStream(STDIN_FILENO, "標準輸入") : readItemFile(o.itemFile);
+    sheet.forEachItem([&](const FileItem& row) {
         const Item& item = row.item;
         const std::array<std::string, 7> values = {item.barcode,    item.strings[0], item.strings[1], item.strings[2],
                                                    item.strings[3], item.strings[4], item.strings[5]};
         if (!matchesFilters(o.filters, values))
             return;
         if (!o.count && !row.countRead)
-            refuse(shown(o.itemFile) + ": " + IntToStr(static_cast<int>(row.row)) +
-                   codepage::msg(" 行 H 列必須是數值."));
+            throw ERunRefused(RunProblem{item.barcode, 0, 0, "error",
+                                         (piped ? codepage::msg("標準輸入") : shown(o.itemFile)) + ": " +
+                                             IntToStr(static_cast<int>(row.row)) +
+                                             codepage::msg(" 行 H 列必須是數值.")});
         Item printed = item;
         if (o.count)
             printed.count = *o.count;
@@ -104,37 +113,71 @@ void addFileItems(const PrintOptions& o, ItemsAtHand& items)
     });
 }
 
-// What the database holds for the run, read in one short transaction.
+// What the run prints with.
 struct StoredRun {
     LabelLayout layout;
     std::map<std::string, PageCalibration> calibrations;
 };
 
-StoredRun readDatabase(const PrintOptions& o, dbDatabase& reader, ItemsAtHand& items)
+// The stored layout, if there is one, the printers' calibrations and, unless an item file is
+// printed, the database's items, read in one short transaction.
+std::optional<LabelLayout> readDatabase(const PrintOptions& o, const std::string& file, dbDatabase& reader,
+                                        ItemsAtHand& items, StoredRun& run)
 {
-    const std::string file = o.database.empty() ? std::string("Tolvane.mem") : o.database;
-    const bool server = dbIsServerLocation(file);
-    std::error_code ec;
-    if (!server && !std::filesystem::is_regular_file(file, ec))
-        refuse(codepage::msg("找不到資料庫: ") + shown(file));
     // A window writing at the same moment is waited for, not for ever. A server is named by the
     // engine, which leaves out a password.
     if (!reader.open("Tolvane", file.c_str(), 30000))
-        refuse(codepage::msg("無法開啟資料庫: ") + (server ? reader.openError() : shown(file)));
-    StoredRun run;
+        refuse(codepage::msg("無法開啟資料庫: ") + (dbIsServerLocation(file) ? reader.openError() : shown(file)));
+    std::optional<LabelLayout> stored;
     try {
         dbCursor<Barcode5Setup> setup;
-        if (setup.select() == 0)
-            refuse(codepage::msg("資料庫中沒有儲存的版面: 請先用主視窗的[條碼設定]設定版面."));
-        run.layout = layoutOf(*setup);
+        if (setup.select() > 0)
+            stored = layoutOf(*setup);
         run.calibrations = storedCalibrations();
-        useStationPrinter(run.layout, run.calibrations);
         if (o.itemFile.empty())
             addDatabaseItems(o, items);
         reader.commit();
     } catch (const dbException& e) {
         refuse(codepage::msg("無法讀取資料庫 ") + shown(dbLocationWithoutPassword(file)) + ": " + e.what());
     }
+    return stored;
+}
+
+// The layout of the layout file, else the stored one, else (a first run) the one a new label
+// window shows. Without an item file the items come from the database, which must be there;
+// a database named by --db must be there anyway.
+StoredRun readSetup(const PrintOptions& o, dbDatabase& reader, ItemsAtHand& items, std::FILE* messages)
+{
+    std::optional<ReadLayoutFile> layoutFile;
+    if (!o.layoutFile.empty()) {
+        layoutFile = readLayoutFile(o.layoutFile);
+        for (const std::string& note : layoutFile->notes)
+            say(note, messages);
+    }
+    const std::string file = o.database.empty() ? std::string("Tolvane.mem") : o.database;
+    std::error_code ec;
+    const bool found = dbIsServerLocation(file) || std::filesystem::is_regular_file(file, ec);
+    if (!found && (!o.database.empty() || o.itemFile.empty()))
+        refuse(codepage::msg("找不到資料庫: ") + shown(file));
+    StoredRun run;
+    const std::optional<LabelLayout> stored = found ? readDatabase(o, file, reader, items, run) : std::nullopt;
+    if (layoutFile) {
+        run.layout = layoutFile->content.layout;
+        if (!run.layout.printerName.empty())
+            run.calibrations[run.layout.printerName] = layoutFile->content.calibration;
+        return run;
+    }
+    if (stored) {
+        run.layout = *stored;
+    } else {
+        run.layout = initialLayout();
+        say(codepage::msg(found ? "資料庫中沒有儲存的版面, 用新版面的初始設定列印."
+                                : "沒有資料庫, 用新版面的初始設定列印."),
+            messages);
+    }
+    // A server's station prints on its own printer, as its label window shows.
+    if (found)
+        useStationPrinter(run.layout, run.calibrations);
     return run;
 }
 
@@ -166,13 +209,14 @@ std::unique_ptr<PrintTarget> targetOf(const PrintOptions& o, const StoredRun& ru
                                            run.layout.pageSize == kRollPaper);
 }
 
-// The check of every label of the run, made before anything is printed: one line for the
-// user per problem; the run prints nothing when there is one.
-std::vector<std::string> labelProblems(const LabelLayout& layout, const PrintSelection& items)
+// The check of every label's value, made before anything is printed.
+std::vector<RunProblem> refusedValues(const LabelLayout& layout, const PrintSelection& items)
 {
-    if (!layout.printBarcode)
-        return {};
-    return refusedBarcodeValues(layout, items);
+    std::vector<RunProblem> problems;
+    if (layout.printBarcode)
+        for (const RefusedValue& refused : refusedBarcodeValues(layout, items))
+            problems.push_back({refused.barcode, 0, 0, "error", refused.line});
+    return problems;
 }
 
 // What the printer says of its dots, which the check reads symbols at; nothing for a PDF file.
@@ -199,14 +243,14 @@ void sayPrinted(std::size_t sheet, std::size_t sheets, std::size_t labels, std::
 
 // Nobody is there to say 仍要列印: the run prints nothing when the check finds a problem, and
 // the label window, which shows the same list, can print anyway.
-void refuseProblems(const std::vector<PreflightProblem>& problems)
+void refuseProblems(const std::vector<PreflightProblem>& found)
 {
-    if (problems.empty())
+    if (found.empty())
         return;
-    std::string text = codepage::msg("列印前檢查出這些問題, 沒有列印任何標籤:");
-    for (const PreflightProblem& p : problems)
-        text += "\n  " + preflightLine(p);
-    refuse(text);
+    std::vector<RunProblem> problems;
+    for (const PreflightProblem& p : found)
+        problems.push_back({p.barcode, p.sheet, p.cell, "error", preflightLine(p)});
+    throw ERunRefused(codepage::msg("列印前檢查出這些問題, 沒有列印任何標籤:"), std::move(problems));
 }
 
 // Every sheet rendered once and checked before anything prints, then pageNo times to the
@@ -251,7 +295,7 @@ void printRun(const PrintOptions& o, std::FILE* messages)
         refuse(codepage::msg("無法使用資料夾: ") + shown(userDataFolder()));
     ItemsAtHand items;
     dbDatabase reader(dbReadOnly, 1048576, 4194304, 65536, 1);
-    const StoredRun run = readDatabase(o, reader, items);
+    const StoredRun run = readSetup(o, reader, items, messages);
     if (!o.itemFile.empty())
         addFileItems(o, items);
 
@@ -272,12 +316,8 @@ void printRun(const PrintOptions& o, std::FILE* messages)
         refuse(codepage::msg("沒有要列印的標籤: 沒有符合的項目, 或它們的列印數量都是 0."));
     std::unique_ptr<PrintTarget> target = targetOf(o, run);
 
-    if (const std::vector<std::string> problems = labelProblems(layout, items); !problems.empty()) {
-        std::string text = codepage::msg("這些標籤的條碼不能列印, 沒有列印任何標籤:");
-        for (const std::string& p : problems)
-            text += "\n  " + p;
-        refuse(text);
-    }
+    if (std::vector<RunProblem> problems = refusedValues(layout, items); !problems.empty())
+        throw ERunRefused(codepage::msg("這些標籤的條碼不能列印, 沒有列印任何標籤:"), std::move(problems));
 
     printChecked(layout, pageLabels(items, perSheet, perSheet - used.countWithin(perSheet)), used, *target, messages);
 }
@@ -295,11 +335,20 @@ int printWithoutWindows(int argc, char** argv, const PrintOptions& options)
     });
     QGuiApplication app(argc, argv);
     registerFontSubstitutions();
-    return runPrintCommand(options, stderr);
+    return runPrintCommand(options, stderr, stdout);
 }
 
-int runPrintCommand(const PrintOptions& options, std::FILE* messages)
+int runPrintCommand(const PrintOptions& options, std::FILE* messages, std::FILE* output)
 {
+    const auto report = [&](const ERunRefused& refused) {
+        if (!options.json) {
+            std::fprintf(messages, "tolvane print: %s\n", refused.report().c_str());
+            return;
+        }
+        for (const RunProblem& p : refused.problems())
+            std::fprintf(output, "%s\n", problemJsonLine(p).c_str());
+        std::fflush(output);
+    };
     try {
         const InterruptStop ctrlC;
         printRun(options, messages);
@@ -307,8 +356,10 @@ int runPrintCommand(const PrintOptions& options, std::FILE* messages)
     } catch (const ECommandStopped& e) {
         std::fprintf(messages, "tolvane print: %s\n", e.what());
         return kExitStopped;
+    } catch (const ERunRefused& e) {
+        report(e);
     } catch (const std::exception& e) {
-        std::fprintf(messages, "tolvane print: %s\n", e.what());
+        report(ERunRefused(e.what()));
     }
     return kExitFailed;
 }

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DatabaseSetting.h"
 #include "app/DbCommand.h"
+#include "app/LayoutCommand.h"
 #include "app/PrintCommand.h"
 #include "app/StartFolder.h"
 #include "app/TApplication.h"
@@ -58,6 +59,12 @@ int main(int argc, char** argv)
         if (print.userDataFolder && print.database.empty())
             print.database = storedDatabaseLocation(userDataFolder());
         return printWithoutWindows(argc, argv, print);
+    }
+    if (command.kind == CommandLine::Kind::Layout) {
+        LayoutOptions layout = command.layout;
+        if (layout.userDataFolder && layout.database.empty())
+            layout.database = storedDatabaseLocation(userDataFolder());
+        return runLayoutCommand(layout, stderr);
     }
 
     if (!displayAvailable()) {

@@ -88,6 +88,12 @@ public:
     Type type() const { return type_; }
     bool indexed() const { return (flags_ & dbIndexed) != 0; }
     std::size_t offset() const { return offset_; }
+    // The member in a record of the field's table; M is the member's type, as type() says.
+    template <class M> M& in(void* record) const { return *reinterpret_cast<M*>(static_cast<char*>(record) + offset_); }
+    template <class M> const M& in(const void* record) const
+    {
+        return *reinterpret_cast<const M*>(static_cast<const char*>(record) + offset_);
+    }
 
 private:
     dbFieldDescriptor(const char* name, Type type, unsigned flags, std::size_t offset)

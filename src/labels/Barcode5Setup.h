@@ -66,6 +66,8 @@ struct Barcode5Setup {
     double vPitch = 0;
 };
 
+template <> dbTableDescriptor& dbDescriptorOf<Barcode5Setup>();
+
 // The layout a stored row holds. A font that is not a 60-byte description (a damaged row)
 // is the font a new window gives that text, in the row's colour.
 LabelLayout layoutOf(const Barcode5Setup& row);

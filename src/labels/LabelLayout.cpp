@@ -18,6 +18,34 @@ ControlFont initialTextFont(int n)
     return {f, wincolor::kWindowText};
 }
 
+LabelLayout initialLayout()
+{
+    LabelLayout l;
+    l.barcode = "QUARN-";
+    l.barcodeFont = initialTextFont(0);
+    l.height = 10;
+    l.code = 0;
+    l.display = true;
+    l.horizontal = 5;
+    l.vertical = 12;
+    const double offsets[6][2] = {{5, 0}, {5, 4}, {5, 8}, {50, 4}, {50, 8}, {50, 12}};
+    for (int i = 0; i < 6; ++i)
+        l.strings[i] = {offsets[i][0], offsets[i][1], initialTextFont(i + 1)};
+    l.space3 = 1;
+    l.pageSize = 1;
+    l.pageHeight = 297;
+    l.pageWidth = 210;
+    l.pageNo = 1;
+    l.top = l.bottom = 15.15;
+    l.left = l.right = 10;
+    l.cellHeight = 26.7;
+    l.cellWidth = 63.33;
+    l.col = 3;
+    l.row = 10;
+    l.printBarcode = l.printString = true;
+    return l;
+}
+
 std::optional<TBarcodeType> barcodeTypeOf(const LabelLayout& layout)
 {
     if (layout.code < 0 || layout.code >= kBarcodeTypeCount)
@@ -53,6 +81,21 @@ int labelsPerSheet(const LabelLayout& layout)
 {
     const SheetLayout sheet = sheetLayoutOf(layout);
     return sheet.rows * sheet.cols;
+}
+
+const char* layoutFieldName(LayoutField field)
+{
+    switch (field) {
+    case LayoutField::pageWidth: return "pageWidth";
+    case LayoutField::pageHeight: return "pageHeight";
+    case LayoutField::row: return "row";
+    case LayoutField::col: return "col";
+    case LayoutField::cellHeight: return "cellHeight";
+    case LayoutField::cellWidth: return "cellWidth";
+    case LayoutField::hPitch: return "hPitch";
+    case LayoutField::vPitch: return "vPitch";
+    }
+    throw std::logic_error("no such layout field");
 }
 
 void requireSheetLayout(const SheetLayout& layout)

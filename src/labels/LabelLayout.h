@@ -58,6 +58,11 @@ struct LabelLayout {
 // The font a new label window gives text n: 0 the value line, 1..6 the strings.
 ControlFont initialTextFont(int n);
 
+// The layout a new label window shows (and a new database stores): A4, 10 rows of 3 cells of
+// 63.33 x 26.7 mm, Code 128B 10 mm high at 5 / 12 mm, the strings at their initial offsets,
+// and no printer named, which is the system's default printer.
+LabelLayout initialLayout();
+
 // The symbology of a layout's type entry; none when no entry is chosen.
 std::optional<TBarcodeType> barcodeTypeOf(const LabelLayout& layout);
 
@@ -83,6 +88,8 @@ int labelsPerSheet(const LabelLayout& layout);
 
 // The settings that can make a sheet impossible.
 enum class LayoutField { pageWidth, pageHeight, row, col, cellHeight, cellWidth, hPitch, vPitch };
+// The stored column of a field, as layout files name it.
+const char* layoutFieldName(LayoutField field);
 
 // A layout that cannot lay out a sheet. The message is meant for the user; the field is the
 // one to correct.

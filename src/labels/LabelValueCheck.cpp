@@ -10,9 +10,9 @@
 #include "labels/ValueRefusal.h"
 #include "platform/CodePage.h"
 
-std::vector<std::string> refusedBarcodeValues(const LabelLayout& layout, const PrintSelection& items)
+std::vector<RefusedValue> refusedBarcodeValues(const LabelLayout& layout, const PrintSelection& items)
 {
-    std::vector<std::string> problems;
+    std::vector<RefusedValue> problems;
     const auto type = barcodeTypeOf(layout);
     if (!type)
         return problems;
@@ -34,8 +34,8 @@ std::vector<std::string> refusedBarcodeValues(const LabelLayout& layout, const P
             }
         }
         if (!why.empty())
-            problems.push_back(codepage::msg("條碼 ") + item.barcode + " (" + kBarcodeTypes[layout.code].caption +
-                               "): " + why);
+            problems.push_back({item.barcode, codepage::msg("條碼 ") + item.barcode + " (" +
+                                                  kBarcodeTypes[layout.code].caption + "): " + why});
     });
     return problems;
 }

@@ -110,6 +110,11 @@ void PrinterChoice::setStored(const std::map<std::string, PageCalibration>& stor
         calibrations_[printer] = calibrationTexts(calibration);
 }
 
+void PrinterChoice::setCalibration(const std::string& printer, const PageCalibration& calibration)
+{
+    calibrations_[printer] = calibrationTexts(calibration);
+}
+
 CalibrationTexts PrinterChoice::shownCalibration() const
 {
     const auto found = calibrations_.find(calibrated_);

@@ -55,6 +55,8 @@ public:
 
     // The stored calibrations, by printer name, in place of every edit so far.
     void setStored(const std::map<std::string, PageCalibration>& stored);
+    // One printer's calibration in place of its edit so far.
+    void setCalibration(const std::string& printer, const PageCalibration& calibration);
     // What the fields show for the chosen entry, and whether they can be edited: a printer
     // named in the list has a calibration, the PDF file and the default printer have none.
     CalibrationTexts shownCalibration() const;

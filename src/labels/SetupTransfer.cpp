@@ -3,6 +3,7 @@
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLayout.h"
 #include "labels/PrinterCalibration.h"
+#include "labels/SetupStore.h"
 #include "labels/StationPrinter.h"
 #include "labels/TBarcode5Form.h"
 
@@ -43,27 +44,6 @@ void writeSetupBack(TBarcode5Form& w)
     // The whole layout is read and checked before the stored row is touched, so a field
     // that does not convert, or a layout that could not be printed, leaves the row exactly
     // as it was.
-    const LabelLayout edited = w.readLayout();
-    const std::map<std::string, PageCalibration> calibrations = w.editedCalibrations();
-    const bool station = printerKeptByStation();
-    if (station)
-        keepStationPrinter(edited, calibrations);
-    dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
-    if (cursor.select() > 0) {
-        Barcode5Setup row = rowOf(edited);
-        // A station's printer is its own: the shared row keeps the one it holds.
-        const std::string sharedPrinter = cursor->printerName;
-        if (station) {
-            row.printer = cursor->printer;
-            row.printerName = sharedPrinter.c_str();
-        }
-        *cursor = row;
-        cursor.update();
-    } else {
-        insert(rowOf(edited));
-    }
-    if (!station)
-        for (const auto& [printer, calibration] : calibrations)
-            storeCalibration(printer, calibration);
+    storeSetup(w.readLayout(), w.editedCalibrations());
     commitSetup();
 }

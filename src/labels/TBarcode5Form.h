@@ -88,6 +88,11 @@ public:
     void string5FClick() { chooseTextFont(5); }
     void string6FClick() { chooseTextFont(6); }
     void saveBarcodeButtonClick();
+    // The layout in the controls, with the chosen printer's calibration, to a layout file and
+    // back (LayoutFileCommands.cpp); an imported layout is stored as any edit, when the
+    // window closes.
+    void exportLayoutActionExecute();
+    void importLayoutActionExecute();
     void helpActionExecute();
     void cancelActionExecute();
     // Sheet rendering, zoom and printing of the preview (SheetCommands.cpp).

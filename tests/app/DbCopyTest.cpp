@@ -1,16 +1,19 @@
 // `tolvane db --copy` as a user runs it, the real program without a display: a list, its
 // layout and calibrations moved from the embedded file to a server and back, compared row by
 // row by sqlite3 and psql; a target that holds a list is not overwritten unasked; a copy that
-// fails changes nothing.
+// fails changes nothing. `tolvane layout` takes a server as well.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "ProgramProcess.h"
 #include "db/Record.h"
 #include "db/quarnDatabase.h"
+#include "labels/Barcode5Setup.h"
 #include "labels/PrinterCalibration.h"
 #include "labels/SetupTransfer.h"
+#include "labels/StationPrinter.h"
 #include "labels/TBarcode5Form.h"
 #include "support/DatabaseInFolder.h"
 #include "support/OutsideTools.h"
@@ -206,6 +209,7 @@ TEST_F(DbCopyTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas)
     EXPECT_EQ(usage.output, "tolvane: tolvane db 要用 --copy 和兩個資料庫: 來源和目標.\n"
                             "用法: tolvane [--user-data-folder] [--db 資料庫]\n"
                             "      tolvane print [選項...]\n"
+                            "      tolvane layout --export FILE | --import FILE [--db 資料庫]\n"
                             "      tolvane db --copy 來源 目標 [--replace]\n"
                             "用 tolvane --help 查看所有選項.\n");
 }
@@ -253,6 +257,59 @@ TEST_F(DbCopyTest, TolvanePrintPrintsAServersItemsWithItsLayout)
               std::string::npos)
         << refused.output;
     EXPECT_EQ(refused.output.find("secret"), std::string::npos) << refused.output;
+}
+
+// tolvane layout takes a server as --db: a layout exported from a file imports into a server,
+// where the printer and its calibration become the importing station's (in its folder, not in
+// the shared rows), and that station exports the very same file back.
+TEST_F(DbCopyTest, TolvaneLayoutMovesALayoutThroughAServerAsAStation)
+{
+    testsupport::PostgresServer& server = testsupport::postgresServer();
+    ASSERT_TRUE(server.createDatabase("layouts"));
+    change([] {
+        TBarcode5Form window;
+        obtainSetup(window);
+        dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
+        ASSERT_EQ(cursor.select(), 1);
+        cursor->barcode = "SRV-LAYOUT";
+        cursor->code = 2;
+        cursor->cellWidth = 61.25;
+        cursor->printer = 3;
+        cursor->printerName = "Counter 1";
+        cursor.update();
+        storeCalibration("Counter 1", {0.5, -1.25, 3});
+    });
+    const auto layout = [](const std::string& folder, const std::string& arguments) {
+        return testsupport::runCommand("cd " + shellWord(folder) +
+                                       " && env -u DISPLAY -u QT_QPA_PLATFORM " TOLVANE_EXE " layout " + arguments +
+                                       " 2>&1");
+    };
+    ASSERT_EQ(layout(dir_.path(), "--export shop.json").exitCode, 0);
+
+    testsupport::TempDir station;
+    const std::string uri = server.uri("layouts");
+    const auto imported =
+        layout(station.path(), "--import " + shellWord(dir_.file("shop.json")) + " --db " + shellWord(uri));
+    ASSERT_EQ(imported.exitCode, 0) << imported.output;
+    EXPECT_EQ(imported.output, "版面已由 " + dir_.file("shop.json") + " 匯入 postgresql://tolvane@127.0.0.1:" +
+                                   std::to_string(server.port()) + "/layouts.\n");
+    EXPECT_EQ(server.psql("layouts", "SELECT barcode, code, \"cellWidth\" FROM \"Barcode5Setup\"").output,
+              "SRV-LAYOUT|2|61.25\n");
+    EXPECT_EQ(server.psql("layouts", "SELECT count(*) FROM \"PrinterCalibration\"").output, "0\n");
+    EXPECT_NE(testsupport::readFile(station.file(kStationFile)).find("Counter 1"), std::string::npos);
+
+    const auto exported = layout(station.path(), "--export back.json --db " + shellWord(uri));
+    ASSERT_EQ(exported.exitCode, 0) << exported.output;
+    EXPECT_EQ(testsupport::readFile(station.file("back.json")), testsupport::readFile(dir_.file("shop.json")));
+
+    // A server that cannot be reached is named without its password, and nothing is written.
+    const auto refused = layout(station.path(), "--export x.json --db postgresql://tolvane:secret@127.0.0.1:1/layouts");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("無法開啟資料庫: 無法連線到資料庫伺服器 postgresql://tolvane@127.0.0.1:1/layouts"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(refused.output.find("secret"), std::string::npos) << refused.output;
+    EXPECT_FALSE(std::filesystem::exists(station.file("x.json")));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "LabelFolder.h"
 #include "ProgramProcess.h"
 #include "db/Record.h"
 #include "db/quarnBuffer.h"
@@ -21,6 +22,7 @@
 #include "support/ZplRenderer.h"
 
 using namespace printtest;
+using programtest::LabelFolder;
 
 namespace {
 
@@ -39,72 +41,6 @@ std::vector<std::string> sheet(std::vector<std::string> labels, int first = 0)
     labels.resize(30);
     return labels;
 }
-
-// A folder with the program's database: the layout as a new window stores it (A4, 3 x 10,
-// Code 128) and the items added. The database is open only while it is being changed.
-class LabelFolder {
-public:
-    LabelFolder()
-    {
-        change([](quarnDatabase&) {
-            TBarcode5Form window;
-            obtainSetup(window);
-        });
-    }
-
-    const std::string& path() const { return dir_.path(); }
-    std::string file(const std::string& name) const { return dir_.file(name); }
-
-    void editLayout(const std::function<void(Barcode5Setup&)>& edit)
-    {
-        change([&](quarnDatabase& db) {
-            printtest::updateStoredRow(edit);
-            db.commit();
-        });
-    }
-
-    void addItem(const std::string& barcode, const std::string& string1, int count)
-    {
-        change([&](quarnDatabase& db) {
-            Record r;
-            r.barcode = barcode.c_str();
-            r.string1 = string1.c_str();
-            r.count = static_cast<std::int16_t>(count);
-            insert(r);
-            db.commit();
-        });
-    }
-
-    void storeCalibration(const std::string& printer, const PageCalibration& calibration)
-    {
-        change([&](quarnDatabase& db) {
-            ::storeCalibration(printer, calibration);
-            db.commit();
-        });
-    }
-
-    // `tolvane print ARGS` in the folder without a display; standard error joins the output.
-    testsupport::CommandResult print(const std::string& args, const std::string& environment = {}) const
-    {
-        return testsupport::runCommand("cd '" + path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                       environment + " " TOLVANE_EXE " print " + args + " 2>&1");
-    }
-
-private:
-    void change(const std::function<void(quarnDatabase&)>& work)
-    {
-        {
-            quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
-            ASSERT_TRUE(testsupport::openDatabaseIn(db, dir_.path()));
-            work(db);
-        }
-        // Tests of this program that use the program's own database find it again.
-        for (dbTableDescriptor* table : dbTableDescriptor::registry())
-            table->attach(database.isOpen() ? &database : nullptr);
-    }
-
-    testsupport::TempDir dir_;
-};
 
 TEST(PrintCommand, PrintsTheDatabasesItemsIntoAPdfFileWithoutADisplay)
 {
@@ -241,7 +177,8 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
     const Case cases[] = {
         {"--bogus", 2,
          "tolvane: 不認得的選項: --bogus\n用法: tolvane [--user-data-folder] [--db 資料庫]\n      tolvane print "
-         "[選項...]\n      tolvane db --copy 來源 目標 [--replace]\n用 tolvane --help 查看所有選項.\n"},
+         "[選項...]\n      tolvane layout --export FILE | --import FILE [--db 資料庫]\n"
+         "      tolvane db --copy 來源 目標 [--replace]\n用 tolvane --help 查看所有選項.\n"},
         {"--pdf out.pdf --count", 2, "tolvane: 選項 --count 後面少了它的值."},
         {"--count x --pdf out.pdf", 2, "tolvane: --count 必須是 1 到 32767 之間的整數, 不是 x."},
         {"--printer P --pdf out.pdf", 2, "--printer, --pdf, --zpl 和 --zpl-file 只能用其中一個."},
@@ -296,8 +233,9 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
 
     const auto help = folder.print("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--user-data-folder", "--db 資料庫", "--items FILE", "--barcode TEXT", "--string6 TEXT",
-                               "--count N", "--printer NAME", "--pdf FILE", "--start N"})
+    for (const char* option :
+         {"--user-data-folder", "--db 資料庫", "--layout FILE", "--items FILE", "--barcode TEXT", "--string6 TEXT",
+          "--count N", "--printer NAME", "--pdf FILE", "--start N", "--json", "--export FILE", "--import FILE"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
@@ -343,6 +281,65 @@ TEST(PrintCommand, ALayoutProblemIsListedByCellAndNothingPrints)
     EXPECT_EQ(refused.output, "tolvane print: 列印前檢查出這些問題, 沒有列印任何標籤:\n"
                               "  條碼 TOLV-A, 第 1 頁第 5 格: 字串「特價」蓋住條碼.\n");
     EXPECT_EQ(testsupport::readFile(folder.file("out.pdf")), "an earlier file");
+}
+
+// A script's list through a pipe: CSV on standard input, by the import's rules.
+TEST(PrintCommand, PrintsTheItemsOfAPipe)
+{
+    REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo", "iconv");
+    LabelFolder folder;
+    folder.addItem("IN-THE-DATABASE", "", 1);
+    const auto printed = testsupport::runCommand(
+        "cd '" + folder.path() +
+        "' && printf '條碼,字串一,,,,,,列印數量\\nPIPE-1,紅茶,,,,,,2\\nPIPE-2,綠茶,,,,,,1\\n' | "
+        "iconv -f UTF-8 -t BIG5 | env -u DISPLAY " TOLVANE_EXE " print --items - --pdf out.pdf 2>&1");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    EXPECT_EQ(printed.output, "第 1 頁 (共 1 頁): 3 張標籤\n");
+    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 1, SheetGeometry{}), sheet({"PIPE-1", "PIPE-1", "PIPE-2"}));
+    const auto text = testsupport::runCommand("pdftotext '" + folder.file("out.pdf") + "' - 2>&1");
+    EXPECT_NE(text.output.find("綠茶"), std::string::npos) << text.output;
+
+    // An empty stream has nothing to print, and only text comes through a pipe.
+    auto empty = folder.print("--items - --pdf empty.pdf < /dev/null");
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.output, "tolvane print: 沒有要列印的標籤: 沒有符合的項目, 或它們的列印數量都是 0.\n");
+    const auto refused =
+        folder.print("--items - --pdf out.pdf < '" + std::string(TOLVANE_TEST_DATA) + "/items/items10.xls'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "tolvane print: 無法讀取檔案 標準輸入: 是試算表活頁簿, 但從管道只能讀取 CSV 文字\n");
+}
+
+// What stops a run, for a till's script: one JSON object a line on standard output, read
+// here by Python's json module; the person's lines stay off it.
+TEST(PrintCommand, JsonLinesListTheProblemsForAScript)
+{
+    REQUIRE_TOOLS("python3");
+    LabelFolder folder;
+    folder.editLayout([](Barcode5Setup& row) {
+        row.string1H = 12;
+        row.string1V = 13;
+    });
+    folder.addItem("TOLV-A", "特價", 1);
+    const std::string read = " 2>err.txt | /usr/bin/python3 -c 'import json,sys\n"
+                             "for line in sys.stdin:\n"
+                             "  p = json.loads(line)\n"
+                             "  print(p[\"item\"], p[\"sheet\"], p[\"cell\"], p[\"kind\"], p[\"message\"], sep=\"|\")'";
+    const auto run = [&](const std::string& args) {
+        return testsupport::runCommand("cd '" + folder.path() + "' && env -u DISPLAY " TOLVANE_EXE " print --json " +
+                                       args + read);
+    };
+    auto problems = run("--start 5 --pdf out.pdf");
+    EXPECT_EQ(problems.output, "TOLV-A|1|5|error|條碼 TOLV-A, 第 1 頁第 5 格: 字串「特價」蓋住條碼.\n");
+    EXPECT_EQ(testsupport::readFile(folder.file("err.txt")), "");
+
+    folder.editLayout([](Barcode5Setup& row) { row.code = 5; }); // EAN13
+    folder.addItem("12\"A", "", 1);
+    problems = run("--pdf out.pdf");
+    EXPECT_EQ(problems.output, "TOLV-A|None|None|error|條碼 TOLV-A (EAN13): EAN13 條碼的首字串必須是數字.\n"
+                               "12\"A|None|None|error|條碼 12\"A (EAN13): EAN13 條碼的首字串必須是數字.\n");
+    problems = run("--db nowhere.mem --pdf out.pdf");
+    EXPECT_EQ(problems.output, "None|None|None|error|找不到資料庫: nowhere.mem\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
 }
 
 // True once some process holds a lock on the file (a copy of the program counting itself as

@@ -16,6 +16,7 @@ namespace {
 
 const std::string kUsage = "用法: tolvane [--user-data-folder] [--db 資料庫]\n"
                            "      tolvane print [選項...]\n"
+                           "      tolvane layout --export FILE | --import FILE [--db 資料庫]\n"
                            "      tolvane db --copy 來源 目標 [--replace]\n"
                            "用 tolvane --help 查看所有選項.\n";
 

@@ -43,7 +43,7 @@ TEST(CheckedSheets, A3000LabelRunRendersEachSheetOnce)
         ++measured;
         return qt(font, text);
     };
-    LabelLayout layout = labeltest::initialLayout();
+    LabelLayout layout = initialLayout();
     layout.strings[5].v = 0; // string 6 beside the bars would reach into the next cell's quiet zone
     const auto sheets = pageLabels(items(3000, "TOLV-"), 30, 30);
     ASSERT_EQ(sheets.size(), 100u);
@@ -66,7 +66,7 @@ TEST(CheckedSheets, A3000LabelRunRendersEachSheetOnce)
 // sheets from 1 and names each problem's cell.
 TEST(CheckedSheets, TheFirstSheetKeepsItsUsedCellsAndProblemsNameTheirSheet)
 {
-    LabelLayout layout = labeltest::initialLayout();
+    LabelLayout layout = initialLayout();
     layout.code = 5; // EAN13: letters are refused
     layout.printString = false;
     ItemsAtHand run = items(3, "400638133393");

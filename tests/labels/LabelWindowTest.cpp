@@ -834,12 +834,84 @@ TEST_F(LabelWindowTest, HelpShowsThePageBesideTheDatabaseOrTheShippedOne)
               std::filesystem::path(dir.file("Tolvane.htm")));
 }
 
+// 匯出版面… (F6) writes the window's layout and its printer's calibration to a file; 匯入版面…
+// (F5) in a window on another database shows it, and closing the window stores it there: the
+// two rows and calibrations are the same, column for column, as sqlite3 reads them. A file
+// edited wrongly is refused naming the field, and the controls keep what they showed.
+TEST_F(LabelWindowTest, LayoutFilesCarryTheLayoutToAnotherDatabaseByKeys)
+{
+    REQUIRE_TOOLS("sqlite3");
+    using labelwindowtest::pressKey;
+    // What the window says, and the error report's boxes.
+    std::vector<std::string> said;
+    world->messageShown = [&](const std::string& text) { said.push_back(text); };
+    const auto keyToWindow = [](TBarcode5Form& w, int key) {
+        pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : &w, key);
+    };
+    const std::string path = dir.file("shop.json");
+    const auto rows = [](const std::string& folder) {
+        return runCommand("sqlite3 -quote '" + folder +
+                          "/Tolvane.mem' 'SELECT * FROM Barcode5Setup; SELECT * FROM PrinterCalibration;'")
+            .output;
+    };
+    {
+        TBarcode5Form w;
+        obtainSetup(w);
+        editEverything(w);
+        labelwindowtest::typeInto(control<QLineEdit>(w, "calibrationH"), "1.5");
+        labelwindowtest::typeInto(control<QLineEdit>(w, "calibrationScale"), "-2");
+        w.show();
+        world->saveFileChoice = [&](const SaveFileQuestion& q) {
+            EXPECT_EQ(q.filter.toStdString(), "版面檔案 (*.json)");
+            return QString::fromStdString(path);
+        };
+        keyToWindow(w, Qt::Key_F6);
+        EXPECT_EQ(said, std::vector<std::string>{"版面已匯出到 " + path + "."});
+        writeSetupBack(w);
+    }
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string written = rows(dir.path());
+    EXPECT_NE(written.find("'PDF',1.5,0.0,-2.0"), std::string::npos) << written;
+
+    TempDir other;
+    db.reset();
+    db = std::make_unique<quarnDatabase>(dbAllAccess, 1048576, 4194304, 65536, 1);
+    ASSERT_TRUE(testsupport::openDatabaseIn(*db, other.path()));
+    TBarcode5Form w;
+    obtainSetup(w);
+    w.show();
+    world->fileChoice = [&](const FileQuestion&) { return FileAnswer{QString::fromStdString(path), 0}; };
+    said.clear();
+    keyToWindow(w, Qt::Key_F5);
+    EXPECT_EQ(said, std::vector<std::string>{"版面已由 " + path + " 匯入, 關閉視窗時儲存."});
+    EXPECT_EQ(text(control<QLineEdit>(w, "cellWidth")), "40.2");
+    EXPECT_EQ(text(control<QLineEdit>(w, "calibrationH")), "1.5");
+
+    // A hand edit the window cannot take changes nothing it shows.
+    std::string edited = testsupport::readFile(path);
+    const std::size_t at = edited.find("\"cellWidth\": 40.2");
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, 17, "\"cellWidth\": 0");
+    testsupport::writeFile(path, edited);
+    {
+        labelwindowtest::MessageReader errors;
+        keyToWindow(w, Qt::Key_F5);
+        ASSERT_EQ(errors.texts.size(), 1u);
+        EXPECT_NE(errors.texts[0].find("欄位 cellWidth 的值 0 不能用"), std::string::npos) << errors.texts[0];
+    }
+    EXPECT_EQ(text(control<QLineEdit>(w, "cellWidth")), "40.2");
+    writeSetupBack(w);
+    EXPECT_EQ(rows(other.path()), written);
+}
+
 TEST_F(LabelWindowTest, KeysAndClose)
 {
     TBarcode5Form w;
     EXPECT_EQ(control<QAction>(w, "helpAction")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(control<QAction>(w, "printAction")->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_EQ(control<QAction>(w, "cancelAction")->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(control<QAction>(w, "importLayoutAction")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(control<QAction>(w, "exportLayoutAction")->shortcut(), QKeySequence(Qt::Key_F6));
     w.show();
     ASSERT_TRUE(w.isVisible());
     control<QPushButton>(w, "cancelButton")->click();

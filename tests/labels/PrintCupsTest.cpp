@@ -140,7 +140,7 @@ TEST(PrintCupsChild, DISABLED_RefusingQueue)
 {
     const std::string queue = std::getenv("TOLVANE_CUPS_QUEUE");
     TGmPageModel page(qtTextMeasure());
-    renderSampleSheet(labeltest::initialLayout(), {"TOLV-REFUSED", {}}, {}, page);
+    renderSampleSheet(initialLayout(), {"TOLV-REFUSED", {}}, {}, page);
     try {
         printPages(page, queue);
         FAIL() << "the refused job was reported printed";

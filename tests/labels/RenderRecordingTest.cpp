@@ -249,7 +249,7 @@ const std::vector<Case>& cases()
 std::string rendered(const Case& c)
 {
     // The row a new window stores, edited as a stored row is.
-    const LabelLayout initial = labeltest::initialLayout();
+    const LabelLayout initial = initialLayout();
     Barcode5Setup row = rowOf(initial);
     c.edit(row);
     const LabelLayout layout = layoutOf(row);

@@ -14,7 +14,6 @@
 
 namespace {
 
-using labeltest::initialLayout;
 using labeltest::numberedLabels;
 
 double measure(const TFont&, const std::string& text) { return static_cast<double>(text.size()) / 20; }

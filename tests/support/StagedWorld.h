@@ -17,8 +17,15 @@ public:
     std::function<std::optional<ControlFont>(const ControlFont& current)> fontChoice;
     std::function<QString(const SaveFileQuestion& question)> saveFileChoice; // empty: cancelled
     std::function<FileAnswer(const FileQuestion& question)> fileChoice;      // empty path: cancelled
+    std::function<void(const std::string& text)> messageShown;               // read, then OK
 
-    void showMessage(const std::string& text, QWidget* owner) override { below_.showMessage(text, owner); }
+    void showMessage(const std::string& text, QWidget* owner) override
+    {
+        if (messageShown)
+            messageShown(text);
+        else
+            below_.showMessage(text, owner);
+    }
     bool askYesNo(const std::string& text, QWidget* owner) override { return below_.askYesNo(text, owner); }
     std::size_t askChoice(const std::string& text, const std::vector<std::string>& choices, QWidget* owner) override
     {
