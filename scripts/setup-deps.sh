@@ -4,8 +4,8 @@
 #   scripts/setup-deps.sh test    - also the tools the tests check against
 #   scripts/setup-deps.sh bench   - also the peers the benchmarks race
 set -euo pipefail
-build_pkgs="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev libbenchmark-dev libzbar-dev libzxing-dev libzint-dev libxlsxwriter-dev libzip-dev libcups2-dev fonts-arphic-uming fonts-liberation fonts-dejavu-core"
-test_pkgs="locales zint zbar-tools poppler-utils python3-xlrd python3-xlwt python3-olefile cups printer-driver-cups-pdf xvfb xauth xdotool openbox sqlite3 imagemagick zxing-cpp-tools dmtx-utils python3-openpyxl python3-odf clang libclang-rt-14-dev lintian appstream desktop-file-utils librsvg2-bin"
+build_pkgs="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev libbenchmark-dev libzbar-dev libzxing-dev libzint-dev libxlsxwriter-dev libzip-dev libcups2-dev libpq-dev fonts-arphic-uming fonts-liberation fonts-dejavu-core"
+test_pkgs="locales nodejs npm zint zbar-tools poppler-utils python3-xlrd python3-xlwt python3-olefile cups printer-driver-cups-pdf xvfb xauth xdotool openbox sqlite3 imagemagick zxing-cpp-tools dmtx-utils python3-openpyxl python3-odf clang libclang-rt-14-dev lintian appstream desktop-file-utils librsvg2-bin postgresql"
 bench_pkgs="glabels time"
 want="$build_pkgs"
 case "${1:-build}" in

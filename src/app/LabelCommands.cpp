@@ -1,27 +1,15 @@
 // The main window's label commands: the print run (F11) and "條碼設定".
 #include "app/TMainForm.h"
 
-#include <charconv>
+#include <QLabel>
 
 #include "items/ItemGridModel.h"
 #include "labels/PrintJob.h"
+#include "labels/PrintProgress.h"
 #include "labels/PrintSelection.h"
-#include "platform/Convert.h"
+#include "platform/qt/QtText.h"
 
 namespace {
-
-// An item as the list shows it in a row.
-Item itemAt(const ItemGridModel& model, int row)
-{
-    Item item;
-    const std::string& id = model.cell(0, row);
-    std::from_chars(id.data(), id.data() + id.size(), item.id);
-    item.barcode = model.cell(1, row);
-    for (int s = 0; s < 6; ++s)
-        item.strings[static_cast<std::size_t>(s)] = model.cell(s + 2, row);
-    item.count = StrToInt(model.cell(8, row));
-    return item;
-}
 
 // The list's selected rows, in list order.
 class ListSelection : public PrintSelection {
@@ -32,7 +20,8 @@ public:
     {
         for (int row = 1; row < model_.rows(); ++row)
             if (model_.rowSelected(row))
-                take(itemAt(model_, row));
+                if (Item item = model_.item(row); item.id != 0) // 0: removed since listed
+                    take(item);
     }
 
 private:
@@ -41,12 +30,19 @@ private:
 
 } // namespace
 
-void TMainForm::printActionExecute() { runPrintJob(ListSelection(gridModel), this, &startCells); }
+void TMainForm::printActionExecute()
+{
+    std::size_t printed = 0;
+    const PrintRunOutcome outcome = runPrintJob(ListSelection(gridModel), this, &startCells, &printed);
+    // A run printed sheet by sheet closes with its count; a previewed sheet prints from its window.
+    if (outcome == PrintRunOutcome::Printed)
+        statusPanels[2]->setText(toQString(printedLine(printed)));
+}
 
 void TMainForm::settingButtonClick()
 {
     std::optional<LabelText> sample;
     if (const int row = gridModel.currentRow(); row > 0)
-        sample = labelTextOf(itemAt(gridModel, row));
+        sample = labelTextOf(gridModel.item(row));
     runSettingsCommand(sample, this, &startCells);
 }

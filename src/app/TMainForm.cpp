@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -82,6 +83,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     for (int col = 0; col < ItemGridModel::colCount; ++col)
         ui->grid->setColumnWidth(col, columnWidths[col]);
     ui->grid->setColumnHidden(0, true);
+    connect(
+        &gridModel, &ItemGridModel::fetchFailed, this,
+        [this](const QString& reason) { showMessageBox(fromQString(reason), this); }, Qt::QueuedConnection);
+    changeRefresh = new QTimer(this);
+    changeRefresh->setSingleShot(true);
+    connect(changeRefresh, &QTimer::timeout, this, &TMainForm::refreshForChanges);
     connect(ui->grid, &ItemGridView::gridMouseUp, this, &TMainForm::gridMouseUp);
     connect(ui->grid, &ItemGridView::gridDblClick, this, &TMainForm::gridDblClick);
 
@@ -134,8 +141,12 @@ void TMainForm::FormShow()
 {
     database.setConfirmDeleteColumns(true);
     closeWithoutAsking = false;
-    if (!database.open("Tolvane", nullptr, -1, 0)) {
-        showMessageBox(codepage::msg("資料庫開啟錯誤."), this);
+    if (!database.open("Tolvane", databaseLocation.empty() ? nullptr : databaseLocation.c_str(), -1, 0)) {
+        // A server is named, with its reason: it may only be down, or the password missing.
+        std::string text = codepage::msg("資料庫開啟錯誤.");
+        if (dbIsServerLocation(databaseLocation))
+            text += "\n" + database.openError();
+        showMessageBox(text, this);
         closeWithoutAsking = true;
         close();
         return;
@@ -169,13 +180,60 @@ void TMainForm::closeActionExecute() { close(); }
 
 void TMainForm::helpActionExecute() { showHelpPage(database.rootPath, mainHelpPage, *this); }
 
-void TMainForm::refreshList()
+std::string TMainForm::queryText() const
 {
     std::array<std::string, 7> filters;
     const auto boxes = filterBoxes();
     for (size_t i = 0; i < boxes.size(); ++i)
         filters[i] = fromQString(boxes[i]->text());
-    loadItemList(gridModel, buildQueryText(filters, ui->sortBy->currentIndex()));
+    return buildQueryText(filters, ui->sortBy->currentIndex());
+}
+
+void TMainForm::refreshList()
+{
+    loadItemList(gridModel, queryText());
+    statusPanels[0]->setText(toQString(codepage::msg("共資料: ") + IntToStr(gridModel.rows() - 1)));
+    writeSelectedPanel();
+    // The list is what is stored now; a reconnection may have changed what to watch.
+    database.takeChangeNotice();
+    watchChanges();
+}
+
+void TMainForm::watchChanges()
+{
+    const int socket = database.changeNoticeSocket();
+    if (changeNotices && changeNotices->socket() == socket)
+        return;
+    delete changeNotices;
+    changeNotices = nullptr;
+    if (socket < 0)
+        return;
+    changeNotices = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+    connect(changeNotices, &QSocketNotifier::activated, this, &TMainForm::changeAnnounced);
+}
+
+void TMainForm::changeAnnounced()
+{
+    if (database.takeChangeNotice() && !changeRefresh->isActive())
+        changeRefresh->start(100); // changes of one import or delete come together
+    watchChanges();                // a lost connection is watched no more
+}
+
+void TMainForm::refreshForChanges()
+{
+    if (!started || !isVisible())
+        return;
+    // Row numbers must not move under an action or a dialog that works on them.
+    if (QApplication::activeModalWidget() || database.inTransaction()) {
+        changeRefresh->start(300);
+        return;
+    }
+    try {
+        gridModel.reload(listedItems(queryText()));
+    } catch (const dbException&) {
+        // Nobody asked for this refresh: the user's next action meets the failure and is told.
+        return;
+    }
     statusPanels[0]->setText(toQString(codepage::msg("共資料: ") + IntToStr(gridModel.rows() - 1)));
     writeSelectedPanel();
 }
@@ -253,10 +311,12 @@ void TMainForm::importActionExecute()
 
 void TMainForm::exportActionExecute()
 {
-    // The list as shown: heading row and item rows, without the identifier column.
-    std::vector<std::vector<std::string>> shown(static_cast<std::size_t>(gridModel.rows()));
-    for (int r = 0; r < gridModel.rows(); ++r)
-        for (int c = 1; c < ItemGridModel::colCount; ++c)
-            shown[static_cast<std::size_t>(r)].push_back(gridModel.cell(c, r));
-    runExport(this, shown);
+    // The list as shown, every row of it: heading row and item rows, without the identifier
+    // column, fetched as the file is filled.
+    runExport(this, ShownList(static_cast<std::size_t>(gridModel.rows()), [this](std::size_t r) {
+                  std::vector<std::string> texts;
+                  for (int c = 1; c < ItemGridModel::colCount; ++c)
+                      texts.push_back(gridModel.cell(c, static_cast<int>(r)));
+                  return texts;
+              }));
 }

@@ -13,12 +13,18 @@ class MainForm;
 class QActionGroup;
 class QLineEdit;
 class QLabel;
+class QSocketNotifier;
+class QTimer;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // Where the start-up opens the database: a file or a server's location (dbEngine.h); empty
+    // for Tolvane.mem in the folder worked in. Set before the window is first shown.
+    void setDatabaseLocation(std::string location) { databaseLocation = std::move(location); }
 
     // Rebuilds the item list from the filter boxes and the sort choice, then commits.
     void refreshList();
@@ -62,6 +68,13 @@ private:
     bool barcodeKeyPress(QEvent* event);
     void writeSelectedPanel();
     std::array<QLineEdit*, 7> filterBoxes() const;
+    // The query text of the filter boxes and the sort choice.
+    std::string queryText() const;
+    // Another station's change of items, announced by a server: the list is loaded again
+    // (keeping the selection) once no action or dialog is under way.
+    void watchChanges();
+    void changeAnnounced();
+    void refreshForChanges();
 
     // The used cells of a half-used sheet, set in the label window for the next run.
     UsedCells startCells;
@@ -69,6 +82,9 @@ private:
     QActionGroup* ActionList1; // every action, so that closing switches all shortcuts off
     ItemGridModel gridModel;
     std::array<QLabel*, 3> statusPanels{};
+    std::string databaseLocation;
+    QSocketNotifier* changeNotices = nullptr;
+    QTimer* changeRefresh = nullptr;
     bool closeWithoutAsking = false;
     bool showHandled = false;
     bool started = false;

@@ -46,9 +46,9 @@ const QtOption* qtOption(std::string_view arg)
 
 } // namespace
 
-std::optional<bool> parseWindowOptions(const std::vector<std::string>& args)
+WindowOptions parseWindowOptions(const std::vector<std::string>& args)
 {
-    std::optional<bool> answer;
+    WindowOptions options;
     const std::string dialogs = scriptedDialogsOption;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -58,7 +58,15 @@ std::optional<bool> parseWindowOptions(const std::vector<std::string>& args)
             const std::string value = a.substr(dialogs.size());
             if (value != "yes" && value != "no")
                 refuse("選項 --dialogs 的值必須是 yes 或 no, 不是 ", value, ".");
-            answer = value == "yes";
+            options.scriptedAnswer = value == "yes";
+            continue;
+        }
+        if (a == "--db" || a.rfind("--db=", 0) == 0) {
+            if (a == "--db" && ++i == args.size())
+                refuse("選項 ", a, " 後面少了它的值.");
+            options.database = a == "--db" ? args[i] : a.substr(5);
+            if (options.database.empty())
+                refuse("選項 --db 的值不能是空的.", "");
             continue;
         }
         if (const QtOption* option = qtOption(a)) {
@@ -70,5 +78,5 @@ std::optional<bool> parseWindowOptions(const std::vector<std::string>& args)
             refuse("不認得的選項: ", a);
         refuse("多餘的參數: ", a);
     }
-    return answer;
+    return options;
 }

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
-// `args` as for parseCommandLine. Returns the answer of --dialogs=yes|no, if given; throws
-// ECommandLineError for an option the windows do not know, a missing value or a stray word.
-std::optional<bool> parseWindowOptions(const std::vector<std::string>& args);
+struct WindowOptions {
+    std::optional<bool> scriptedAnswer; // --dialogs=yes|no
+    std::string database;               // --db: a file or a server's location; empty: none given
+};
+
+// `args` as for parseCommandLine. Throws ECommandLineError for an option the windows do not
+// know, a missing or empty value or a stray word.
+WindowOptions parseWindowOptions(const std::vector<std::string>& args);

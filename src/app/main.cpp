@@ -1,4 +1,7 @@
 #include "app/CommandLine.h"
+#include "app/DatabaseSetting.h"
+#include "app/DbCommand.h"
+#include "app/LayoutCommand.h"
 #include "app/PrintCommand.h"
 #include "app/StartFolder.h"
 #include "app/TApplication.h"
@@ -48,8 +51,21 @@ int main(int argc, char** argv)
         std::fputs(helpText().c_str(), stdout);
         return 0;
     }
-    if (command.kind == CommandLine::Kind::Print)
-        return printWithoutWindows(argc, argv, command.print);
+    if (command.kind == CommandLine::Kind::Db)
+        return runDbCommand(command.db, stderr);
+    if (command.kind == CommandLine::Kind::Print) {
+        // The menu's database, unless another is named.
+        PrintOptions print = command.print;
+        if (print.userDataFolder && print.database.empty())
+            print.database = storedDatabaseLocation(userDataFolder());
+        return printWithoutWindows(argc, argv, print);
+    }
+    if (command.kind == CommandLine::Kind::Layout) {
+        LayoutOptions layout = command.layout;
+        if (layout.userDataFolder && layout.database.empty())
+            layout.database = storedDatabaseLocation(userDataFolder());
+        return runLayoutCommand(layout, stderr);
+    }
 
     if (!displayAvailable()) {
         std::fprintf(
@@ -76,16 +92,23 @@ int main(int argc, char** argv)
     QTranslator qtTexts;
     if (qtTexts.load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
-    // Started from the menu: work in the user's data folder, never in $HOME or /.
+    // Started from the menu: work in the user's data folder, never in $HOME or /, on the
+    // database stored there; one named with it is stored for the next starts.
+    std::string database = command.database;
     if (app.arguments().contains(userDataFolderOption)) {
         const std::string folder = userDataFolder();
         if (!enterFolder(folder)) {
             showMessageBox(codepage::msg("無法使用資料夾: ") + folder, nullptr);
             return 1;
         }
+        if (database.empty())
+            database = storedDatabaseLocation(folder);
+        else if (!storeDatabaseLocation(folder, database))
+            showMessageBox(codepage::msg("無法記住要用的資料庫: ") + codepage::fromUtf8(folder + "/database"), nullptr);
     }
     try {
         TMainForm mainForm;
+        mainForm.setDatabaseLocation(database);
         QObject::connect(&mainForm, &TMainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
         mainForm.showMaximized();
         app.exec();

@@ -136,6 +136,7 @@ void TBarcodeSymbol::Assign(const TBarcodeSymbol& source)
     fCheckSumMethod = source.fCheckSumMethod;
     fOnChange = source.fOnChange;
     fBarWidthReduction = source.fBarWidthReduction;
+    fPageModule = source.fPageModule;
 }
 
 namespace {
@@ -398,14 +399,17 @@ void TBarcodeSymbol::DrawLines(const std::vector<TBarRun>& runs, TCanvas& canvas
             fill(run.start, run.width, run.tall ? 0 : shortTop, fHeight, fColorBar);
 }
 
+double TBarcodeSymbol::PageUnit() const { return fPageModule > 0 ? fPageModule / std::max(1, fModul) : 1.0; }
+
 // Bars stay upright on the page; only the origin follows Angle.
 void TBarcodeSymbol::DrawLines(const std::vector<TBarRun>& runs, TGmCanvas& canvas)
 {
-    const Origin origin = BoundingBoxOrigin(runsWidth(runs));
+    const double unit = PageUnit();
+    const Origin origin = BoundingBoxOrigin(clampToInt(roundEven(runsWidth(runs) * unit)));
     TGmBars bars;
     bars.left = origin.x;
     bars.top = origin.y;
-    bars.unit = 1;
+    bars.unit = unit;
     bars.module = fModul;
     bars.height = fHeight;
     bars.shortHeight = 2 * fHeight / 5;
@@ -521,7 +525,9 @@ void TBarcodeSymbol::DrawText(TGmCanvas& canvas)
         DrawValueLines(canvas, clampToInt(roundEven(p.width)), p.bottomLine);
         return;
     }
-    DrawValueLines(canvas, alignsValueLine(fShowTextPosition, true) ? GetWidth() : 0, BarsBottomLine());
+    DrawValueLines(canvas,
+                   alignsValueLine(fShowTextPosition, true) ? clampToInt(roundEven(GetWidth() * PageUnit())) : 0,
+                   BarsBottomLine());
 }
 
 // Encodes once: the runs give the bars and the width the value line is aligned to.
@@ -548,7 +554,7 @@ void TBarcodeSymbol::DrawBarcode(TGmCanvas& canvas)
     CanvasStateGuard guard(canvas);
     DrawLines(runs, canvas);
     if (fShowText != bcoNone)
-        DrawValueLines(canvas, runsWidth(runs), BarsBottomLine());
+        DrawValueLines(canvas, clampToInt(roundEven(runsWidth(runs) * PageUnit())), BarsBottomLine());
 }
 
 namespace {
@@ -563,7 +569,9 @@ int quietZoneOf(TBarcodeType typ)
 
 TBarcodeSymbol::MatrixPlacement TBarcodeSymbol::PlaceOnPage(const MatrixSymbol& matrix) const
 {
-    const double module = matrix.rows > 0 ? std::max(0, fHeight) / static_cast<double>(matrix.rows) : 0.0;
+    const double module = fPageModule > 0   ? fPageModule
+                          : matrix.rows > 0 ? std::max(0, fHeight) / static_cast<double>(matrix.rows)
+                                            : 0.0;
     const double quiet = quietZoneOf(fTyp) * module;
     const double height = module * matrix.rows;
     return {module, module * matrix.columns, height, quiet, clampToInt(fTop + roundEven(height + quiet))};

@@ -69,6 +69,11 @@ public:
     // Micrometres taken from every bar for ink spread, in whole dots where the page is printed.
     int BarWidthReduction() const { return fBarWidthReduction; }
     void SetBarWidthReduction(int micrometres) { fBarWidthReduction = micrometres; }
+    // The narrow module (a 2D symbol's module) on a page canvas, in its 1/96-inch units, when
+    // a layout chooses it; 0 leaves it as ever: Modul whole units for bars, Height over the
+    // rows for a 2D symbol. A plain canvas always draws whole pixels.
+    double PageModule() const { return fPageModule; }
+    void SetPageModule(double units) { fPageModule = units > 0 ? units : 0.0; }
 
     // Total width in canvas units; encodes afresh on every call and leaves Text as it is.
     // A 2D symbol's is its width on a plain canvas (whole pixels per module).
@@ -139,6 +144,8 @@ private:
     void DrawValueLines(TCanvas& canvas, int symbolWidth, int bottomLine);
     void DrawValueLines(TGmCanvas& canvas, int symbolWidth, int bottomLine);
     int BarsBottomLine() const;
+    // One width unit on a page canvas: 1, or the chosen page module over Modul.
+    double PageUnit() const;
 
     // A 2D symbol's module and extent in canvas units: Height / rows exactly on the page, in
     // whole pixels on a plain canvas.
@@ -171,6 +178,7 @@ private:
     TColor fColorBar = clBlack;
     TNotifyEvent fOnChange;
     int fBarWidthReduction = 0;
+    double fPageModule = 0.0;
 
     // Full int widths: a large Modul or Ratio must draw what it asks for, not wrap around.
     ElementWidths moduleWidths = {1, 2, 3, 4};

@@ -1,13 +1,13 @@
 #include "db/dbEngine.h"
 
 #include "db/dbEngineImpl.h"
-#include "db/dbQueryCompiler.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -55,11 +55,6 @@ struct Cell {
     std::uint32_t length;
 };
 
-template <class M> M& member(void* record, const dbFieldDescriptor& f)
-{
-    return *reinterpret_cast<M*>(static_cast<char*>(record) + f.offset());
-}
-
 } // namespace
 
 struct dbCursorBase::State {
@@ -72,6 +67,7 @@ struct dbCursorBase::State {
     // The selection, read completely at select time: one statement walk, and later
     // changes through any cursor cannot disturb a walk in progress.
     std::vector<oid_t> ids;
+    std::vector<dbRowVersion> versions;
     std::vector<Cell> cells; // ids.size() x fields
     TextArena arena;
     long pos = -1; // -1: standing on no record
@@ -81,54 +77,70 @@ struct dbCursorBase::State {
     void clear()
     {
         ids.clear();
+        versions.clear();
         cells.clear();
         arena.clear();
         pos = -1;
     }
 
-    dbDatabase::Impl& begin()
+    dbStore& begin()
     {
-        dbDatabase::Impl& db = dbOpenDatabaseOf(table);
+        dbStore& store = dbOpenStoreOf(table);
         if (type == dbCursorForUpdate)
-            db.beginWrite();
+            store.beginWrite();
         else
-            db.beginRead();
-        return db;
+            store.beginRead();
+        return store;
     }
 
-    // Appends the rows of a statement whose column 0 is the row id and 1..n the fields.
-    void collect(dbDatabase::Impl& db, sqlite3_stmt* stmt)
+    // Appends the rows a store hands over.
+    dbRowVisitor collector()
     {
-        const auto& fields = table.fields();
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            ids.push_back(static_cast<oid_t>(sqlite3_column_int64(stmt, 0)));
+        return [this](const dbStoredRow& row) {
+            ids.push_back(row.id());
+            versions.push_back(row.version());
+            const auto& fields = table.fields();
             for (std::size_t k = 0; k < fields.size(); ++k) {
-                int col = static_cast<int>(k) + 1;
                 Cell c{};
                 switch (fields[k].type()) {
-                case dbFieldDescriptor::tpString: {
-                    const unsigned char* s = sqlite3_column_text(stmt, col);
-                    c.length = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, col));
-                    c.bytes = arena.add(s, s ? c.length : 0);
-                    break;
-                }
+                case dbFieldDescriptor::tpString:
                 case dbFieldDescriptor::tpArrayOfByte: {
-                    const void* b = sqlite3_column_blob(stmt, col);
-                    c.length = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, col));
-                    c.bytes = arena.add(b, b ? c.length : 0);
+                    const std::string_view b = row.bytes(k);
+                    c.length = static_cast<std::uint32_t>(b.size());
+                    c.bytes = arena.add(b.data(), b.size());
                     break;
                 }
-                case dbFieldDescriptor::tpReal8: c.d = sqlite3_column_double(stmt, col); break;
-                default: c.i = sqlite3_column_int64(stmt, col); break;
+                case dbFieldDescriptor::tpReal8: c.d = row.real(k); break;
+                default: c.i = row.integer(k); break;
                 }
                 cells.push_back(c);
             }
+        };
+    }
+
+    // Puts the collected rows in the order of `wanted`, leaving out what is not there.
+    void arrange(std::span<const oid_t> wanted)
+    {
+        std::unordered_map<oid_t, std::size_t> at;
+        at.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            at.emplace(ids[i], i);
+        const std::size_t n = fieldCount();
+        std::vector<oid_t> orderedIds;
+        std::vector<dbRowVersion> orderedVersions;
+        std::vector<Cell> orderedCells;
+        for (oid_t id : wanted) {
+            auto found = at.find(id);
+            if (found == at.end())
+                continue;
+            orderedIds.push_back(id);
+            orderedVersions.push_back(versions[found->second]);
+            const auto from = cells.begin() + static_cast<long>(found->second * n);
+            orderedCells.insert(orderedCells.end(), from, from + static_cast<long>(n));
         }
-        if (rc != SQLITE_DONE) {
-            sqlite3_reset(stmt);
-            db.fail(rc, "select");
-        }
+        ids = std::move(orderedIds);
+        versions = std::move(orderedVersions);
+        cells = std::move(orderedCells);
     }
 
     void fetch()
@@ -141,15 +153,15 @@ struct dbCursorBase::State {
             const dbFieldDescriptor& f = fields[k];
             const Cell& c = row[k];
             switch (f.type()) {
-            case dbFieldDescriptor::tpString: member<const char*>(record, f) = c.bytes; break;
-            case dbFieldDescriptor::tpInt1: member<std::int8_t>(record, f) = static_cast<std::int8_t>(c.i); break;
-            case dbFieldDescriptor::tpInt2: member<std::int16_t>(record, f) = static_cast<std::int16_t>(c.i); break;
-            case dbFieldDescriptor::tpInt4: member<std::int32_t>(record, f) = static_cast<std::int32_t>(c.i); break;
-            case dbFieldDescriptor::tpReal8: member<double>(record, f) = c.d; break;
-            case dbFieldDescriptor::tpBool: member<bool>(record, f) = c.i != 0; break;
+            case dbFieldDescriptor::tpString: dbMember<const char*>(record, f) = c.bytes; break;
+            case dbFieldDescriptor::tpInt1: dbMember<std::int8_t>(record, f) = static_cast<std::int8_t>(c.i); break;
+            case dbFieldDescriptor::tpInt2: dbMember<std::int16_t>(record, f) = static_cast<std::int16_t>(c.i); break;
+            case dbFieldDescriptor::tpInt4: dbMember<std::int32_t>(record, f) = static_cast<std::int32_t>(c.i); break;
+            case dbFieldDescriptor::tpReal8: dbMember<double>(record, f) = c.d; break;
+            case dbFieldDescriptor::tpBool: dbMember<bool>(record, f) = c.i != 0; break;
             case dbFieldDescriptor::tpArrayOfByte: {
                 auto* b = reinterpret_cast<const unsigned char*>(c.bytes);
-                member<dbByteArray>(record, f).assign(b, b + c.length);
+                dbMember<dbByteArray>(record, f).assign(b, b + c.length);
                 break;
             }
             }
@@ -166,20 +178,20 @@ struct dbCursorBase::State {
             Cell& c = row[k];
             switch (f.type()) {
             case dbFieldDescriptor::tpString: {
-                const char* s = member<const char*>(record, f);
+                const char* s = dbMember<const char*>(record, f);
                 if (!s)
                     s = "";
                 c.length = static_cast<std::uint32_t>(std::strlen(s));
                 c.bytes = arena.add(s, c.length);
                 break;
             }
-            case dbFieldDescriptor::tpInt1: c.i = member<std::int8_t>(record, f); break;
-            case dbFieldDescriptor::tpInt2: c.i = member<std::int16_t>(record, f); break;
-            case dbFieldDescriptor::tpInt4: c.i = member<std::int32_t>(record, f); break;
-            case dbFieldDescriptor::tpReal8: c.d = member<double>(record, f); break;
-            case dbFieldDescriptor::tpBool: c.i = member<bool>(record, f) ? 1 : 0; break;
+            case dbFieldDescriptor::tpInt1: c.i = dbMember<std::int8_t>(record, f); break;
+            case dbFieldDescriptor::tpInt2: c.i = dbMember<std::int16_t>(record, f); break;
+            case dbFieldDescriptor::tpInt4: c.i = dbMember<std::int32_t>(record, f); break;
+            case dbFieldDescriptor::tpReal8: c.d = dbMember<double>(record, f); break;
+            case dbFieldDescriptor::tpBool: c.i = dbMember<bool>(record, f) ? 1 : 0; break;
             case dbFieldDescriptor::tpArrayOfByte: {
-                const dbByteArray& a = member<dbByteArray>(record, f);
+                const dbByteArray& a = dbMember<dbByteArray>(record, f);
                 c.length = static_cast<std::uint32_t>(a.size());
                 c.bytes = arena.add(a.data(), a.size());
                 break;
@@ -202,85 +214,75 @@ dbCursorBase::dbCursorBase(dbTableDescriptor& table, dbCursorType type) : state_
 
 dbCursorBase::~dbCursorBase() = default;
 
-sqlite3_stmt* dbDatabase::Impl::prepareSelect(const dbTableDescriptor& table, const std::string& text,
-                                              std::string& reason)
+namespace {
+
+// Not an error of the action: the selection is empty. Long texts are cut in the report.
+void reportQueryError(const std::string& text, const std::string& reason)
 {
-    dbCompiledQuery q;
-    try {
-        q = dbCompileQuery(text, table);
-    } catch (const dbCompileError& e) {
-        reason = e.what();
-        return nullptr;
-    }
-    const TableStatements& read = tableStatements(table);
-    std::string sql = "SELECT rowid, " + read.columns + " FROM " + read.source;
-    if (!q.where.empty())
-        sql += " WHERE " + q.where;
-    sql += " ORDER BY " + q.orderBy;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(conn, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
-    int i = 1;
-    for (auto p = q.params.begin(); rc == SQLITE_OK && p != q.params.end(); ++p, ++i) {
-        if (auto* t = std::get_if<std::string>(&*p))
-            rc = sqlite3_bind_text64(stmt, i, t->data(), t->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        else if (auto* n = std::get_if<std::int64_t>(&*p))
-            rc = sqlite3_bind_int64(stmt, i, *n);
-        else
-            rc = sqlite3_bind_double(stmt, i, std::get<double>(*p));
-    }
-    if (rc == SQLITE_OK)
-        return stmt;
-    // SQLite's own limits refuse a text like a syntax error does; anything else is a fault
-    // of the database, not of the text.
-    reason = sqlite3_errmsg(conn);
-    sqlite3_finalize(stmt);
-    if ((rc & 0xff) != SQLITE_ERROR && (rc & 0xff) != SQLITE_TOOBIG)
-        fail(rc, "select");
-    return nullptr;
+    std::fprintf(stderr, "%s \"%.*s%s\" (%s)\n", codepage::msg("無法查詢").c_str(),
+                 static_cast<int>(std::min<std::size_t>(text.size(), 200)), text.c_str(),
+                 text.size() > 200 ? "..." : "", reason.c_str());
 }
+
+} // namespace
 
 int dbCursorBase::select(const dbQuery& query)
 {
     State& s = *state_;
-    dbDatabase::Impl& db = s.begin();
+    dbStore& store = s.begin();
     s.clear();
     std::string reason;
-    sqlite3_stmt* stmt = db.prepareSelect(s.table, query.text(), reason);
-    if (!stmt) {
-        // Not an error of the action: the selection is empty. Long texts are cut in the report.
-        const std::string& text = query.text();
-        std::fprintf(stderr, "%s \"%.*s%s\" (%s)\n", codepage::msg("無法查詢").c_str(),
-                     static_cast<int>(std::min<std::size_t>(text.size(), 200)), text.c_str(),
-                     text.size() > 200 ? "..." : "", reason.c_str());
+    if (!store.select(s.table, query.text(), s.collector(), reason)) {
+        s.clear();
+        reportQueryError(query.text(), reason);
         return 0;
     }
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
-    s.collect(db, stmt);
     s.stand(0);
     return static_cast<int>(s.ids.size());
 }
 
 int dbCursorBase::select() { return select(dbQuery()); }
 
-void dbCursorBase::at(oid_t id)
+int dbCursorBase::select(std::span<const oid_t> ids)
 {
     State& s = *state_;
+    dbStore& store = s.begin();
+    s.clear();
+    store.selectByIds(s.table, ids, s.collector());
+    s.arrange(ids);
+    s.stand(0);
+    return static_cast<int>(s.ids.size());
+}
+
+std::vector<oid_t> dbCursorBase::selectIdentifiers(const dbQuery& query)
+{
+    State& s = *state_;
+    dbStore& store = s.begin();
+    std::vector<oid_t> ids;
+    std::string reason;
+    if (!store.selectIds(s.table, query.text(), ids, reason)) {
+        reportQueryError(query.text(), reason);
+        return {};
+    }
+    return ids;
+}
+
+void dbCursorBase::at(oid_t id)
+{
     if (id == 0)
         throw dbException();
-    dbDatabase::Impl& db = s.begin();
-    s.clear();
-    sqlite3_stmt* stmt = db.tableStatements(s.table).byId;
-    sqlite3_bind_int64(stmt, 1, id);
-    s.collect(db, stmt);
-    sqlite3_reset(stmt);
-    if (s.ids.empty())
+    if (select(std::span<const oid_t>(&id, 1)) == 0)
         throw dbException(); // not a live record of this table
-    s.stand(0);
 }
 
 oid_t dbCursorBase::currentId() const
 {
     return state_->pos < 0 ? 0 : state_->ids[static_cast<std::size_t>(state_->pos)];
+}
+
+dbRowVersion dbCursorBase::currentVersion() const
+{
+    return state_->pos < 0 ? 0 : state_->versions[static_cast<std::size_t>(state_->pos)];
 }
 
 bool dbCursorBase::next()
@@ -327,15 +329,9 @@ void dbCursorBase::update()
 {
     State& s = *state_;
     editableRecord();
-    dbDatabase::Impl& db = s.begin();
-    sqlite3_stmt* stmt = db.tableStatements(s.table).update;
-    dbBindRecord(stmt, s.table, s.record);
-    sqlite3_bind_int64(stmt, static_cast<int>(s.fieldCount()) + 1, currentId());
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE)
-        db.fail(rc, "update");
+    dbStore& store = s.begin();
+    const auto at = static_cast<std::size_t>(s.pos);
+    s.versions[at] = store.update(s.table, s.ids[at], s.versions[at], s.record);
     s.storeCurrent();
 }
 
@@ -343,19 +339,25 @@ void dbCursorBase::remove()
 {
     State& s = *state_;
     editableRecord();
-    dbDatabase::Impl& db = s.begin();
-    sqlite3_stmt* stmt = db.tableStatements(s.table).remove;
-    sqlite3_bind_int64(stmt, 1, currentId());
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE)
-        db.fail(rc, "remove");
+    dbStore& store = s.begin();
+    store.remove(s.table, currentId());
     // Stand on the record that followed, else on the one before, else on none.
     std::size_t n = s.fieldCount(), at = static_cast<std::size_t>(s.pos);
     s.ids.erase(s.ids.begin() + static_cast<long>(at));
+    s.versions.erase(s.versions.begin() + static_cast<long>(at));
     s.cells.erase(s.cells.begin() + static_cast<long>(at * n), s.cells.begin() + static_cast<long>((at + 1) * n));
     if (s.ids.empty())
         s.pos = -1;
     else
         s.stand(at < s.ids.size() ? static_cast<long>(at) : static_cast<long>(s.ids.size()) - 1);
+}
+
+void dbCursorBase::removeIds(std::span<const oid_t> ids)
+{
+    State& s = *state_;
+    if (s.type != dbCursorForUpdate)
+        throw dbException();
+    dbStore& store = s.begin();
+    s.clear();
+    store.removeIds(s.table, ids);
 }

@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 // Object identifier: the row id, whole (SQLite's are 64-bit; a file written by another
 // program may hold ids past 2^32). 0 = none.
 using oid_t = std::int64_t;
+// How often a row was written, for a store that several copies share: a save that finds
+// another version than the one it read is refused. The embedded file keeps none (0).
+using dbRowVersion = std::int64_t;
 using dbByteArray = std::vector<unsigned char>;
 
 // Raised by the engine's precondition checks (code 0, no message, argument 0)
@@ -84,6 +88,12 @@ public:
     Type type() const { return type_; }
     bool indexed() const { return (flags_ & dbIndexed) != 0; }
     std::size_t offset() const { return offset_; }
+    // The member in a record of the field's table; M is the member's type, as type() says.
+    template <class M> M& in(void* record) const { return *reinterpret_cast<M*>(static_cast<char*>(record) + offset_); }
+    template <class M> const M& in(const void* record) const
+    {
+        return *reinterpret_cast<const M*>(static_cast<const char*>(record) + offset_);
+    }
 
 private:
     dbFieldDescriptor(const char* name, Type type, unsigned flags, std::size_t offset)
@@ -167,9 +177,17 @@ enum dbErrorClass {
     dbNullReferenceError,
     dbLockRevoked,
     dbReadOnlyDatabase,
+    dbUpdateConflict,  // the row changed or went since it was read (see dbRowVersion)
+    dbConnectionError, // the server cannot be reached, refused us, or dropped the connection
 };
 
 class dbCursorBase;
+class dbStore;
+
+// A database location names a PostgreSQL server when it is a connection URI.
+bool dbIsServerLocation(const std::string& location);
+// The location as it may be kept or shown: a server's without the password it may hold.
+std::string dbLocationWithoutPassword(const std::string& location);
 
 class dbDatabase {
 public:
@@ -181,7 +199,11 @@ public:
     dbDatabase(const dbDatabase&) = delete;
     dbDatabase& operator=(const dbDatabase&) = delete;
 
-    // Opens (creating when missing) the file; the file's absolute path keys the count of
+    // Opens a PostgreSQL server's database when fileName (or, without one, name) is a
+    // connection URI (postgresql://user@host:port/dbname; the password comes from ~/.pgpass
+    // or PGPASSWORD). Several processes may share a server: each counts as one user, missing
+    // tables are created and changed ones converted by whoever comes first.
+    // Otherwise opens (creating when missing) the file; the file's absolute path keys the count of
     // processes that have it open. The first of them creates missing tables and converts
     // changed ones. A read-only open only reads: it is not counted, never converts, and
     // reads a declared table or field that is not stored as empty or zero. False on failure (the reason goes to stderr), also for a file or folder
@@ -190,6 +212,14 @@ public:
     virtual bool open(const char* name, const char* fileName = nullptr, long waitLockTimeout = -1,
                       unsigned commitDelay = 0);
     bool isOpen() const;
+    // Why the last open failed, for the user: for a server a Traditional-Chinese text that
+    // names it (active code page), for a file the engine's reason.
+    const std::string& openError() const;
+    bool isServer() const;
+    // The open database in words for the user: the file, or the server and its database.
+    std::string describe() const;
+    // True between an action's first operation and its commit or rollback.
+    bool inTransaction() const;
 
     // Writes everything changed since the last commit and ends the transaction.
     void commit();
@@ -206,6 +236,12 @@ public:
     // process stops counting.
     int getUserCount() const;
 
+    // Changes of items by another process sharing a server: the socket on which they are
+    // announced (-1 for none; watch it again after every action, a reconnection changes it), and
+    // whether one was announced since the last call. Neither blocks.
+    int changeNoticeSocket() const;
+    bool takeChangeNotice();
+
     // Insert of a record of a declared table; returns its identifier.
     oid_t insertRecord(dbTableDescriptor& table, const void* record);
 
@@ -214,6 +250,8 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+    bool serverOpen_ = false;
+    std::string openError_;
 };
 
 // Rolls the open transaction back when its scope is left by an exception, so that an action
@@ -279,15 +317,28 @@ public:
     int select(const dbQuery& query);
     int select(const char* queryText) { return select(dbQuery(queryText)); }
     int select();
+    // Selects these records in this order; identifiers that name no live record are left
+    // out. Returns the count.
+    int select(std::span<const oid_t> ids);
+    // Only the identifiers of the records the query selects, in its order; the cursor's
+    // selection stays as it was. A text that does not compile gives none (reported on stderr).
+    std::vector<oid_t> selectIdentifiers(const dbQuery& query);
     // Select exactly the record with this identifier (dbException when there is none).
     void at(oid_t id);
     oid_t currentId() const;
+    // The version of the current record as it was read (see dbRowVersion).
+    dbRowVersion currentVersion() const;
     bool next();
     bool prev();
     bool isEmpty() const;
     int getNumberOfRecords() const;
+    // Writes the record copy back. On a shared server the stored row must still be the
+    // version this cursor read: otherwise dbException(dbUpdateConflict) and nothing is written.
     void update();
     void remove();
+    // Removes the records with these identifiers (those already gone are passed over), without
+    // selecting them; a cursor for update only. The cursor then stands on no record.
+    void removeIds(std::span<const oid_t> ids);
     void reset();
 
 protected:

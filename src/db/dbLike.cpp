@@ -35,8 +35,29 @@ std::size_t findPiece(const std::string& piece, bool wildcard, std::string_view 
 
 } // namespace
 
-dbLikePattern::dbLikePattern(std::string_view pattern)
+namespace {
+
+void foldInPlace(std::string& text)
 {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+}
+
+} // namespace
+
+std::string dbFoldAscii(std::string_view text)
+{
+    std::string out(text);
+    foldInPlace(out);
+    return out;
+}
+
+dbLikePattern::dbLikePattern(std::string_view pattern, bool foldAscii) : foldAscii_(foldAscii)
+{
+    const std::string folded = foldAscii ? dbFoldAscii(pattern) : std::string();
+    if (foldAscii)
+        pattern = folded;
     std::string piece;
     for (char c : pattern) {
         if (c == '%') {
@@ -53,6 +74,17 @@ dbLikePattern::dbLikePattern(std::string_view pattern)
 }
 
 bool dbLikePattern::matches(std::string_view text) const
+{
+    if (!foldAscii_)
+        return matchesAsIs(text);
+    // Barcodes are short: a folded copy costs less than folding inside every comparison.
+    thread_local std::string folded;
+    folded.assign(text);
+    foldInPlace(folded);
+    return matchesAsIs(folded);
+}
+
+bool dbLikePattern::matchesAsIs(std::string_view text) const
 {
     const std::string& first = pieces_.front();
     if (!hasPercent_)
@@ -81,7 +113,7 @@ namespace {
 
 void deletePattern(void* p) { delete static_cast<dbLikePattern*>(p); }
 
-void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool Fold> void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -95,7 +127,7 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const char* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    auto* pattern = new dbLikePattern(std::string_view(p ? p : "", sqlite3_value_bytes(argv[1])));
+    auto* pattern = new dbLikePattern(std::string_view(p ? p : "", sqlite3_value_bytes(argv[1])), Fold);
     sqlite3_result_int(ctx, pattern->matches(text));
     // SQLite owns it from here and may free it at once (for a pattern that varies).
     sqlite3_set_auxdata(ctx, 1, pattern, deletePattern);
@@ -105,6 +137,9 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 bool dbRegisterLike(sqlite3* db)
 {
-    return sqlite3_create_function_v2(db, "tv_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                      likeFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    return sqlite3_create_function_v2(db, "tv_like", 2, flags, nullptr, likeFunction<false>, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(db, "tv_ilike", 2, flags, nullptr, likeFunction<true>, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
 }

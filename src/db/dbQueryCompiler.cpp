@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <strings.h>
 
@@ -146,15 +147,21 @@ private:
 
 enum class Kind { text, number, bytes };
 
+// A field or a literal (a parameter) on one side of a condition.
 struct Operand {
-    std::string sql;
     Kind kind;
-    bool isBool = false; // a boolean field, usable alone as a condition
+    const dbFieldDescriptor* field = nullptr; // none: the parameter
+    std::size_t param = 0;                    // 1-based
+    bool isBool = false;                      // a boolean field or literal, usable alone as a condition
 };
 
 class Parser {
 public:
-    Parser(const std::string& text, const dbTableDescriptor& table) : lex_(text), table_(table) { advance(); }
+    Parser(const std::string& text, const dbTableDescriptor& table, dbDialect dialect)
+        : lex_(text), table_(table), pg_(dialect == dbDialect::postgres)
+    {
+        advance();
+    }
 
     dbCompiledQuery run()
     {
@@ -165,7 +172,7 @@ public:
             expectKeyword("by");
             orderList();
         } else {
-            out_.orderBy = "rowid";
+            out_.orderBy = idColumn();
         }
         if (tok_.kind != Tok::end)
             throw dbCompileError("unexpected text after the query", tok_.pos);
@@ -242,16 +249,17 @@ private:
         if (atKeyword("not")) {
             advance();
             negated = true;
-            if (!atKeyword("like"))
+            if (!atKeyword("like") && !atKeyword("ilike"))
                 throw dbCompileError("'like' expected", tok_.pos);
         }
-        if (atKeyword("like")) {
+        if (atKeyword("like") || atKeyword("ilike")) {
+            const bool fold = atKeyword("ilike");
             advance();
             std::size_t rightAt = tok_.pos;
             Operand right = operand();
             if (left.kind != Kind::text || right.kind != Kind::text)
                 throw dbCompileError("like needs texts", left.kind != Kind::text ? at : rightAt);
-            std::string sql = "tv_like(" + left.sql + ", " + right.sql + ")";
+            std::string sql = likeSql(left, right, fold);
             return negated ? "(NOT " + sql + ")" : sql;
         }
         if (tok_.kind == Tok::op) {
@@ -263,10 +271,12 @@ private:
                 throw dbCompileError("byte arrays cannot be compared", left.kind == Kind::bytes ? at : rightAt);
             if (left.kind != right.kind)
                 throw dbCompileError("a text is compared with a number", rightAt);
-            return "(" + left.sql + " " + op + " " + right.sql + ")";
+            if (left.kind == Kind::text)
+                return "(" + textSql(left, false) + " " + op + " " + textSql(right, false) + ")";
+            return "(" + valueSql(left) + " " + op + " " + valueSql(right) + ")";
         }
         if (left.isBool)
-            return "(" + left.sql + " <> 0)";
+            return "(" + valueSql(left) + " <> 0)";
         throw dbCompileError("condition expected", at);
     }
 
@@ -298,32 +308,35 @@ private:
     {
         Token t = tok_;
         switch (t.kind) {
-        case Tok::text:
-            advance();
-            out_.params.emplace_back(t.value);
-            return {"?", Kind::text};
+        case Tok::text: advance(); return parameter(dbQueryText{t.value}, Kind::text);
         case Tok::integer: {
             advance();
             errno = 0;
             long long v = std::strtoll(t.value.c_str(), nullptr, 10);
             if (errno == ERANGE)
                 throw dbCompileError("number out of range", t.pos);
-            out_.params.emplace_back(static_cast<std::int64_t>(v));
-            return {"?", Kind::number};
+            return parameter(static_cast<std::int64_t>(v), Kind::number);
         }
-        case Tok::real:
+        case Tok::real: {
             advance();
-            out_.params.emplace_back(std::strtod(t.value.c_str(), nullptr));
-            return {"?", Kind::number};
+            // Not strtod: the program runs in the user's locale, whose decimal point may be a comma.
+            double v = 0;
+            const auto [end, error] = std::from_chars(t.value.data(), t.value.data() + t.value.size(), v);
+            if (error == std::errc::result_out_of_range)
+                throw dbCompileError("number out of range", t.pos);
+            return parameter(v, Kind::number);
+        }
         case Tok::ident: {
             if (atKeyword("true") || atKeyword("false")) {
                 advance();
-                out_.params.emplace_back(static_cast<std::int64_t>(strcasecmp(t.value.c_str(), "true") == 0));
-                return {"?", Kind::number, true};
+                Operand o =
+                    parameter(static_cast<std::int64_t>(strcasecmp(t.value.c_str(), "true") == 0), Kind::number);
+                o.isBool = true;
+                return o;
             }
             const dbFieldDescriptor* f = field(t);
             advance();
-            Operand o{dbQuoteIdentifier(f->name()), Kind::number};
+            Operand o{Kind::number, f};
             if (f->type() == dbFieldDescriptor::tpString)
                 o.kind = Kind::text;
             else if (f->type() == dbFieldDescriptor::tpArrayOfByte)
@@ -334,6 +347,51 @@ private:
         default: throw dbCompileError("field or value expected", t.pos);
         }
     }
+
+    template <class T> Operand parameter(T value, Kind kind)
+    {
+        out_.params.emplace_back(std::in_place_type<T>, std::move(value));
+        Operand o{kind};
+        o.param = out_.params.size();
+        return o;
+    }
+
+    std::string parameterSql(const Operand& o) const { return (pg_ ? "$" : "?") + std::to_string(o.param); }
+
+    // A number or boolean as SQL.
+    std::string valueSql(const Operand& o) const
+    {
+        if (!o.field)
+            return parameterSql(o);
+        const std::string name = dbQuoteIdentifier(o.field->name());
+        return pg_ && o.isBool ? "(" + name + "::int)" : name;
+    }
+
+    // A text as SQL that compares as bytes; fold: with its ASCII capitals made small.
+    std::string textSql(const Operand& o, bool fold)
+    {
+        if (!o.field) {
+            if (fold)
+                std::get<dbQueryText>(out_.params[o.param - 1]).foldAscii = true;
+            return parameterSql(o);
+        }
+        const std::string name = dbQuoteIdentifier(o.field->name());
+        if (!pg_)
+            return name;
+        // Under the "C" collation lower() changes ASCII letters only.
+        return fold ? "convert_to(lower(" + name + " COLLATE \"C\"), 'UTF8')" : "convert_to(" + name + ", 'UTF8')";
+    }
+
+    std::string likeSql(const Operand& text, const Operand& pattern, bool fold)
+    {
+        if (!pg_)
+            return std::string(fold ? "tv_ilike(" : "tv_like(") + textSql(text, false) + ", " +
+                   textSql(pattern, false) + ")";
+        // bytea's like works on bytes; an empty ESCAPE leaves '\\' an ordinary byte.
+        return "(" + textSql(text, fold) + " LIKE " + textSql(pattern, fold) + " ESCAPE ''::bytea)";
+    }
+
+    std::string idColumn() const { return pg_ ? "\"id\"" : "rowid"; }
 
     const dbFieldDescriptor* field(const Token& t) const
     {
@@ -354,6 +412,8 @@ private:
                 throw dbCompileError("cannot order by a byte array", tok_.pos);
             advance();
             std::string item = dbQuoteIdentifier(f->name());
+            if (pg_ && f->type() == dbFieldDescriptor::tpString)
+                item += " COLLATE \"C\"";
             if (atKeyword("desc")) {
                 advance();
                 item += " DESC";
@@ -365,11 +425,12 @@ private:
                 break;
             advance();
         }
-        out_.orderBy += "rowid";
+        out_.orderBy += idColumn();
     }
 
     Lexer lex_;
     const dbTableDescriptor& table_;
+    bool pg_;
     Token tok_;
     dbCompiledQuery out_;
     int nesting_ = 0;
@@ -378,7 +439,7 @@ private:
 
 } // namespace
 
-dbCompiledQuery dbCompileQuery(const std::string& text, const dbTableDescriptor& table)
+dbCompiledQuery dbCompileQuery(const std::string& text, const dbTableDescriptor& table, dbDialect dialect)
 {
-    return Parser(text, table).run();
+    return Parser(text, table, dialect).run();
 }

@@ -20,6 +20,7 @@ quarnDatabase::~quarnDatabase() = default;
 bool quarnDatabase::open(const char* name, const char* fileName, long waitLockTimeout, unsigned commitDelay)
 {
     std::setlocale(LC_ALL, "");
+    const bool server = dbIsServerLocation(fileName ? fileName : "");
     if (rootPath.empty()) {
         std::error_code ec;
         std::filesystem::path here = std::filesystem::current_path(ec);
@@ -28,7 +29,11 @@ bool quarnDatabase::open(const char* name, const char* fileName, long waitLockTi
                          codepage::msg("沒有目前的資料夾").c_str(), ec.message().c_str());
             return false;
         }
-        if (!drivetype::allowsDatabase(drivetype::probe(here.string())))
+        // A file named elsewhere lies in its own folder, which must be fit to hold it. A server's
+        // database has none: the folder worked in keeps what lies beside it (the help pages).
+        if (fileName && !server)
+            here = std::filesystem::weakly_canonical(std::filesystem::absolute(fileName, ec), ec).parent_path();
+        if (!server && !drivetype::allowsDatabase(drivetype::probe(here.string())))
             return false;
         rootPath = here.string();
         while (rootPath.size() > 1 && rootPath.back() == '/')

@@ -10,9 +10,10 @@ public:
                   int nThreads);
     ~quarnDatabase() override;
 
-    // Fixes rootPath at the first call (the current folder), refuses folders on network or
-    // optical storage (false, no file created), derives "<name>.mem" when fileName is none,
-    // then opens the engine's database.
+    // Fixes rootPath at the first call (the folder of the file named, else the current folder),
+    // refuses folders on network or optical storage (false, no file created), derives
+    // "<name>.mem" when fileName is none, then opens the engine's database. A server's location
+    // (dbIsServerLocation) opens it from any folder, rootPath the current one.
     bool open(const char* name, const char* fileName = nullptr, long waitLockTimeout = -1,
               unsigned commitDelay = 0) override;
 

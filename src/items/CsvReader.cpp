@@ -11,32 +11,38 @@
 
 namespace {
 
-constexpr std::size_t kMaxFileBytes = 512 << 20;
 constexpr std::size_t kPiece = 1 << 20;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Bytes of a plain field that need no look: everything but the separators and quotes.
 bool plain(char c) { return c != ',' && c != '\r' && c != '\n' && c != '"'; }
 
-// The file read from its start in pieces, each handed to use until it answers false.
-void eachPiece(const std::string& path, const std::function<bool(std::string_view piece)>& use)
+// A text read from its start in pieces, each handed to `use` until it answers false; as often
+// as asked.
+using PieceUse = std::function<bool(std::string_view piece)>;
+using Pieces = std::function<void(const PieceUse& use)>;
+
+// The file's pieces, read anew each time.
+Pieces filePieces(const std::string& path)
 {
-    InputFile file(path);
-    if (file.size() > kMaxFileBytes)
-        throw FileFormatError("檔案大於 " + std::to_string(kMaxFileBytes >> 20) + " MB");
-    auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
-    while (const std::size_t n = file.read(buffer.get(), kPiece))
-        if (!use(std::string_view(buffer.get(), n)))
-            return;
+    return [path](const PieceUse& use) {
+        InputFile file(path);
+        if (file.size() > kMaxCsvBytes)
+            throw FileFormatError("檔案大於 " + std::to_string(kMaxCsvBytes >> 20) + " MB");
+        auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
+        while (const std::size_t n = file.read(buffer.get(), kPiece))
+            if (!use(std::string_view(buffer.get(), n)))
+                return;
+    };
 }
 
-// True when the whole file is text in the encoding.
-bool isTextIn(const std::string& path, const std::string& encoding)
+// True when the whole text is text in the encoding.
+bool isTextIn(const Pieces& pieces, const std::string& encoding)
 {
     TextDecoder decoder(encoding);
     std::string discarded;
     bool ok = true;
-    eachPiece(path, [&](std::string_view piece) {
+    pieces([&](std::string_view piece) {
         discarded.clear();
         ok = decoder.decode(piece, discarded);
         return ok;
@@ -44,16 +50,56 @@ bool isTextIn(const std::string& path, const std::string& encoding)
     return ok && decoder.finish();
 }
 
-// The encoding to read the file in (after a byte-order mark), or nothing.
-std::optional<std::string> encodingOf(const std::string& path, bool byteOrderMark)
+// The encoding to read the text in (after a byte-order mark), or nothing.
+std::optional<std::string> encodingOf(const Pieces& pieces, bool byteOrderMark)
 {
-    if (byteOrderMark || isTextIn(path, "UTF-8"))
+    if (byteOrderMark || isTextIn(pieces, "UTF-8"))
         return "UTF-8";
-    if (!codepage::activeIsUtf8() && isTextIn(path, codepage::active()))
+    if (!codepage::activeIsUtf8() && isTextIn(pieces, codepage::active()))
         return codepage::active();
-    if (isTextIn(path, "CP950"))
+    if (isTextIn(pieces, "CP950"))
         return "CP950";
     return std::nullopt;
+}
+
+void readCsv(ItemSheet& sheet, const Pieces& pieces)
+{
+    bool byteOrderMark = false;
+    pieces([&](std::string_view piece) {
+        byteOrderMark = piece.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+        return false;
+    });
+    const std::optional<std::string> encoding = encodingOf(pieces, byteOrderMark);
+    if (!encoding)
+        throw FileFormatError("不是 UTF-8 或 Big5 (CP950) 編碼的文字檔");
+
+    std::uint64_t r = 0;
+    CsvParser parser([&](std::vector<std::string>& fields) {
+        if (sheet.endedBefore(r))
+            return false;
+        for (std::size_t c = 0; c < fields.size(); ++c)
+            sheet.set(r, c, fields[c]);
+        ++r;
+        return true;
+    });
+    TextDecoder decoder(*encoding);
+    bool first = true;
+    std::string text;
+    pieces([&](std::string_view piece) {
+        // Text after a byte-order mark is taken as UTF-8 unchecked, as it always was.
+        if (byteOrderMark) {
+            if (first)
+                piece.remove_prefix(kUtf8Bom.size());
+            first = false;
+            return parser.feed(piece);
+        }
+        text.clear();
+        // The whole text was found to decode: unless the file changed meanwhile.
+        if (!decoder.decode(piece, text))
+            throw FileFormatError("檔案在讀取時改變了");
+        return parser.feed(text);
+    });
+    parser.finish();
 }
 
 } // namespace
@@ -155,42 +201,16 @@ CsvRows parseCsv(std::string_view bytes)
 
 ItemSheet readCsvFile(const std::string& path)
 {
-    return readSheet(path, [&](ItemSheet& sheet) {
-        bool byteOrderMark = false;
-        eachPiece(path, [&](std::string_view piece) {
-            byteOrderMark = piece.substr(0, kUtf8Bom.size()) == kUtf8Bom;
-            return false;
-        });
-        const std::optional<std::string> encoding = encodingOf(path, byteOrderMark);
-        if (!encoding)
-            throw FileFormatError("不是 UTF-8 或 Big5 (CP950) 編碼的文字檔");
+    return readSheet(path, [&](ItemSheet& sheet) { readCsv(sheet, filePieces(path)); });
+}
 
-        std::uint64_t r = 0;
-        CsvParser parser([&](std::vector<std::string>& fields) {
-            if (sheet.endedBefore(r))
-                return false;
-            for (std::size_t c = 0; c < fields.size(); ++c)
-                sheet.set(r, c, fields[c]);
-            ++r;
-            return true;
+ItemSheet readCsvText(const std::string& name, std::string_view bytes)
+{
+    return readSheet(name, [&](ItemSheet& sheet) {
+        readCsv(sheet, [bytes](const PieceUse& use) {
+            for (std::size_t at = 0; at < bytes.size(); at += kPiece)
+                if (!use(bytes.substr(at, kPiece)))
+                    return;
         });
-        TextDecoder decoder(*encoding);
-        bool first = true;
-        std::string text;
-        eachPiece(path, [&](std::string_view piece) {
-            // Text after a byte-order mark is taken as UTF-8 unchecked, as it always was.
-            if (byteOrderMark) {
-                if (first)
-                    piece.remove_prefix(kUtf8Bom.size());
-                first = false;
-                return parser.feed(piece);
-            }
-            text.clear();
-            // The whole file was found to decode: unless it changed meanwhile.
-            if (!decoder.decode(piece, text))
-                throw FileFormatError("檔案在讀取時改變了");
-            return parser.feed(text);
-        });
-        parser.finish();
     });
 }

@@ -40,6 +40,9 @@ private:
 // The whole text's rows.
 CsvRows parseCsv(std::string_view bytes);
 
+// The largest comma-separated text an import reads.
+constexpr std::size_t kMaxCsvBytes = 512 << 20;
+
 // Reads a file's rows into a sheet. The file's encoding is found from its bytes: a UTF-8
 // byte-order mark or valid UTF-8 means UTF-8; otherwise the active code page, then Big5
 // (code page 950, what Excel saves on Traditional-Chinese Windows), when every byte
@@ -47,3 +50,6 @@ CsvRows parseCsv(std::string_view bytes);
 // naming the file when it cannot be read, is in no such encoding, or breaks a limit of
 // ItemSheet (a NUL in a cell among them).
 ItemSheet readCsvFile(const std::string& path);
+
+// The same for a text already read (from standard input); `name` names it in messages.
+ItemSheet readCsvText(const std::string& name, std::string_view bytes);

@@ -77,6 +77,25 @@ std::size_t InputFile::read(char* buffer, std::size_t size)
     }
 }
 
+std::string readStreamBytes(int descriptor, std::size_t maxBytes)
+{
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
+        if (n == 0)
+            return bytes;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw FileFormatError(std::string("無法讀取 (") + std::strerror(errno) + ")");
+        }
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+            throw FileFormatError("大於 " + std::to_string(maxBytes >> 20) + " MB");
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 std::string readFileBytes(const std::string& path, std::size_t maxBytes)
 {
     InputFile file(path);

@@ -31,6 +31,10 @@ private:
 // not (as InputFile does, too large, unreadable).
 std::string readFileBytes(const std::string& path, std::size_t maxBytes);
 
+// Everything an open stream (standard input, the one stream item files come through) holds
+// until its end. Raises FileFormatError when it holds more than maxBytes or cannot be read.
+std::string readStreamBytes(int descriptor, std::size_t maxBytes);
+
 // Writes the bytes to path; 0 on success, else the errno of the failure.
 int writeFileBytes(const std::string& path, const std::string& bytes);
 

@@ -8,18 +8,31 @@
 #include "platform/Convert.h"
 #include "platform/qt/Dialogs.h"
 
-#include <charconv>
+#include <algorithm>
+#include <span>
+#include <vector>
 
 namespace {
 
-// The identifier the list wrote into the hidden column; 0 (none) for any other text.
-oid_t rowId(const ItemGridModel& grid, int row)
+// Refused saves and vanished items are expected where stations share a server: the user is
+// told, the list shows what is stored now and the item stays current where it is listed.
+void reloadAfterConflict(QWidget* owner, ItemGridModel& grid, oid_t id, const char* message,
+                         const std::function<void()>& refreshList)
 {
-    const std::string& text = grid.cell(0, row);
-    oid_t id = 0;
-    std::from_chars(text.data(), text.data() + text.size(), id);
-    return id;
+    database.rollback();
+    showMessageBox(codepage::msg(message), owner);
+    refreshList();
+    for (int row = 1; row < grid.rows(); ++row) {
+        if (grid.idAt(row) == id) {
+            grid.selectOnly(row);
+            grid.setCurrentRow(row);
+            break;
+        }
+    }
 }
+
+const char* const kChangedElsewhere = "另一個工作站已經修改了這筆資料, 您的修改沒有儲存. 清單已重新載入, 請再修改一次.";
+const char* const kRemovedElsewhere = "另一個工作站已經刪除了這筆資料. 清單已重新載入.";
 
 } // namespace
 
@@ -36,28 +49,49 @@ void insertItem(QWidget* owner, const std::function<void()>& refreshList)
     database.commit();
 }
 
-void updateItem(QWidget* owner, const ItemGridModel& grid, const std::function<void()>& refreshList)
+void updateItem(QWidget* owner, ItemGridModel& grid, const std::function<void()>& refreshList)
 {
     const int row = grid.currentRow();
     if (row <= 0) {
         showMessageBox(codepage::msg("沒有選擇資料."), owner);
         return;
     }
+    const oid_t id = grid.idAt(row);
     TRecordForm dialog(owner);
+    dbRowVersion seen = 0;
     {
         dbCursor<Record> view(dbCursorViewOnly);
-        view.at(rowId(grid, row));
+        const bool found = view.select(std::span<const oid_t>(&id, 1)) > 0;
+        if (!found) {
+            reloadAfterConflict(owner, grid, id, kRemovedElsewhere, refreshList);
+            return;
+        }
         dialog.showRecord(*view);
+        seen = view.currentVersion();
     }
-    if (dialog.exec() != TRecordForm::mrOk) {
-        // Nothing changed; end the read the positioning began.
-        database.commit();
+    // No transaction stays open while the user types.
+    database.commit();
+    if (dialog.exec() != TRecordForm::mrOk)
+        return;
+    dbCursor<Record> cursor(dbCursorForUpdate);
+    if (cursor.select(std::span<const oid_t>(&id, 1)) == 0) {
+        reloadAfterConflict(owner, grid, id, kRemovedElsewhere, refreshList);
         return;
     }
-    dbCursor<Record> cursor(dbCursorForUpdate);
-    cursor.at(rowId(grid, grid.currentRow()));
+    // Saved over only what the user saw: the version read when the dialog opened.
+    if (cursor.currentVersion() != seen) {
+        reloadAfterConflict(owner, grid, id, kChangedElsewhere, refreshList);
+        return;
+    }
     dialog.storeRecord(*cursor);
-    cursor.update();
+    try {
+        cursor.update();
+    } catch (const dbException& e) {
+        if (e.getErrCode() != dbUpdateConflict)
+            throw;
+        reloadAfterConflict(owner, grid, id, kChangedElsewhere, refreshList);
+        return;
+    }
     refreshList();
     database.commit();
 }
@@ -77,14 +111,11 @@ void deleteItems(QWidget* owner, ItemGridModel& grid, const std::function<void()
     }
     if (!askYesNo(question, owner))
         return;
+    // The selection may be every item of a long list: removed by identifier in one transaction.
+    // Items another station removed meanwhile are simply gone.
+    dbRollbackOnFailure undoOnFailure(database);
     dbCursor<Record> cursor(dbCursorForUpdate);
-    for (int row = 1; row < grid.rows(); ++row) {
-        if (!grid.rowSelected(row))
-            continue;
-        cursor.at(rowId(grid, row));
-        cursor.remove();
-        grid.setRowSelected(row, false);
-    }
+    cursor.removeIds(grid.selectedIds());
     database.commit();
     refreshList();
 }

@@ -9,8 +9,10 @@ class QWidget;
 // Shows an empty item dialog; a saved item is inserted.
 void insertItem(QWidget* owner, const std::function<void()>& refreshList);
 
-// Opens the item in the list's current row; a saved dialog overwrites it.
-void updateItem(QWidget* owner, const ItemGridModel& grid, const std::function<void()>& refreshList);
+// Opens the item in the list's current row; a saved dialog overwrites it, unless another
+// station changed or removed the item since the dialog opened: then the save is refused with a
+// message and the list reloaded, the item current again.
+void updateItem(QWidget* owner, ItemGridModel& grid, const std::function<void()>& refreshList);
 
 // Asks, then removes every selected item row.
 void deleteItems(QWidget* owner, ItemGridModel& grid, const std::function<void()>& refreshList);

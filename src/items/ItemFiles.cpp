@@ -103,6 +103,19 @@ ItemSheet readItemFile(const std::string& path, ItemFileFormat chosen)
     return readXlsFile(path);
 }
 
+ItemSheet readItemStream(int descriptor, const std::string& name)
+{
+    std::string bytes;
+    try {
+        bytes = readStreamBytes(descriptor, kMaxCsvBytes);
+        if (cfb::hasSignature(bytes) || bytes.rfind("PK\x03\x04", 0) == 0)
+            throw FileFormatError("是試算表活頁簿, 但從管道只能讀取 CSV 文字");
+    } catch (const FileFormatError& e) {
+        throw XlsFileError(xlsReadErrorText(name, e.what()));
+    }
+    return readCsvText(name, bytes);
+}
+
 void writeItemFile(const std::string& path, const StringGrid& eGrid, ItemFileFormat format)
 {
     switch (format) {

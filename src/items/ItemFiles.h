@@ -36,6 +36,11 @@ std::optional<ItemFileFormat> formatOfName(const std::string& path);
 // device).
 ItemSheet readItemFile(const std::string& path, ItemFileFormat chosen = ItemFileFormat::Xls);
 
+// Reads comma-separated text from an open stream (standard input) to its end, by the rules of
+// a .csv file; `name` names the stream in messages. A workbook is refused: only text comes
+// through a pipe. Raises XlsFileError.
+ItemSheet readItemStream(int descriptor, const std::string& name);
+
 // Writes eGrid (grid column 1 = sheet column A, grid row 0 = sheet row 1) in the format.
 // The file is replaced only by a complete new one. Raises XlsFileError naming the file
 // when the grid does not fit the format or the file cannot be written.

@@ -53,14 +53,16 @@ std::optional<ListedItems> askListedItems(int listed, QWidget* owner)
 
 } // namespace
 
-void fillExportGrid(const std::vector<std::vector<std::string>>& shownCells, StringGrid& eGrid)
+void fillExportGrid(const ShownList& shown, StringGrid& eGrid)
 {
     eGrid.setRowCount(0);
     eGrid.setColCount(kSheetColumns + 1);
-    eGrid.setRowCount(static_cast<int>(shownCells.size()));
-    for (std::size_t r = 0; r < shownCells.size(); ++r)
-        for (std::size_t c = 0; c < shownCells[r].size() && c < kSheetColumns; ++c)
-            eGrid.setCell(static_cast<int>(c) + 1, static_cast<int>(r), shownCells[r][c]);
+    eGrid.setRowCount(static_cast<int>(shown.rows));
+    for (std::size_t r = 0; r < shown.rows; ++r) {
+        std::vector<std::string> texts = shown.row(r);
+        for (std::size_t c = 0; c < texts.size() && c < kSheetColumns; ++c)
+            eGrid.setCell(static_cast<int>(c) + 1, static_cast<int>(r), std::move(texts[c]));
+    }
 }
 
 void runImport(QWidget* owner, const std::function<void()>& refreshList)
@@ -97,9 +99,9 @@ void runImport(QWidget* owner, const std::function<void()>& refreshList)
         IntToStr(stored) + codepage::msg("資料已成功由") + displayName(path) + codepage::msg("輸入."), owner);
 }
 
-void runExport(QWidget* owner, const std::vector<std::vector<std::string>>& shownCells)
+void runExport(QWidget* owner, const ShownList& shown)
 {
-    const int items = shownCells.empty() ? 0 : static_cast<int>(shownCells.size()) - 1;
+    const int items = shown.rows == 0 ? 0 : static_cast<int>(shown.rows) - 1;
     const ChosenFile file = chooseExportFile(owner);
     const std::string& path = file.path;
     if (path.empty())
@@ -121,7 +123,7 @@ void runExport(QWidget* owner, const std::vector<std::vector<std::string>>& show
     {
         BusyCursor busy;
         StringGrid eGrid(0, 0);
-        fillExportGrid(shownCells, eGrid);
+        fillExportGrid(shown, eGrid);
         try {
             // The old file is replaced only by a complete new one.
             writeItemFile(path, eGrid, type.format);

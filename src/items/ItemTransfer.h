@@ -10,10 +10,25 @@
 class QWidget;
 class StringGrid;
 
-// The main window's commands. shownCells is the list as shown: the heading row, then one
-// row per shown item in shown order, 8 columns (barcode, string1..6, count).
+// The list as shown, read a row at a time: row 0 the headings, then one row per shown item in
+// shown order, 8 texts each (barcode, string1..6, count). A list held in memory converts to
+// it; a long list reads its rows as they are written.
+struct ShownList {
+    ShownList(const std::vector<std::vector<std::string>>& cells)
+        : rows(cells.size()), row([&cells](std::size_t r) { return cells[r]; })
+    {
+    }
+    ShownList(std::size_t rowCount, std::function<std::vector<std::string>(std::size_t)> rowTexts)
+        : rows(rowCount), row(std::move(rowTexts))
+    {
+    }
+    std::size_t rows;
+    std::function<std::vector<std::string>(std::size_t)> row;
+};
+
+// The main window's commands.
 void runImport(QWidget* owner, const std::function<void()>& refreshList);
-void runExport(QWidget* owner, const std::vector<std::vector<std::string>>& shownCells);
+void runExport(QWidget* owner, const ShownList& shown);
 
 // eGrid for export: grid row r = shown row r, grid column c = sheet column c (1 = A).
-void fillExportGrid(const std::vector<std::vector<std::string>>& shownCells, StringGrid& eGrid);
+void fillExportGrid(const ShownList& shown, StringGrid& eGrid);

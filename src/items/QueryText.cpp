@@ -28,7 +28,8 @@ std::string buildQueryText(const std::array<std::string, 7>& filters, int sortIn
         if (!text.empty())
             text += " and ";
         text += fieldNames[i];
-        text += i == 0 ? " like '" : " like '%";
+        // The barcode box types capitals, while imported barcodes keep their case.
+        text += i == 0 ? " ilike '" : " like '%";
         appendLiteral(text, typed);
         text += "%'";
     }
@@ -43,7 +44,7 @@ bool matchesFilters(const std::array<std::string, 7>& filters, const std::array<
 {
     for (std::size_t i = 0; i < 7; ++i) {
         const std::string& typed = filters[i];
-        if (!typed.empty() && !dbLikePattern((i == 0 ? "" : "%") + typed + "%").matches(values[i]))
+        if (!typed.empty() && !dbLikePattern((i == 0 ? "" : "%") + typed + "%", i == 0).matches(values[i]))
             return false;
     }
     return true;

@@ -39,7 +39,9 @@ DB_TABLE(
     dbFieldDescriptor("string6H", &Barcode5Setup::string6H), dbFieldDescriptor("string6V", &Barcode5Setup::string6V),
     dbFieldDescriptor("string6Color", &Barcode5Setup::string6Color),
     dbFieldDescriptor("string6Font", &Barcode5Setup::string6Font),
-    dbFieldDescriptor("barWidthReduction", &Barcode5Setup::barWidthReduction));
+    dbFieldDescriptor("barWidthReduction", &Barcode5Setup::barWidthReduction),
+    dbFieldDescriptor("moduleWidth", &Barcode5Setup::moduleWidth), dbFieldDescriptor("hPitch", &Barcode5Setup::hPitch),
+    dbFieldDescriptor("vPitch", &Barcode5Setup::vPitch));
 
 namespace {
 
@@ -99,6 +101,9 @@ LabelLayout layoutOf(const Barcode5Setup& row)
     l.printer = row.printer;
     l.printerName = text(row.printerName);
     l.barWidthReduction = row.barWidthReduction;
+    l.moduleWidth = row.moduleWidth;
+    l.hPitch = row.hPitch;
+    l.vPitch = row.vPitch;
     return l;
 }
 
@@ -138,5 +143,8 @@ Barcode5Setup rowOf(const LabelLayout& l)
     row.printer = static_cast<std::int8_t>(l.printer <= 127 ? l.printer : -1);
     row.printerName = l.printerName.c_str();
     row.barWidthReduction = static_cast<std::int16_t>(l.barWidthReduction);
+    row.moduleWidth = l.moduleWidth;
+    row.hPitch = l.hPitch;
+    row.vPitch = l.vPitch;
     return row;
 }

@@ -61,7 +61,12 @@ struct Barcode5Setup {
     const char* printerName = "";
     // Added later: stored rows without it read 0.
     std::int16_t barWidthReduction = 0; // micrometres taken from every bar
+    double moduleWidth = 0;             // mm; 0: as before it could be chosen
+    double hPitch = 0;                  // mm from label to label; 0: the cell's size
+    double vPitch = 0;
 };
+
+template <> dbTableDescriptor& dbDescriptorOf<Barcode5Setup>();
 
 // The layout a stored row holds. A font that is not a 60-byte description (a damaged row)
 // is the font a new window gives that text, in the row's colour.

@@ -12,11 +12,12 @@
 #include "platform/PageModel.h"
 
 class UsedCells;
+struct PrinterDots;
 
 class CheckedSheets {
 public:
-    // `measure` sizes texts as they print; `printerDpi` is the printer's (0: not known).
-    CheckedSheets(const LabelLayout& layout, TGmTextMeasure measure, int printerDpi);
+    // `measure` sizes texts as they print; `printer` is what the printer says of its dots.
+    CheckedSheets(const LabelLayout& layout, TGmTextMeasure measure, const PrinterDots& printer);
 
     // Renders the next sheet's labels (the `used` cells of a half-used sheet stay empty) and
     // checks the page.
@@ -37,4 +38,7 @@ private:
 // A run's sheets of labels (pageLabels), the first leaving `firstSheetUsed` empty, rendered
 // and checked.
 CheckedSheets checkedSheets(const LabelLayout& layout, const std::vector<std::vector<LabelText>>& sheets,
-                            const UsedCells& firstSheetUsed, TGmTextMeasure measure, int printerDpi);
+                            const UsedCells& firstSheetUsed, TGmTextMeasure measure, const PrinterDots& printer);
+
+// The check of a layout's sheets for that printer.
+PreflightCheck preflightFor(const LabelLayout& layout, const PrinterDots& printer);

@@ -18,6 +18,34 @@ ControlFont initialTextFont(int n)
     return {f, wincolor::kWindowText};
 }
 
+LabelLayout initialLayout()
+{
+    LabelLayout l;
+    l.barcode = "QUARN-";
+    l.barcodeFont = initialTextFont(0);
+    l.height = 10;
+    l.code = 0;
+    l.display = true;
+    l.horizontal = 5;
+    l.vertical = 12;
+    const double offsets[6][2] = {{5, 0}, {5, 4}, {5, 8}, {50, 4}, {50, 8}, {50, 12}};
+    for (int i = 0; i < 6; ++i)
+        l.strings[i] = {offsets[i][0], offsets[i][1], initialTextFont(i + 1)};
+    l.space3 = 4; // a two-line string 3 readable; databases stored earlier keep their 1 mm
+    l.pageSize = 1;
+    l.pageHeight = 297;
+    l.pageWidth = 210;
+    l.pageNo = 1;
+    l.top = l.bottom = 15.15;
+    l.left = l.right = 10;
+    l.cellHeight = 26.7;
+    l.cellWidth = 63.33;
+    l.col = 3;
+    l.row = 10;
+    l.printBarcode = l.printString = true;
+    return l;
+}
+
 std::optional<TBarcodeType> barcodeTypeOf(const LabelLayout& layout)
 {
     if (layout.code < 0 || layout.code >= kBarcodeTypeCount)
@@ -28,18 +56,46 @@ std::optional<TBarcodeType> barcodeTypeOf(const LabelLayout& layout)
 SheetLayout sheetLayoutOf(const LabelLayout& layout)
 {
     SheetLayout sheet;
-    if (layout.pageSize == kCustomPaper) {
+    sheet.rows = layout.row;
+    sheet.cols = layout.col;
+    sheet.cellWidth = layout.cellWidth;
+    sheet.cellHeight = layout.cellHeight;
+    sheet.hPitch = layout.hPitch;
+    sheet.vPitch = layout.vPitch;
+    if (layout.pageSize == kRollPaper) {
+        sheet.roll = true;
+        sheet.rows = 1;
+        sheet.pageWidth = layout.left + (layout.col - 1) * sheet.pitchX() + layout.cellWidth + layout.right;
+        sheet.pageHeight = layout.top + sheet.pitchY() + layout.bottom;
+    } else if (layout.pageSize == kCustomPaper) {
         sheet.pageWidth = layout.pageWidth;
         sheet.pageHeight = layout.pageHeight;
     } else if (layout.pageSize >= 0 && layout.pageSize < kPaperCount) {
         sheet.pageWidth = kPapers[layout.pageSize].width;
         sheet.pageHeight = kPapers[layout.pageSize].height;
     }
-    sheet.rows = layout.row;
-    sheet.cols = layout.col;
-    sheet.cellWidth = layout.cellWidth;
-    sheet.cellHeight = layout.cellHeight;
     return sheet;
+}
+
+int labelsPerSheet(const LabelLayout& layout)
+{
+    const SheetLayout sheet = sheetLayoutOf(layout);
+    return sheet.rows * sheet.cols;
+}
+
+const char* layoutFieldName(LayoutField field)
+{
+    switch (field) {
+    case LayoutField::pageWidth: return "pageWidth";
+    case LayoutField::pageHeight: return "pageHeight";
+    case LayoutField::row: return "row";
+    case LayoutField::col: return "col";
+    case LayoutField::cellHeight: return "cellHeight";
+    case LayoutField::cellWidth: return "cellWidth";
+    case LayoutField::hPitch: return "hPitch";
+    case LayoutField::vPitch: return "vPitch";
+    }
+    throw std::logic_error("no such layout field");
 }
 
 void requireSheetLayout(const SheetLayout& layout)
@@ -48,6 +104,9 @@ void requireSheetLayout(const SheetLayout& layout)
         throw ESheetLayoutError(codepage::msg(utf8), field);
     };
     const auto positive = [](const std::optional<double>& mm) { return !mm || (std::isfinite(*mm) && *mm > 0); };
+    // Checked before the page: a roll's page follows from the cells.
+    if (layout.roll && (layout.cols < 1 || layout.cols > kMaxRollColumns))
+        refuse("捲筒每列必須有 1 到 4 張標籤 (列數).", LayoutField::col);
     if (!positive(layout.pageHeight))
         refuse("紙張的高度和寬度必須是大於 0 的數值.", LayoutField::pageHeight);
     if (!positive(layout.pageWidth))
@@ -67,6 +126,12 @@ void requireSheetLayout(const SheetLayout& layout)
         refuse("單元的高度和寬度必須至少是 1 mm.", LayoutField::cellHeight);
     if (!(layout.cellWidth >= kMinCellMm))
         refuse("單元的高度和寬度必須至少是 1 mm.", LayoutField::cellWidth);
+    // Within a hair: a pitch typed as the cell's size must not be refused for binary rounding.
+    constexpr double kSlack = 1e-9;
+    if (!(layout.hPitch == 0 || (layout.hPitch >= layout.cellWidth - kSlack && std::isfinite(layout.hPitch))))
+        refuse("標籤的間距必須是 0 (與單元相同) 或不小於單元的寬度和高度.", LayoutField::hPitch);
+    if (!(layout.vPitch == 0 || (layout.vPitch >= layout.cellHeight - kSlack && std::isfinite(layout.vPitch))))
+        refuse("標籤的間距必須是 0 (與單元相同) 或不小於單元的寬度和高度.", LayoutField::vPitch);
 }
 
 void requireSheetLayout(const LabelLayout& layout) { requireSheetLayout(sheetLayoutOf(layout)); }

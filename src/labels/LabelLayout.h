@@ -39,19 +39,29 @@ struct LabelLayout {
     int pageNo = 0;                       // copies printed of each sheet
     double top = 0, left = 0;             // where the cells start, mm
     double right = 0, bottom = 0;         // the other margins, for the setting wizard
-    double cellHeight = 0, cellWidth = 0; // the cells' pitch, mm
-    int col = 0, row = 0;                 // cells across and down
+    double cellHeight = 0, cellWidth = 0; // the labels' size, mm
+    // From one label's top (left) edge to the next one's, mm; 0: the cell's size, labels touch.
+    double vPitch = 0, hPitch = 0;
+    int col = 0, row = 0; // cells across and down
     bool printBarcode = false, printString = false;
 
     int printer = -1;          // entry of the printer list; -1: none
     std::string printerName;   // active code page; empty: none
     int barWidthReduction = 0; // micrometres taken from every bar
+    // The narrow module (a 2D symbol's module), mm; 0: one unit of 1/96 inch for bars and a
+    // 2D symbol as tall as `height`, as layouts were before the module could be chosen.
+    double moduleWidth = 0;
 
     bool operator==(const LabelLayout&) const = default;
 };
 
 // The font a new label window gives text n: 0 the value line, 1..6 the strings.
 ControlFont initialTextFont(int n);
+
+// The layout a new label window shows (and a new database stores): A4, 10 rows of 3 cells of
+// 63.33 x 26.7 mm, Code 128B 10 mm high at 5 / 12 mm, the strings at their initial offsets,
+// and no printer named, which is the system's default printer.
+LabelLayout initialLayout();
 
 // The symbology of a layout's type entry; none when no entry is chosen.
 std::optional<TBarcodeType> barcodeTypeOf(const LabelLayout& layout);
@@ -61,12 +71,25 @@ struct SheetLayout {
     std::optional<double> pageWidth, pageHeight; // none: no paper chosen, the page keeps its size
     int rows = 0, cols = 0;
     double cellWidth = 0, cellHeight = 0;
+    double hPitch = 0, vPitch = 0; // from cell to cell; 0: the cell's size
+    bool roll = false;             // one row of labels a page
+
+    double pitchX() const { return hPitch > 0 ? hPitch : cellWidth; }
+    double pitchY() const { return vPitch > 0 ? vPitch : cellHeight; }
 };
 
+// A roll's page is one row of `col` labels: as wide as the left margin, the labels with their
+// pitch and the right margin, and as high as the top margin, one vertical pitch (or the cell
+// height) and the bottom margin.
 SheetLayout sheetLayoutOf(const LabelLayout& layout);
 
+// The labels one page (a sheet, or a roll's row) holds.
+int labelsPerSheet(const LabelLayout& layout);
+
 // The settings that can make a sheet impossible.
-enum class LayoutField { pageWidth, pageHeight, row, col, cellHeight, cellWidth };
+enum class LayoutField { pageWidth, pageHeight, row, col, cellHeight, cellWidth, hPitch, vPitch };
+// The stored column of a field, as layout files name it.
+const char* layoutFieldName(LayoutField field);
 
 // A layout that cannot lay out a sheet. The message is meant for the user; the field is the
 // one to correct.
@@ -85,6 +108,7 @@ constexpr long long kMaxCellsPerSheet = 10000;
 // Fails with ESheetLayoutError unless the layout can be laid out: a page of positive size,
 // at least one row and one column, at most kMaxCellsPerSheet cells and cells of at least
 // kMinCellMm each way. Absurd numbers are refused here rather than left to build a sheet
-// of millions of objects.
+// of millions of objects. A pitch is 0 or at least its cell's size (labels never overlap);
+// a roll has 1 to kMaxRollColumns labels across.
 void requireSheetLayout(const SheetLayout& layout);
 void requireSheetLayout(const LabelLayout& layout);

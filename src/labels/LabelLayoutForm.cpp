@@ -91,12 +91,15 @@ void TBarcode5Form::showLayout(const LabelLayout& l)
     ui->space3->setText(floatText(l.space3));
     ui->cellHeight->setText(floatText(l.cellHeight));
     ui->cellWidth->setText(floatText(l.cellWidth));
+    ui->hPitch->setText(floatText(l.hPitch));
+    ui->vPitch->setText(floatText(l.vPitch));
     ui->col->setText(intText(l.col));
     ui->row->setText(intText(l.row));
 
     ui->printBarcode->setChecked(l.printBarcode);
     ui->printString->setChecked(l.printString);
     ui->barWidthReduction->setText(intText(l.barWidthReduction));
+    ui->moduleWidth->setText(floatText(l.moduleWidth));
 
     const std::size_t listed = printers_.entries().size();
     const int printer = printers_.storedEntry(l.printer, l.printerName);
@@ -134,12 +137,19 @@ LabelLayout TBarcode5Form::readLayout(bool toStore) const
     l.space3 = floatOf(ui->space3);
     l.cellHeight = floatOf(ui->cellHeight);
     l.cellWidth = floatOf(ui->cellWidth);
+    l.hPitch = floatOf(ui->hPitch);
+    l.vPitch = floatOf(ui->vPitch);
     l.col = intOf<std::int16_t>(ui->col, toStore);
     l.row = intOf<std::int16_t>(ui->row, toStore);
 
     l.printBarcode = ui->printBarcode->isChecked();
     l.printString = ui->printString->isChecked();
     l.barWidthReduction = barWidthReductionOf(fromQString(ui->barWidthReduction->text()));
+    try {
+        l.moduleWidth = moduleWidthOf(fromQString(ui->moduleWidth->text()));
+    } catch (const EModuleWidthError& e) {
+        throw EControlConvertError(EConvertError(e.what()), ui->moduleWidth);
+    }
 
     l.printer = ui->printer->currentIndex();
     l.printerName = l.printer >= 0 ? fromQString(ui->printer->currentText()) : std::string();
@@ -157,6 +167,8 @@ QWidget* TBarcode5Form::fieldControl(LayoutField field) const
     case LayoutField::col: return ui->col;
     case LayoutField::cellHeight: return ui->cellHeight;
     case LayoutField::cellWidth: return ui->cellWidth;
+    case LayoutField::hPitch: return ui->hPitch;
+    case LayoutField::vPitch: return ui->vPitch;
     }
     throw std::logic_error("no such layout field");
 }

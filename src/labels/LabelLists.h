@@ -11,8 +11,12 @@ struct PaperEntry {
     double width;        // mm
 };
 
-constexpr int kPaperCount = 9;
+constexpr int kPaperCount = 10;
 constexpr int kCustomPaper = 8; // "自定": the size typed into the page fields
+// "捲筒": a roll of labels, whose page is one row of labels as the cells, their pitch and the
+// margins make it (sheetLayoutOf).
+constexpr int kRollPaper = 9;
+constexpr int kMaxRollColumns = 4;
 
 // Stored layouts rely on each index meaning its size: index 6 is the 14-inch legal sheet
 // and index 7 the 11-inch letter sheet, so only their captions follow the sizes.
@@ -26,6 +30,7 @@ inline constexpr PaperEntry kPapers[kPaperCount] = {
     {"Legal", 14 * 25.4, 8.5 * 25.4},
     {"Letter", 11 * 25.4, 8.5 * 25.4},
     {"自定", 0, 0},
+    {"捲筒", 0, 0},
 };
 
 struct BarcodeTypeEntry {
@@ -33,8 +38,9 @@ struct BarcodeTypeEntry {
     TBarcodeType type;
 };
 
-// The two-dimensional types follow the eight linear ones, whose indexes stored layouts hold.
-constexpr int kBarcodeTypeCount = 12;
+// The two-dimensional types follow the eight linear ones, whose indexes stored layouts hold;
+// the component's other linear types follow them in its own type order.
+constexpr int kBarcodeTypeCount = 27;
 inline constexpr BarcodeTypeEntry kBarcodeTypes[kBarcodeTypeCount] = {
     {"Code 128B", bcCode128B},
     {"EAN128B", bcCodeEAN128B},
@@ -48,10 +54,25 @@ inline constexpr BarcodeTypeEntry kBarcodeTypes[kBarcodeTypeCount] = {
     {"Data Matrix", bcDataMatrix},
     {"GS1 DataMatrix", bcGS1DataMatrix},
     {"PDF417", bcPDF417},
+    {"Industrial 2 of 5", bcCode_2_5_industrial},
+    {"Matrix 2 of 5", bcCode_2_5_matrix},
+    {"Code 39 Full ASCII", bcCode39Extended},
+    {"Code 128A", bcCode128A},
+    {"Code 128C", bcCode128C},
+    {"Code 93 Full ASCII", bcCode93Extended},
+    {"MSI", bcCodeMSI},
+    {"POSTNET", bcCodePostNet},
+    {"Codabar", bcCodeCodabar},
+    {"UPC_E0", bcCodeUPC_E0},
+    {"UPC_E1", bcCodeUPC_E1},
+    {"UPC Add-on 2", bcCodeUPC_Supp2},
+    {"UPC Add-on 5", bcCodeUPC_Supp5},
+    {"EAN128A", bcCodeEAN128A},
+    {"EAN128C", bcCodeEAN128C},
 };
 
-// Entries 4 to 7 encode digits only.
-inline bool isDigitsOnlyEntry(int codeIndex) { return codeIndex >= 4 && codeIndex <= 7; }
+// Whether the entry's symbology encodes digits only (an index outside the list does not).
+bool isDigitsOnlyEntry(int codeIndex);
 
 // True when every byte is '0'..'9' (an empty text passes; any byte of a double-byte
 // character fails).

@@ -3,15 +3,16 @@
 #include <exception>
 
 #include "barcode/Barcode.h"
-#include "labels/EanFit.h"
 #include "labels/LabelLists.h"
+#include "labels/LabelValueFit.h"
 #include "labels/PrintSelection.h"
 #include "labels/SheetRenderer.h"
+#include "labels/ValueRefusal.h"
 #include "platform/CodePage.h"
 
-std::vector<std::string> refusedBarcodeValues(const LabelLayout& layout, const PrintSelection& items)
+std::vector<RefusedValue> refusedBarcodeValues(const LabelLayout& layout, const PrintSelection& items)
 {
-    std::vector<std::string> problems;
+    std::vector<RefusedValue> problems;
     const auto type = barcodeTypeOf(layout);
     if (!type)
         return problems;
@@ -20,21 +21,21 @@ std::vector<std::string> refusedBarcodeValues(const LabelLayout& layout, const P
     items.forEach([&](const Item& item) {
         if (item.count <= 0)
             return;
-        std::string why;
-        if (const EanFitRule* rule = eanFitRule(*type)) {
-            if (!fitEanText(*type, item.barcode, symbol.CheckSumMethod()))
-                why = codepage::msg(rule->message);
-        } else {
+        FittedValue fitted = fitLabelValue(*type, item.barcode, symbol.CheckSumMethod());
+        std::string why = std::move(fitted.refusal);
+        if (why.empty()) {
             try {
-                symbol.SetText(item.barcode);
+                symbol.SetText(fitted.text);
                 symbol.GetWidth(); // encodes
+            } catch (const EBarcodeError& e) {
+                why = valueRefusalText(*type, e);
             } catch (const std::exception& e) {
                 why = e.what();
             }
         }
         if (!why.empty())
-            problems.push_back(codepage::msg("條碼 ") + item.barcode + " (" + kBarcodeTypes[layout.code].caption +
-                               "): " + why);
+            problems.push_back({item.barcode, codepage::msg("條碼 ") + item.barcode + " (" +
+                                                  kBarcodeTypes[layout.code].caption + "): " + why});
     });
     return problems;
 }

@@ -7,6 +7,11 @@
 class PrintSelection;
 struct LabelLayout;
 
-// One line for the user (active code page) per selected item with labels whose barcode the
-// layout's symbology refuses, naming the item's barcode. None when no type is chosen.
-std::vector<std::string> refusedBarcodeValues(const LabelLayout& layout, const PrintSelection& items);
+struct RefusedValue {
+    std::string barcode; // the item's
+    std::string line;    // for the user, naming the barcode and why (active code page)
+};
+
+// Each selected item with labels whose barcode the layout's symbology refuses. None when no
+// type is chosen.
+std::vector<RefusedValue> refusedBarcodeValues(const LabelLayout& layout, const PrintSelection& items);

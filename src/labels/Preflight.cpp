@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "labels/PrintQuality.h"
 #include "labels/ValueChange.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
@@ -245,6 +246,9 @@ std::optional<std::string> scanAsPrinted(const PlacedSymbol& s, SymbolFormat for
 // variable-length ones; the data itself may hold brackets.
 bool scansAs(const std::string& scanned, const std::string& expected, TBarcodeType type)
 {
+    // A UPC-E value is its six digits and check digit; scanners put the number system first.
+    if (type == bcCodeUPC_E0 || type == bcCodeUPC_E1)
+        return scanned == (type == bcCodeUPC_E1 ? "1" : "0") + expected;
     if (type != bcGS1DataMatrix)
         return scanned == expected;
     static const std::regex identifier(R"(\((\d{2,4})\)|\[(\d{2,4})\])");
@@ -294,11 +298,13 @@ std::map<const RenderedCell*, std::string> findValueProblems(const RenderedSheet
 }
 
 // Each symbol with its quiet zone on the paper and in its cell, on dots that keep its size.
-void findSymbolPlaces(const std::vector<PlacedSymbol>& symbols, const Box& paper, const Report& report)
+// A module the user chose is shown in dots beside the layout, so its widening is no news.
+void findSymbolPlaces(const std::vector<PlacedSymbol>& symbols, const Box& paper, bool moduleChosen,
+                      const Report& report)
 {
     for (const PlacedSymbol& s : symbols) {
         const RenderedCell& cell = *s.cell;
-        if (s.widenedBy > 0)
+        if (s.widenedBy > 0 && !moduleChosen)
             report(cell, PreflightKind::WidenedByDots, kWarning,
                    "對齊印表機的點後, 條碼比設定的寬 " + mm(s.widenedBy) + ", 多於一個模組.");
         if (const std::string out = overhang(s.marks, paper); !out.empty())
@@ -307,6 +313,28 @@ void findSymbolPlaces(const std::vector<PlacedSymbol>& symbols, const Box& paper
             report(cell, PreflightKind::OffLabel, kWarning, "條碼連同靜區超出紙張: " + out + ".");
         else if (const std::string out = overhang(s.zone, cellBox(cell)); !out.empty())
             report(cell, PreflightKind::OffLabel, kWarning, "條碼連同靜區超出標籤格: " + out + ".");
+    }
+}
+
+// EAN/UPC symbols printed below the magnification retail scanners are promised; they may
+// still scan here, so it is a warning.
+void findLowMagnification(const std::vector<PlacedSymbol>& symbols, const ModuleChoice& module, int printerDpi,
+                          const Report& report)
+{
+    if (module.lowestMagnification <= 0)
+        return;
+    for (const PlacedSymbol& s : symbols) {
+        const RenderedCell& cell = *s.cell;
+        if (!isRetail(cell.type))
+            continue;
+        const auto& bars = std::get<TGmBars>(*s.object);
+        const double width =
+            printerDpi > 0 ? std::get<TDotBars>(s.dots).dotsPerModule * 25.4 / printerDpi : bars.moduleSize();
+        const ModuleReport m = moduleReport(cell.type, width, 0, false);
+        if (m.magnification < module.lowestMagnification)
+            report(cell, PreflightKind::LowMagnification, kWarning,
+                   "放大率 " + std::to_string(m.magnification) + "% (模組 " + fixedText(width, 3) + " mm), 低於 " +
+                       std::to_string(module.lowestMagnification) + "% 下限.");
     }
 }
 
@@ -382,7 +410,10 @@ struct PreflightCheck::Caches {
     std::unordered_map<std::string, std::optional<std::string>> scans;
 };
 
-PreflightCheck::PreflightCheck(int printerDpi) : printerDpi_(printerDpi), caches_(std::make_unique<Caches>()) {}
+PreflightCheck::PreflightCheck(int printerDpi, ModuleChoice module)
+    : printerDpi_(printerDpi), module_(module), caches_(std::make_unique<Caches>())
+{
+}
 PreflightCheck::~PreflightCheck() = default;
 PreflightCheck::PreflightCheck(PreflightCheck&&) noexcept = default;
 PreflightCheck& PreflightCheck::operator=(PreflightCheck&&) noexcept = default;
@@ -425,7 +456,8 @@ void PreflightCheck::checkPage(const TGmPageModel& model, int pageIndex, const R
     const std::vector<PlacedText> texts = placeTexts(model, page, sheet, caches_->ink);
 
     const Box paper{0, 0, page.size.width, page.size.height};
-    findSymbolPlaces(symbols, paper, report);
+    findSymbolPlaces(symbols, paper, module_.chosen, report);
+    findLowMagnification(symbols, module_, printerDpi_, report);
     const ZoneIndex index(symbols, page.size.height);
     findSymbolsOverSymbols(symbols, index, report);
     findTextPlaces(texts, paper, report);

@@ -26,10 +26,18 @@
 // queue without a resolution): fine enough to stand for the placed geometry.
 constexpr int kPreflightFallbackDpi = 600;
 
+// What the layout says of its symbols' module.
+struct ModuleChoice {
+    // The user chose the module, and the label window shows it as the printer's dots make it:
+    // a symbol that the dots widen is then no surprise, only one that leaves its cell.
+    bool chosen = false;
+    int lowestMagnification = 0; // the percentage an EAN/UPC symbol must print at; 0: not checked
+};
+
 class PreflightCheck {
 public:
     // `printerDpi`: the resolution of the printer the sheets go to, 0 when it is not known.
-    explicit PreflightCheck(int printerDpi);
+    explicit PreflightCheck(int printerDpi, ModuleChoice module = {});
     ~PreflightCheck();
     PreflightCheck(PreflightCheck&&) noexcept;
     PreflightCheck& operator=(PreflightCheck&&) noexcept;
@@ -47,6 +55,7 @@ private:
 
     struct Caches;
     int printerDpi_;
+    ModuleChoice module_;
     std::unique_ptr<Caches> caches_;
     std::vector<PreflightProblem> problems_;
 };

@@ -19,6 +19,7 @@ const char* preflightKindName(PreflightKind kind)
     case PreflightKind::InkInQuietZone: return "ink-in-quiet-zone";
     case PreflightKind::TextOverText: return "text-over-text";
     case PreflightKind::WidenedByDots: return "widened-by-dots";
+    case PreflightKind::LowMagnification: return "low-magnification";
     }
     return "unknown";
 }

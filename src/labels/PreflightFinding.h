@@ -22,6 +22,7 @@ enum class PreflightKind {
     InkInQuietZone,   // a string or another symbol in the clear space beside the bars
     TextOverText,     // two strings' ink meets
     WidenedByDots,    // the printer's dots widen the symbol by more than a module
+    LowMagnification, // an EAN/UPC module below the retail scanners' lowest magnification
 };
 
 // A stable English name of the kind for files and scripts ("value-changed").

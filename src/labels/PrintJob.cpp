@@ -1,37 +1,50 @@
 #include "labels/PrintJob.h"
 
 #include <memory>
+#include <optional>
 
 #include "labels/CheckedSheets.h"
 #include "labels/PreflightDialog.h"
+#include "labels/PrintProgress.h"
 #include "labels/PrintSelection.h"
 #include "labels/PrintTarget.h"
 #include "labels/SetupTransfer.h"
 #include "labels/TBarcode5Form.h"
 #include "platform/qt/ErrorReport.h"
+#include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PageTextMeasure.h"
 #include "platform/qt/PrinterResolution.h"
 
 namespace {
 
-// Every sheet pageNo times, one target for the whole run: a PDF file is asked for once.
-// False when the user cancelled the file.
-bool printSheets(TBarcode5Form& window, const CheckedSheets& sheets, int copies)
+// Every sheet pageNo times, one target for the whole run: a PDF file is asked for once. A
+// progress dialog shows the sheets going out; its 停止 ends the run once the sheet being
+// printed is out (a PDF file then holds the sheets printed). The labels printed, or nothing
+// when the user cancelled the file.
+std::optional<std::size_t> printSheets(TBarcode5Form& window, const CheckedSheets& sheets,
+                                       const std::vector<std::vector<LabelText>>& labels, int copies, QWidget* owner)
 {
     if (copies <= 0)
-        return true;
+        return 0;
     std::unique_ptr<PrintTarget> target = window.chooseTarget();
     if (!target)
-        return false;
-    for (std::size_t s = 0; s < sheets.size(); ++s)
+        return std::nullopt;
+    PrintProgress progress(sheets.size(), owner);
+    std::size_t done = 0;
+    for (std::size_t s = 0; s < sheets.size() && progress.startSheet(s + 1); ++s) {
         printCopies(*target, sheets.page(s), [&] { return copies; });
+        done += labels[s].size();
+        progress.sheetDone(done);
+    }
     target->finish();
-    return true;
+    if (progress.sheetsDone() < sheets.size())
+        outsideWorld().showMessage(stoppedLine(progress.sheetsDone(), sheets.size(), done), owner);
+    return done;
 }
 
 } // namespace
 
-PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCells* start)
+PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCells* start, std::size_t* labelsPrinted)
 {
     if (items.empty())
         return PrintRunOutcome::NothingToDo;
@@ -45,9 +58,9 @@ PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCel
         requireMatrixValues(items, *type);
     if (start)
         window->setUsedCells(*start);
-    const int labelsPerSheet = layout.row * layout.col;
+    const int perSheet = labelsPerSheet(layout);
     const std::vector<std::vector<LabelText>> sheets =
-        pageLabels(items, labelsPerSheet, labelsPerSheet - window->usedCells().countWithin(labelsPerSheet));
+        pageLabels(items, perSheet, perSheet - window->usedCells().countWithin(perSheet));
 
     const PrintRunOutcome outcome = outcomeOf(sheets.size());
     if (outcome == PrintRunOutcome::NothingToDo)
@@ -59,11 +72,14 @@ PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCel
         window->exec();
     } else {
         const CheckedSheets checked =
-            checkedSheets(layout, sheets, window->usedCells(), qtTextMeasure(), window->printers().printerDots().dpi);
+            checkedSheets(layout, sheets, window->usedCells(), qtTextMeasure(), window->printers().printerDots());
         if (!confirmPrintDespite(checked.problems(), owner))
             return PrintRunOutcome::Cancelled;
-        if (!printSheets(*window, checked, layout.pageNo))
+        const std::optional<std::size_t> printed = printSheets(*window, checked, sheets, layout.pageNo, owner);
+        if (!printed)
             return PrintRunOutcome::NothingToDo;
+        if (labelsPrinted)
+            *labelsPrinted = *printed;
         window->showLabelText(sheets.back().back());
     }
     writeSetupBack(*window);

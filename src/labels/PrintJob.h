@@ -2,6 +2,7 @@
 // The main window's two label commands: the print run (F11) and the settings command
 // "條碼設定". Each opens its own label window on the stored layout and writes the window's
 // settings back when it ends.
+#include <cstddef>
 #include <optional>
 
 #include "labels/LabelText.h"
@@ -21,8 +22,11 @@ class UsedCells;
 // end the run where they happen, without writing the settings back; the first two before
 // anything is printed. The first sheet leaves the `start` cells empty; a run that shows or
 // prints a sheet uses them up. The window's boxes keep the last label, whose barcode the
-// settings store as their sample.
-PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCells* start = nullptr);
+// settings store as their sample. Sheets printed directly go out under a progress dialog whose
+// 停止 ends the run after the sheet being printed, with a message naming what was printed;
+// `labelsPrinted` receives the labels printed directly (copies not counted).
+PrintRunOutcome runPrintJob(const PrintSelection& items, QWidget* owner, UsedCells* start = nullptr,
+                            std::size_t* labelsPrinted = nullptr);
 
 // Opens the label window on the stored layout, with the sample item's texts when given,
 // renders the sample sheet and shows the window modally; its settings are written back

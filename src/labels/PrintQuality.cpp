@@ -17,6 +17,8 @@ constexpr double kNominalRetailModule = 0.330; // mm: 100 % magnification of EAN
 constexpr int kLowestMagnification = 80;       // GS1's limit for general printing
 constexpr int kLowestThermalMagnification = 75;
 
+} // namespace
+
 bool isRetail(TBarcodeType type)
 {
     switch (type) {
@@ -31,7 +33,34 @@ bool isRetail(TBarcodeType type)
     }
 }
 
-} // namespace
+double smallestModuleFor80(int dpi)
+{
+    if (dpi <= 0)
+        return kNominalRetailModule * kLowestMagnification / 100;
+    int dots = 1;
+    while (moduleReport(bcCodeEAN13, dots * 25.4 / dpi, dpi, false).magnification < kLowestMagnification)
+        ++dots;
+    return std::round(dots * 25.4 / dpi * 1000) / 1000;
+}
+
+int lowestMagnificationOf(double moduleWidth, bool thermal)
+{
+    if (!(moduleWidth > 0))
+        return 0;
+    return thermal ? kLowestThermalMagnification : kLowestMagnification;
+}
+
+double moduleWidthOf(const std::string& text)
+{
+    double mm = -1;
+    try {
+        mm = StrToFloat(text);
+    } catch (const EConvertError&) {
+    }
+    if (mm != 0 && !(mm >= kMinModuleWidth && mm <= kMaxModuleWidth))
+        throw EModuleWidthError(codepage::msg("模組寬度必須是 0 (1/96 吋, 原來的寬度) 或 0.05 到 10 mm."));
+    return mm;
+}
 
 int barWidthReductionOf(const std::string& text)
 {
@@ -81,11 +110,13 @@ std::optional<double> matrixModuleMm(TBarcodeType type, const std::string& value
 }
 
 std::optional<ModuleReport> sheetModuleReport(int code, const std::string& value, const std::string& heightText,
-                                              const PrinterDots& printer)
+                                              double moduleWidth, const PrinterDots& printer)
 {
     const TBarcodeType type = code >= 0 && code < kBarcodeTypeCount ? kBarcodeTypes[code].type : TBarcodeSymbol().Typ();
     double moduleMm = 25.4 / 96;
-    if (isMatrixType(type)) {
+    if (moduleWidth > 0) {
+        moduleMm = moduleWidth;
+    } else if (isMatrixType(type)) {
         const auto module = matrixModuleMm(type, value, heightText);
         if (!module)
             return std::nullopt;

@@ -34,17 +34,41 @@ struct ModuleReport {
 // `dpi` dots per inch (0: not known) that is or is not a thermal label printer.
 ModuleReport moduleReport(TBarcodeType type, double moduleMm, int dpi, bool thermal);
 
+// EAN/UPC and their add-ons: the symbologies with a magnification.
+bool isRetail(TBarcodeType type);
+
+// The smallest narrow module (mm, to 3 decimals) that gives an EAN/UPC symbol the 80 % that
+// GS1 asks of general printing, in whole dots of a printer of `dpi` (0: not known, the exact
+// 80 % module).
+double smallestModuleFor80(int dpi);
+
+// The lowest magnification the check before printing holds a layout's EAN/UPC symbols to on
+// that printer (thermal: 75 %, else 80 %); 0, no check, for a layout whose module was never
+// chosen, so that layouts from before the choice print as they always have.
+int lowestMagnificationOf(double moduleWidth, bool thermal);
+
 // The module of a two-dimensional symbol of `type` carrying `value` (active code page) when
 // the height box says `heightText` (whole mm, truncated to 1/96 inch like every symbol's
 // height); nothing when the height is not a number or the value does not fit the symbol.
 std::optional<double> matrixModuleMm(TBarcodeType type, const std::string& value, const std::string& heightText);
 
 // The report of a label sheet's symbols: of type entry `code` (-1: none, which draws the
-// symbol's own type), whose narrow module is one unit of 1/96 inch and a 2D symbol's module
-// follows from `value` and `heightText`; nothing when that module cannot be known.
+// symbol's own type), whose narrow module (2D: module) is `moduleWidth` mm; for a module never
+// chosen (0) one unit of 1/96 inch, and a 2D symbol's module follows from `value` and
+// `heightText`. Nothing when that module cannot be known.
 struct PrinterDots;
 std::optional<ModuleReport> sheetModuleReport(int code, const std::string& value, const std::string& heightText,
-                                              const PrinterDots& printer);
+                                              double moduleWidth, const PrinterDots& printer);
+
+// The module width typed in the label window, mm: 0 (as before it could be chosen) or
+// kMinModuleWidth to kMaxModuleWidth; EModuleWidthError otherwise.
+class EModuleWidthError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+constexpr double kMinModuleWidth = 0.05;
+constexpr double kMaxModuleWidth = 10;
+double moduleWidthOf(const std::string& text);
 
 // The label window's lines (active code page): the module in mm and dots, and for EAN/UPC
 // the magnification, with the limit it falls below (empty for other symbologies).

@@ -9,7 +9,11 @@
 #include "labels/CalibrationPage.h"
 #include "labels/LabelLists.h"
 #include "labels/PrintTarget.h"
+#include "labels/ZplAddress.h"
+#include "labels/ZplPrinterDialog.h"
+#include "labels/ZplTarget.h"
 #include "platform/Convert.h"
+#include "platform/qt/DropDownList.h"
 #include "platform/qt/OutsideWorld.h"
 #include "platform/qt/PageTextMeasure.h"
 #include "platform/qt/QtText.h"
@@ -17,10 +21,30 @@
 void TBarcode5Form::connectPrintTargets()
 {
     connect(ui->printer, &QComboBox::currentIndexChanged, this, [this](int entry) {
+        const int before = printers_.chosen();
         printers_.choose(entry, calibrationFields());
+        if (printers_.zplEntryChosen()) {
+            // The entry asks for the printer; the answer becomes an entry of its own.
+            const std::optional<std::string> zpl = askZplPrinter(this);
+            const int now = zpl ? printers_.addZplPrinter(*zpl) : before;
+            printers_.choose(now, calibrationFields());
+            showPrinterList();
+            updateModuleInfo();
+        }
         showCalibration();
     });
     connect(ui->calibrationPageButton, &QPushButton::clicked, this, [this] { calibrationPageButtonClick(); });
+    // Printers added or removed while the window is open show when the list is opened.
+    connect(ui->printer, &TDropDownList::droppingDown, this, [this] {
+        const int before = printers_.chosen();
+        const std::string name = printers_.printerName();
+        printers_.refresh(outsideWorld().printers(), calibrationFields());
+        showPrinterList();
+        if (printers_.chosen() != before || printers_.printerName() != name) {
+            showCalibration();
+            updateModuleInfo();
+        }
+    });
     showCalibration();
 }
 
@@ -43,7 +67,11 @@ std::unique_ptr<PrintTarget> TBarcode5Form::chooseTarget()
             return nullptr;
         return std::make_unique<PdfFileTarget>(QFile::encodeName(path).toStdString());
     }
-    return std::make_unique<PrinterTarget>(printers_.printerName(), chosenCalibration());
+    // A roll's rows go as one job, however many there are.
+    if (const auto zpl = zplAddressOf(printers_.printerName()))
+        return std::make_unique<ZplPrinterTarget>(*zpl, chosenCalibration());
+    return std::make_unique<PrinterTarget>(printers_.printerName(), chosenCalibration(),
+                                           ui->pageSize->currentIndex() == kRollPaper);
 }
 
 void TBarcode5Form::printPreviewTo(PrintTarget& target)
@@ -99,11 +127,16 @@ std::map<std::string, PageCalibration> TBarcode5Form::editedCalibrations()
 
 void TBarcode5Form::calibrationPageButtonClick()
 {
-    // The page has the size of the layout's paper, as the label sheets print.
+    // The page has the size of the layout's paper, as the label sheets print; a roll's is its row.
     const int paper = ui->pageSize->currentIndex();
     const bool custom = paper == kCustomPaper || paper < 0 || paper >= kPaperCount;
-    const double width = custom ? StrToFloat(fromQString(ui->pageWidth->text())) : kPapers[paper].width;
-    const double height = custom ? StrToFloat(fromQString(ui->pageHeight->text())) : kPapers[paper].height;
+    double width = custom ? StrToFloat(fromQString(ui->pageWidth->text())) : kPapers[paper].width;
+    double height = custom ? StrToFloat(fromQString(ui->pageHeight->text())) : kPapers[paper].height;
+    if (paper == kRollPaper) {
+        const SheetLayout roll = sheetLayoutOf(readLayout(false));
+        width = *roll.pageWidth;
+        height = *roll.pageHeight;
+    }
     requireSheetLayout(SheetLayout{width, height, 1, 1, kMinCellMm, kMinCellMm});
     std::unique_ptr<PrintTarget> target = chooseTarget();
     if (!target)

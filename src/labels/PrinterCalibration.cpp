@@ -14,31 +14,44 @@ DB_TABLE(PrinterCalibration, dbFieldDescriptor("printerName", &PrinterCalibratio
 
 namespace {
 
-double fieldValue(const std::string& text, int field, double limit, const char* rangeMessage)
+const char* const kOffsetRange = "印表機校正的橫距和直距必須在 -50 到 50 mm 之間.";
+const char* const kScaleRange = "印表機校正的比例必須在 -100 到 100 ‰ 之間.";
+
+double inRange(double value, int field, double limit, const char* rangeMessage)
 {
-    if (text.find_first_not_of(' ') == std::string::npos)
-        return 0;
-    double value = 0;
-    try {
-        value = StrToFloat(text);
-    } catch (const EConvertError& e) {
-        throw ECalibrationError(e.what(), field);
-    }
     // The negated comparison refuses NaN too.
     if (!(std::fabs(value) <= limit))
         throw ECalibrationError(codepage::msg(rangeMessage), field);
     return value;
 }
 
+double fieldValue(const std::string& text, int field, double limit, const char* rangeMessage)
+{
+    if (text.find_first_not_of(' ') == std::string::npos)
+        return 0;
+    try {
+        return inRange(StrToFloat(text), field, limit, rangeMessage);
+    } catch (const EConvertError& e) {
+        throw ECalibrationError(e.what(), field);
+    }
+}
+
 } // namespace
 
 PageCalibration calibrationOf(const std::string& horizontal, const std::string& vertical, const std::string& scale)
 {
-    const char* offsetRange = "印表機校正的橫距和直距必須在 -50 到 50 mm 之間.";
     PageCalibration c;
-    c.horizontal = fieldValue(horizontal, 0, kMaxCalibrationOffset, offsetRange);
-    c.vertical = fieldValue(vertical, 1, kMaxCalibrationOffset, offsetRange);
-    c.scale = fieldValue(scale, 2, kMaxCalibrationScale, "印表機校正的比例必須在 -100 到 100 ‰ 之間.");
+    c.horizontal = fieldValue(horizontal, 0, kMaxCalibrationOffset, kOffsetRange);
+    c.vertical = fieldValue(vertical, 1, kMaxCalibrationOffset, kOffsetRange);
+    c.scale = fieldValue(scale, 2, kMaxCalibrationScale, kScaleRange);
+    return c;
+}
+
+PageCalibration requireCalibration(const PageCalibration& c)
+{
+    inRange(c.horizontal, 0, kMaxCalibrationOffset, kOffsetRange);
+    inRange(c.vertical, 1, kMaxCalibrationOffset, kOffsetRange);
+    inRange(c.scale, 2, kMaxCalibrationScale, kScaleRange);
     return c;
 }
 

@@ -40,6 +40,8 @@ private:
 
 // The calibration as typed in its three fields; an empty field means 0.
 PageCalibration calibrationOf(const std::string& horizontal, const std::string& vertical, const std::string& scale);
+// The calibration when every value is in range, else ECalibrationError naming the field.
+PageCalibration requireCalibration(const PageCalibration& calibration);
 
 // The fields' texts for a calibration (a zero shows as "0").
 struct CalibrationTexts {

@@ -1,6 +1,9 @@
 #pragma once
 // The label window's printer list and what goes with its choice: the system's printers in its
-// own order, then "PDF 檔案…", which prints into a PDF file asked for when printing; and each
+// own order, the ZPL printers on the network chosen so far (named zpl://HOST:PORT?dpi=N), then
+// "PDF 檔案…", which prints into a PDF file asked for when printing, and last "ZPL 印表機…",
+// which asks for another ZPL printer (last, so that arrowing through the printers does not
+// open its question); and each
 // printer's calibration as edited in the window, kept by the printer's name until the
 // settings are written back. The window's three calibration fields show the chosen printer's.
 #include <map>
@@ -23,6 +26,10 @@ public:
     int defaultEntry() const { return default_; }
     int chosen() const { return chosen_; }
     bool pdfFileChosen() const;
+    // The entry that asks for a ZPL printer is chosen (it names none itself).
+    bool zplEntryChosen() const;
+    // Lists a ZPL printer of that name before "PDF 檔案…" unless it is listed; its entry.
+    int addZplPrinter(const std::string& name);
     // Whether the list holds a printer besides the PDF entry.
     bool printersListed() const;
     // The chosen printer's name; empty for the PDF file and for no entry, which means the
@@ -41,8 +48,15 @@ public:
     // first entry, so that the settings keep it and printing names it in its error.
     int storedEntry(int index, const std::string& name);
 
+    // The installed printers read again: the chosen entry stays chosen by its name (as a
+    // stored printer is found, storedEntry), the PDF file stays chosen, and the calibration
+    // fields' texts `shown` are kept for the printer they belong to.
+    void refresh(const PrinterList& installed, const CalibrationTexts& shown);
+
     // The stored calibrations, by printer name, in place of every edit so far.
     void setStored(const std::map<std::string, PageCalibration>& stored);
+    // One printer's calibration in place of its edit so far.
+    void setCalibration(const std::string& printer, const PageCalibration& calibration);
     // What the fields show for the chosen entry, and whether they can be edited: a printer
     // named in the list has a calibration, the PDF file and the default printer have none.
     CalibrationTexts shownCalibration() const;

@@ -3,6 +3,8 @@
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLayout.h"
 #include "labels/PrinterCalibration.h"
+#include "labels/SetupStore.h"
+#include "labels/StationPrinter.h"
 #include "labels/TBarcode5Form.h"
 
 namespace {
@@ -21,13 +23,19 @@ void commitSetup()
 void obtainSetup(TBarcode5Form& w)
 {
     dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
+    std::map<std::string, PageCalibration> calibrations = storedCalibrations();
     if (cursor.select() > 0) {
-        w.showLayout(layoutOf(*cursor));
+        LabelLayout layout = layoutOf(*cursor);
+        useStationPrinter(layout, calibrations);
+        w.showLayout(layout);
     } else {
-        const LabelLayout fresh = w.readLayout();
+        // A new window's texts stay as it shows them, unless the station has a printer of its own.
+        LabelLayout fresh = w.readLayout();
         insert(rowOf(fresh));
+        if (useStationPrinter(fresh, calibrations))
+            w.showLayout(fresh);
     }
-    w.setStoredCalibrations(storedCalibrations());
+    w.setStoredCalibrations(calibrations);
     commitSetup();
 }
 
@@ -36,16 +44,6 @@ void writeSetupBack(TBarcode5Form& w)
     // The whole layout is read and checked before the stored row is touched, so a field
     // that does not convert, or a layout that could not be printed, leaves the row exactly
     // as it was.
-    const LabelLayout edited = w.readLayout();
-    const std::map<std::string, PageCalibration> calibrations = w.editedCalibrations();
-    dbCursor<Barcode5Setup> cursor(dbCursorForUpdate);
-    if (cursor.select() > 0) {
-        *cursor = rowOf(edited);
-        cursor.update();
-    } else {
-        insert(rowOf(edited));
-    }
-    for (const auto& [printer, calibration] : calibrations)
-        storeCalibration(printer, calibration);
+    storeSetup(w.readLayout(), w.editedCalibrations());
     commitSetup();
 }

@@ -3,10 +3,12 @@
 #include "labels/TBarcode5Form.h"
 #include "ui_Barcode5Form.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QMessageBox>
 
 #include "barcode/MatrixCodes.h"
+#include "labels/CheckedSheets.h"
 #include "labels/PreflightDialog.h"
 #include "labels/PrintTarget.h"
 #include "labels/SheetRenderer.h"
@@ -17,7 +19,6 @@
 
 namespace {
 
-constexpr int kOpeningZoom = 40;
 constexpr int kMaxZoom = 200;
 constexpr int kZoomOutFloor = 10; // zoom-out only works above this
 
@@ -33,10 +34,24 @@ public:
 void TBarcode5Form::connectSheetCommands()
 {
     ui->GmPreview1->SetMaxZoom(kMaxZoom);
-    ui->GmPreview1->SetZoom(kOpeningZoom);
+    // The window opens showing the whole sheet, and keeps showing it as it is resized.
+    ui->GmPreview1->FitPage();
     connect(ui->refresh, &QPushButton::clicked, this, [this] { refreshClick(); });
     connect(ui->zoomIn, &QPushButton::clicked, this, [this] { zoomInClick(); });
     connect(ui->zoomOut, &QPushButton::clicked, this, [this] { zoomOutClick(); });
+    // The zoom keys of other programs: Ctrl++ (also Ctrl+=, the same key unshifted), Ctrl+-
+    // and Ctrl+0 for the whole page.
+    const auto zoomKeys = [this](QList<QKeySequence> keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+             [this] { zoomInClick(); });
+    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { zoomOutClick(); });
+    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { zoomToFitClick(); });
     connect(ui->printAction, &QAction::triggered, this, [this] { printActionExecute(); });
 }
 
@@ -56,6 +71,7 @@ void TBarcode5Form::refreshClick()
     {
         BusyCursor busy;
         TGmPreview& preview = *ui->GmPreview1;
+        renderedLayout_ = layout;
         renderedSheet_ = sheetLabels_ ? renderSheet(layout, *sheetLabels_, usedCells_, preview.Model())
                                       : renderSampleSheet(layout, sampleText(), usedCells_, preview.Model());
         preview.Refresh();
@@ -95,6 +111,8 @@ void TBarcode5Form::zoomOutClick()
         preview.SetZoom(preview.Zoom() - preview.ZoomIncrement());
 }
 
+void TBarcode5Form::zoomToFitClick() { ui->GmPreview1->FitPage(); }
+
 const TGmPageModel& TBarcode5Form::previewModel() const { return ui->GmPreview1->Model(); }
 
 void TBarcode5Form::printActionExecute()
@@ -102,7 +120,7 @@ void TBarcode5Form::printActionExecute()
     // A copy count that is no number fails before a file is asked for; none asks for nothing.
     if (copyCount() <= 0)
         return;
-    PreflightCheck check(printers_.printerDots().dpi);
+    PreflightCheck check = preflightFor(renderedLayout_, printers_.printerDots());
     check.checkSheet(previewModel(), 0, renderedSheet_, 1);
     if (!confirmPrintDespite(check.problems(), this))
         return;

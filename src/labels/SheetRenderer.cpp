@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "barcode/Barcode.h"
-#include "labels/EanFit.h"
+#include "labels/LabelValueFit.h"
 #include "labels/StartPosition.h"
 #include "labels/ValueRefusal.h"
 #include "platform/CodePage.h"
@@ -48,13 +48,10 @@ std::optional<std::string> tooWideFor(TBarcodeSymbol& symbol, double pageWidth)
 std::optional<std::string> drawBarcode(const LabelLayout& layout, TBarcodeSymbol& symbol, const std::string& value,
                                        TGmCanvas& canvas, double x0, double y0, double pageWidth, bool& tooWide)
 {
-    symbol.SetText(value);
-    if (const EanFitRule* rule = eanFitRule(symbol.Typ())) {
-        auto fitted = fitEanText(symbol.Typ(), symbol.Text(), symbol.CheckSumMethod());
-        if (!fitted)
-            return codepage::msg(rule->message);
-        symbol.SetText(*fitted);
-    }
+    FittedValue fitted = fitLabelValue(symbol.Typ(), value, symbol.CheckSumMethod());
+    if (!fitted.refusal.empty())
+        return std::move(fitted.refusal);
+    symbol.SetText(fitted.text);
     symbol.SetLeft(mmToBarcodeUnits(x0 + layout.horizontal));
     symbol.SetTop(mmToBarcodeUnits(y0 + layout.vertical));
     try {
@@ -95,8 +92,8 @@ RenderedSheet render(const LabelLayout& layout, Labels labelAt, const UsedCells&
         const int i = k / sheet.cols, j = k % sheet.cols;
         RenderedCell& cell = rendered.cells.emplace_back();
         cell.index = k;
-        cell.x = layout.left + j * layout.cellWidth;
-        cell.y = layout.top + i * layout.cellHeight;
+        cell.x = layout.left + j * sheet.pitchX();
+        cell.y = layout.top + i * sheet.pitchY();
         cell.width = layout.cellWidth;
         cell.height = layout.cellHeight;
         cell.barcode = label->barcode;
@@ -138,6 +135,7 @@ void setUpSheetSymbol(TBarcodeSymbol& symbol, const LabelLayout& layout)
     if (const auto type = barcodeTypeOf(layout))
         symbol.SetTyp(*type);
     symbol.SetBarWidthReduction(layout.barWidthReduction);
+    symbol.SetPageModule(layout.moduleWidth > 0 ? layout.moduleWidth / 25.4 * 96.0 : 0.0);
 }
 
 RenderedSheet renderSheet(const LabelLayout& layout, std::span<const LabelText> labels, const UsedCells& used,

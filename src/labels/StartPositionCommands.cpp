@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "labels/LabelLists.h"
 #include "platform/Convert.h"
 #include "platform/qt/PreviewWidget.h"
 #include "platform/qt/QtText.h"
@@ -20,11 +21,16 @@ std::optional<CellGrid> cellGridOf(const Ui::TBarcode5Form& ui)
 {
     try {
         const auto number = [](const QLineEdit* box) { return StrToFloat(fromQString(box->text())); };
+        // Cells a pitch apart: a click in the gap after a label counts for that label.
+        const auto pitch = [&](const QLineEdit* pitchBox, const QLineEdit* cellBox) {
+            const double p = number(pitchBox);
+            return p > 0 ? p : number(cellBox);
+        };
         CellGrid g{number(ui.left),
                    number(ui.top),
-                   number(ui.cellWidth),
-                   number(ui.cellHeight),
-                   StrToInt(fromQString(ui.row->text())),
+                   pitch(ui.hPitch, ui.cellWidth),
+                   pitch(ui.vPitch, ui.cellHeight),
+                   ui.pageSize->currentIndex() == kRollPaper ? 1 : StrToInt(fromQString(ui.row->text())),
                    StrToInt(fromQString(ui.col->text()))};
         if (g.rows < 1 || g.cols < 1 || g.rows > 10000 / g.cols || !(g.cellWidth > 0) || !(g.cellHeight > 0))
             return std::nullopt;

@@ -54,7 +54,8 @@ TBarcode5Form::TBarcode5Form(QWidget* parent)
     connect(ui->string6F, &QToolButton::clicked, this, [this] { string6FClick(); });
     connect(ui->saveBarcodeButton, &QPushButton::clicked, this, [this] { saveBarcodeButtonClick(); });
 
-    for (QAction* action : {ui->helpAction, ui->printAction, ui->cancelAction}) {
+    for (QAction* action :
+         {ui->helpAction, ui->printAction, ui->cancelAction, ui->importLayoutAction, ui->exportLayoutAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -63,12 +64,17 @@ TBarcode5Form::TBarcode5Form(QWidget* parent)
     connect(ui->helpButton, &QPushButton::clicked, ui->helpAction, &QAction::trigger);
     connect(ui->printButton, &QPushButton::clicked, ui->printAction, &QAction::trigger);
     connect(ui->cancelButton, &QPushButton::clicked, ui->cancelAction, &QAction::trigger);
+    connect(ui->importLayoutAction, &QAction::triggered, this, [this] { importLayoutActionExecute(); });
+    connect(ui->exportLayoutAction, &QAction::triggered, this, [this] { exportLayoutActionExecute(); });
+    connect(ui->importLayoutButton, &QPushButton::clicked, ui->importLayoutAction, &QAction::trigger);
+    connect(ui->exportLayoutButton, &QPushButton::clicked, ui->exportLayoutAction, &QAction::trigger);
     connectSheetCommands();
     // The printer is chosen before the module report asks what it prints.
     connectPrintTargets();
     connectModuleInfo();
     connectStartPosition();
     connect(ui->settingButton, &QPushButton::clicked, this, [this] { settingButtonClick(); });
+    connectWindowSize();
 }
 
 TBarcode5Form::~TBarcode5Form() = default;
@@ -132,7 +138,7 @@ void TBarcode5Form::applyPaperEditability()
 void TBarcode5Form::pageSizeChange()
 {
     const int entry = ui->pageSize->currentIndex();
-    if (entry >= 0 && entry < kPaperCount && entry != kCustomPaper) {
+    if (entry >= 0 && entry < kPaperCount && entry != kCustomPaper && entry != kRollPaper) {
         ui->pageHeight->setText(toQString(FloatToStr(kPapers[entry].height)));
         ui->pageWidth->setText(toQString(FloatToStr(kPapers[entry].width)));
     }

@@ -12,6 +12,8 @@
 #include "platform/LogFont.h"
 
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <map>
@@ -53,7 +55,8 @@ public:
     void showLayout(const LabelLayout& layout);
     // The layout the controls hold. Fails with EControlConvertError for the first numeric box
     // that holds no number (`toStore`: or one its stored field cannot hold),
-    // EBarWidthReductionError for a bar width reduction out of range, and ESheetLayoutError
+    // EBarWidthReductionError for a bar width reduction out of range (a module width out of
+    // range is an EControlConvertError of its box), and ESheetLayoutError
     // for a layout that cannot lay out a sheet.
     LabelLayout readLayout(bool toStore = true) const;
     // The box of a layout field.
@@ -85,12 +88,19 @@ public:
     void string5FClick() { chooseTextFont(5); }
     void string6FClick() { chooseTextFont(6); }
     void saveBarcodeButtonClick();
+    // The layout in the controls, with the chosen printer's calibration, to a layout file and
+    // back (LayoutFileCommands.cpp); an imported layout is stored as any edit, when the
+    // window closes.
+    void exportLayoutActionExecute();
+    void importLayoutActionExecute();
     void helpActionExecute();
     void cancelActionExecute();
     // Sheet rendering, zoom and printing of the preview (SheetCommands.cpp).
     void refreshClick();
     void zoomInClick();
     void zoomOutClick();
+    // The whole sheet in the preview, kept so while the window is resized (Ctrl+0).
+    void zoomToFitClick();
     // Checks the preview before it prints it (PreflightDialog lists what is wrong).
     void printActionExecute();
     // How the last rendering laid the preview's sheet out.
@@ -129,6 +139,10 @@ public:
     // be stored keep it open: the message shows and the focus goes into the box to correct.
     void done(int result) override;
 
+protected:
+    // The preview grows with the window; the controls under it follow (WindowSizeCommands.cpp).
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* textControl(int n) const;
     LabelText sampleText() const;
@@ -140,6 +154,7 @@ private:
     void connectModuleInfo();
     void connectPrintTargets();
     void connectStartPosition();
+    void connectWindowSize();
     void showPrinterList();
     CalibrationTexts calibrationFields() const;
     void showCalibration();
@@ -153,4 +168,14 @@ private:
     PrinterChoice printers_;
     UsedCells usedCells_;
     RenderedSheet renderedSheet_;
+    LabelLayout renderedLayout_; // what the preview's sheet was laid out from
+
+    enum class Follow { grow, bottom, rightAndBottom };
+    struct Follower {
+        QWidget* widget;
+        QRect designed;
+        Follow follow;
+    };
+    QSize designedSize_;
+    std::vector<Follower> followers_;
 };

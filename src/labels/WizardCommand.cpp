@@ -1,5 +1,6 @@
 // The label window's "設定精靈": the wizard works on copies of the window's sheet texts
 // and hands them back only when it is finished.
+#include "labels/LabelLists.h"
 #include "labels/Preflight.h"
 #include "labels/TBarcode5Form.h"
 #include "labels/TSettingWizardForm.h"
@@ -26,7 +27,8 @@ void TBarcode5Form::settingButtonClick()
     if (wizard.exec() != QDialog::Accepted)
         return;
     const TSettingWizardForm::Sheet edited = wizard.sheet();
-    ui->pageSize->setCurrentIndex(edited.paper);
+    // The wizard's list ends before the roll, whose page follows from the cells: a roll stays one.
+    ui->pageSize->setCurrentIndex(mine.paper == kRollPaper && edited.paper < 0 ? kRollPaper : edited.paper);
     applyPaperEditability();
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i]->setText(edited.texts[i]);

@@ -102,6 +102,7 @@ void TGmPageModel::Clear()
 {
     pages_.assign(1, TGmPage{pageSize_, {}});
     current_ = 0;
+    appended_ = false;
     fonts_.clear();
     brushes_.clear();
     fontIndex_.clear();
@@ -112,6 +113,31 @@ void TGmPageModel::NewPage()
 {
     pages_.push_back(TGmPage{pageSize_, {}});
     current_ = static_cast<int>(pages_.size()) - 1;
+}
+
+void TGmPageModel::AppendPages(const TGmPageModel& other)
+{
+    for (const TGmPage& page : other.pages_) {
+        if (pages_.size() == 1 && pages_[0].objects.empty() && !appended_)
+            pages_[0].size = page.size;
+        else
+            pages_.push_back(TGmPage{page.size, {}});
+        appended_ = true;
+        current_ = static_cast<int>(pages_.size()) - 1;
+        TGmPage& into = pages_.back();
+        into.objects.reserve(page.objects.size());
+        for (const TGmPageObject& object : page.objects) {
+            if (const auto* text = std::get_if<TGmTextObject>(&object)) {
+                TGmTextObject copy = *text;
+                copy.font = poolFont(other.fonts_.at(text->font));
+                copy.brush = poolBrush(other.brushes_.at(text->brush));
+                into.objects.emplace_back(std::move(copy));
+            } else {
+                into.objects.push_back(object);
+            }
+        }
+        pageSize_ = page.size;
+    }
 }
 
 void TGmPageModel::SetPaperSize(TGmPaperSize paper)

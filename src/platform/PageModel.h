@@ -71,6 +71,10 @@ public:
     void Clear();
     // Appends an empty page and makes it the one drawing goes to.
     void NewPage();
+    // Appends copies of another model's pages, each at its own size, and makes the last the
+    // one drawing goes to. A model that holds only the empty page of Clear() loses it: a job
+    // gathered from several models starts with their first page.
+    void AppendPages(const TGmPageModel& other);
 
     // The size of the current page and of pages added after it.
     void SetPaperSize(TGmPaperSize paper);
@@ -102,6 +106,7 @@ private:
     TGmPageSize pageSize_;
     std::vector<TGmPage> pages_;
     int current_ = 0;
+    bool appended_ = false; // pages were appended since Clear()
     std::vector<TFont> fonts_;
     std::vector<TBrush> brushes_;
     std::map<TFont, int> fontIndex_;

@@ -1,6 +1,7 @@
 // The real program's main window on a desktop with a window manager: it opens maximised, is
 // restored, resized and maximised again by the user, and its item list takes every pixel the
 // window gains. The list is measured on screenshots of the window.
+#include "DesktopWindow.h"
 #include "ProgramProcess.h"
 #include "support/OutsideTools.h"
 #include "support/PrivateDisplay.h"
@@ -19,15 +20,6 @@
 using namespace programtest;
 
 namespace {
-
-struct Size {
-    int width = 0;
-    int height = 0;
-    bool operator==(const Size&) const = default;
-    Size operator-(const Size& o) const { return {width - o.width, height - o.height}; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Size& s) { return out << s.width << "x" << s.height; }
 
 // The longest run of white pixels through (x, y) along one axis, in an image's line.
 int longestWhiteRun(const QImage& image, bool down, int at)
@@ -61,55 +53,12 @@ Size listArea(const QImage& shot)
     return {longestWhiteRun(shot, false, top + height / 2), height};
 }
 
-class DesktopWindow {
-public:
-    DesktopWindow(const testsupport::PrivateDisplay& display, std::string id, std::string shotFile)
-        : display_(display), id_(std::move(id)), shotFile_(std::move(shotFile))
-    {
-    }
-
-    Size size() const
-    {
-        std::istringstream shell(
-            testsupport::runCommand(display_.env() + "xdotool getwindowgeometry --shell " + id_).output);
-        Size s;
-        for (std::string line; std::getline(shell, line);) {
-            if (line.rfind("WIDTH=", 0) == 0)
-                s.width = std::stoi(line.substr(6));
-            if (line.rfind("HEIGHT=", 0) == 0)
-                s.height = std::stoi(line.substr(7));
-        }
-        return s;
-    }
-
-    Size list() const
-    {
-        if (!display_.grabWindow(id_, shotFile_))
-            return {};
-        return listArea(QImage(QString::fromStdString(shotFile_)));
-    }
-
-    // The window's and the list's size once the window is as `wanted` says and the list
-    // has been painted at that size (the size stops changing); nullopt when it never is.
-    std::optional<std::pair<Size, Size>> settled(const std::function<bool(const Size&)>& wanted) const
-    {
-        Size last;
-        for (int i = 0; i < 100; ++i) {
-            const Size window = size();
-            const Size now = list();
-            if (wanted(window) && now.width > 0 && now == last)
-                return std::pair{window, now};
-            last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return std::nullopt;
-    }
-
-private:
-    const testsupport::PrivateDisplay& display_;
-    std::string id_;
-    std::string shotFile_;
-};
+// The list's size on a screenshot; nothing where no list shows.
+std::optional<Size> listOf(const QImage& shot)
+{
+    const Size list = listArea(shot);
+    return list.width > 0 ? std::optional<Size>(list) : std::nullopt;
+}
 
 TEST(MainWindowSize, OpensMaximisedAndItsListTakesWhatTheWindowGains)
 {
@@ -125,13 +74,13 @@ TEST(MainWindowSize, OpensMaximisedAndItsListTakesWhatTheWindowGains)
     const DesktopWindow window(display, id, dir.file("shot.png"));
     constexpr int screenWidth = 1280; // PrivateDisplay's screen
 
-    const auto maximised = window.settled([](const Size& s) { return s.width == screenWidth; });
+    const auto maximised = window.settled([](const Size& s) { return s.width == screenWidth; }, listOf);
     ASSERT_TRUE(maximised) << "not maximised: " << window.size();
     const auto [maxWindow, maxList] = *maximised;
 
     // Restored by the window manager's key: smaller, and so is the list.
     ASSERT_TRUE(display.pressKeys(id, "super+Down"));
-    const auto restored = window.settled([&](const Size& s) { return s.width < screenWidth; });
+    const auto restored = window.settled([&](const Size& s) { return s.width < screenWidth; }, listOf);
     ASSERT_TRUE(restored) << "not restored: " << window.size();
     const auto [normalWindow, normalList] = *restored;
     EXPECT_LT(normalList.width, maxList.width);
@@ -144,13 +93,13 @@ TEST(MainWindowSize, OpensMaximisedAndItsListTakesWhatTheWindowGains)
                                       std::to_string(dragged.width) + " " + std::to_string(dragged.height))
                   .exitCode,
               0);
-    const auto resized = window.settled([&](const Size& s) { return s == dragged; });
+    const auto resized = window.settled([&](const Size& s) { return s == dragged; }, listOf);
     ASSERT_TRUE(resized) << "not resized: " << window.size();
     EXPECT_EQ(resized->second - normalList, (Size{180, 150}));
 
     // Maximised again: the list is as large as at the start.
     ASSERT_TRUE(display.pressKeys(id, "super+Up"));
-    const auto again = window.settled([](const Size& s) { return s.width == screenWidth; });
+    const auto again = window.settled([](const Size& s) { return s.width == screenWidth; }, listOf);
     ASSERT_TRUE(again) << "not maximised again: " << window.size();
     EXPECT_EQ(again->second, maxList);
     EXPECT_GT(again->second.height, resized->second.height);

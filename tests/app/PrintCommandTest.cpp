@@ -3,12 +3,15 @@
 // PDF file with pdftoppm and zbarimg, cell by cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
+#include "LabelFolder.h"
 #include "ProgramProcess.h"
 #include "db/Record.h"
 #include "db/quarnBuffer.h"
@@ -16,8 +19,10 @@
 #include "support/DatabaseInFolder.h"
 #include "support/OutsideTools.h"
 #include "support/PrintTestSupport.h"
+#include "support/ZplRenderer.h"
 
 using namespace printtest;
+using programtest::LabelFolder;
 
 namespace {
 
@@ -36,72 +41,6 @@ std::vector<std::string> sheet(std::vector<std::string> labels, int first = 0)
     labels.resize(30);
     return labels;
 }
-
-// A folder with the program's database: the layout as a new window stores it (A4, 3 x 10,
-// Code 128) and the items added. The database is open only while it is being changed.
-class LabelFolder {
-public:
-    LabelFolder()
-    {
-        change([](quarnDatabase&) {
-            TBarcode5Form window;
-            obtainSetup(window);
-        });
-    }
-
-    const std::string& path() const { return dir_.path(); }
-    std::string file(const std::string& name) const { return dir_.file(name); }
-
-    void editLayout(const std::function<void(Barcode5Setup&)>& edit)
-    {
-        change([&](quarnDatabase& db) {
-            printtest::updateStoredRow(edit);
-            db.commit();
-        });
-    }
-
-    void addItem(const std::string& barcode, const std::string& string1, int count)
-    {
-        change([&](quarnDatabase& db) {
-            Record r;
-            r.barcode = barcode.c_str();
-            r.string1 = string1.c_str();
-            r.count = static_cast<std::int16_t>(count);
-            insert(r);
-            db.commit();
-        });
-    }
-
-    void storeCalibration(const std::string& printer, const PageCalibration& calibration)
-    {
-        change([&](quarnDatabase& db) {
-            ::storeCalibration(printer, calibration);
-            db.commit();
-        });
-    }
-
-    // `tolvane print ARGS` in the folder without a display; standard error joins the output.
-    testsupport::CommandResult print(const std::string& args, const std::string& environment = {}) const
-    {
-        return testsupport::runCommand("cd '" + path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                       environment + " " TOLVANE_EXE " print " + args + " 2>&1");
-    }
-
-private:
-    void change(const std::function<void(quarnDatabase&)>& work)
-    {
-        {
-            quarnDatabase db(dbAllAccess, 1048576, 4194304, 65536, 1);
-            ASSERT_TRUE(testsupport::openDatabaseIn(db, dir_.path()));
-            work(db);
-        }
-        // Tests of this program that use the program's own database find it again.
-        for (dbTableDescriptor* table : dbTableDescriptor::registry())
-            table->attach(database.isOpen() ? &database : nullptr);
-    }
-
-    testsupport::TempDir dir_;
-};
 
 TEST(PrintCommand, PrintsTheDatabasesItemsIntoAPdfFileWithoutADisplay)
 {
@@ -237,10 +176,17 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
     };
     const Case cases[] = {
         {"--bogus", 2,
-         "tolvane: 不認得的選項: --bogus\n用法: tolvane [--user-data-folder]\n      tolvane print [選項...]\n用 tolvane --help 查看所有選項.\n"},
+         "tolvane: 不認得的選項: --bogus\n用法: tolvane [--user-data-folder] [--db 資料庫]\n      tolvane print "
+         "[選項...]\n      tolvane layout --export FILE | --import FILE [--db 資料庫]\n"
+         "      tolvane db --copy 來源 目標 [--replace]\n用 tolvane --help 查看所有選項.\n"},
         {"--pdf out.pdf --count", 2, "tolvane: 選項 --count 後面少了它的值."},
         {"--count x --pdf out.pdf", 2, "tolvane: --count 必須是 1 到 32767 之間的整數, 不是 x."},
-        {"--printer P --pdf out.pdf", 2, "--printer 和 --pdf 只能用其中一個."},
+        {"--printer P --pdf out.pdf", 2, "--printer, --pdf, --zpl 和 --zpl-file 只能用其中一個."},
+        {"--zpl-file a.zpl --zpl 127.0.0.1", 2, "--printer, --pdf, --zpl 和 --zpl-file 只能用其中一個."},
+        {"--zpl-file out.pdf --dpi 250", 2, "tolvane: --dpi 必須是 203, 300 或 600, 不是 250."},
+        {"--pdf out.pdf --dpi 300", 2, "tolvane: --dpi 只用於 --zpl 和 --zpl-file."},
+        {"--zpl 127.0.0.1:99999", 1, "tolvane print: 印表機的埠必須是 1 到 65535, 不是 99999."},
+        {"--zpl :9100", 1, "tolvane print: 印表機位址 :9100 沒有有效的主機名稱."},
         {"--pdf out.pdf extra", 2, "tolvane: 多餘的參數: extra"},
         {"--start 31 --pdf out.pdf", 1, "tolvane print: --start: 起始位置必須是 1 到 30 之間的整數 (每頁的標籤數).\n"},
         {"--start 0 --pdf out.pdf", 1, "起始位置必須是 1 到 30 之間的整數"},
@@ -287,8 +233,9 @@ TEST(PrintCommand, RefusesWithAMessageAndANonZeroExitLeavingAnEarlierFile)
 
     const auto help = folder.print("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--user-data-folder", "--db FILE", "--items FILE", "--barcode TEXT", "--string6 TEXT",
-                               "--count N", "--printer NAME", "--pdf FILE", "--start N"})
+    for (const char* option :
+         {"--user-data-folder", "--db 資料庫", "--layout FILE", "--items FILE", "--barcode TEXT", "--string6 TEXT",
+          "--count N", "--printer NAME", "--pdf FILE", "--start N", "--json", "--export FILE", "--import FILE"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
@@ -403,6 +350,71 @@ TEST(PrintCommand, ASymbolWiderThanThePageIsRefusedWithoutItsPicture)
     EXPECT_FALSE(std::filesystem::exists(huge.file("out.pdf")));
 }
 
+// A script's list through a pipe: CSV on standard input, by the import's rules.
+TEST(PrintCommand, PrintsTheItemsOfAPipe)
+{
+    REQUIRE_TOOLS("pdftoppm", "zbarimg", "pdfinfo", "iconv");
+    LabelFolder folder;
+    folder.addItem("IN-THE-DATABASE", "", 1);
+    const auto printed = testsupport::runCommand(
+        "cd '" + folder.path() +
+        "' && printf '條碼,字串一,,,,,,列印數量\\nPIPE-1,紅茶,,,,,,2\\nPIPE-2,綠茶,,,,,,1\\n' | "
+        "iconv -f UTF-8 -t BIG5 | env -u DISPLAY " TOLVANE_EXE " print --items - --pdf out.pdf 2>&1");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    EXPECT_EQ(printed.output, "第 1 頁 (共 1 頁): 3 張標籤\n");
+    EXPECT_EQ(decodeCells(folder.file("out.pdf"), 1, SheetGeometry{}), sheet({"PIPE-1", "PIPE-1", "PIPE-2"}));
+    const auto text = testsupport::runCommand("pdftotext '" + folder.file("out.pdf") + "' - 2>&1");
+    EXPECT_NE(text.output.find("綠茶"), std::string::npos) << text.output;
+
+    // An empty stream has nothing to print, and only text comes through a pipe.
+    auto empty = folder.print("--items - --pdf empty.pdf < /dev/null");
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.output, "tolvane print: 沒有要列印的標籤: 沒有符合的項目, 或它們的列印數量都是 0.\n");
+    const auto refused =
+        folder.print("--items - --pdf out.pdf < '" + std::string(TOLVANE_TEST_DATA) + "/items/items10.xls'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "tolvane print: 無法讀取檔案 標準輸入: 是試算表活頁簿, 但從管道只能讀取 CSV 文字\n");
+}
+
+// What stops a run, for a till's script: one JSON object a line on standard output, read
+// here by Python's json module; the person's lines stay off it.
+TEST(PrintCommand, JsonLinesListTheProblemsForAScript)
+{
+    REQUIRE_TOOLS("python3");
+    LabelFolder folder;
+    folder.editLayout([](Barcode5Setup& row) {
+        row.string1H = 12;
+        row.string1V = 13;
+    });
+    folder.addItem("TOLV-A", "特價", 1);
+    const std::string read = " 2>err.txt | /usr/bin/python3 -c 'import json,sys\n"
+                             "for line in sys.stdin:\n"
+                             "  p = json.loads(line)\n"
+                             "  print(p[\"item\"], p[\"sheet\"], p[\"cell\"], p[\"kind\"], p[\"check\"], p[\"message\"], "
+                             "sep=\"|\")'";
+    const auto run = [&](const std::string& args) {
+        return testsupport::runCommand("cd '" + folder.path() + "' && env -u DISPLAY " TOLVANE_EXE " print --json " +
+                                       args + read);
+    };
+    // A string over bars that still scan is a warning: --strict stops on it, --check lists it.
+    const std::string warning = "TOLV-A|1|5|warning|ink-over-bars|警告: 條碼 TOLV-A, 第 1 頁第 5 格: 字串「特價」蓋住條碼.\n";
+    auto problems = run("--start 5 --strict --pdf out.pdf");
+    EXPECT_EQ(problems.output, warning);
+    EXPECT_EQ(testsupport::readFile(folder.file("err.txt")), "");
+    problems = run("--start 5 --check");
+    EXPECT_EQ(problems.output, warning);
+    EXPECT_EQ(testsupport::readFile(folder.file("err.txt")), "tolvane print: 列印前檢查了 1 頁: 0 個錯誤, 1 個警告.\n");
+
+    folder.editLayout([](Barcode5Setup& row) { row.code = 5; }); // EAN13
+    folder.addItem("12\"A", "", 1);
+    problems = run("--pdf out.pdf");
+    EXPECT_EQ(problems.output, "TOLV-A|None|None|error|None|條碼 TOLV-A (EAN13): EAN13 條碼的首字串必須是數字.\n"
+                               "12\"A|None|None|error|None|條碼 12\"A (EAN13): EAN13 條碼的首字串必須是數字.\n");
+    problems = run("--db nowhere.mem --pdf out.pdf");
+    EXPECT_EQ(problems.output, "None|None|None|error|None|找不到資料庫: nowhere.mem\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
+}
+
 // True once some process holds a lock on the file (a copy of the program counting itself as
 // a user of the database), as the kernel lists it; false after ten seconds.
 bool heldByAProgram(const std::string& usersFile)
@@ -463,6 +475,65 @@ std::pair<double, double> firstBarCorner(const std::string& pdf)
     return {left, top};
 }
 
+// Ctrl+C in the middle of a long run: it stops between sheets with exit status 130 and a line
+// saying so; the PDF file it was writing is dropped, so the earlier file stays as it was.
+TEST(PrintCommand, CtrlCStopsTheRunAndLeavesTheEarlierPdfFile)
+{
+    LabelFolder folder;
+    folder.editLayout([](Barcode5Setup& row) {
+        row.row = 1;
+        row.col = 1;
+    });
+    folder.addItem("TOLV-CTRL-C", "", 400);
+    testsupport::writeFile(folder.file("out.pdf"), "the earlier file");
+    testsupport::writeFile(folder.file("print.err"), "");
+    const auto folderFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = folderFiles();
+    // A file of the folder other than the database's that the program holds open: the new PDF
+    // file, written beside the earlier one (it may have no name until it is complete).
+    const auto writingPdf = [&](pid_t pid) {
+        std::error_code error;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+            const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+            if (target.rfind(folder.path() + "/", 0) == 0 && target.find("Tolvane") == std::string::npos &&
+                target.find("print.err") == std::string::npos)
+                return true;
+        }
+        return false;
+    };
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (::chdir(folder.path().c_str()) != 0)
+            _exit(127);
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            unsetenv(name);
+        FILE* err = std::freopen("print.err", "a", stderr);
+        (void)err;
+        execl(TOLVANE_EXE, TOLVANE_EXE, "print", "--pdf", "out.pdf", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    programtest::RunningProgram running{pid};
+    // Once the new file is being written, the run is under way.
+    for (int i = 0; i < 600 && !writingPdf(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(writingPdf(pid)) << testsupport::readFile(folder.file("print.err"));
+    kill(pid, SIGINT);
+    EXPECT_EQ(programtest::waitForExit(pid, 60), 130) << testsupport::readFile(folder.file("print.err"));
+    EXPECT_NE(
+        testsupport::readFile(folder.file("print.err")).find("tolvane print: 列印已停止: 已列印 0 頁 (共 400 頁)"),
+        std::string::npos)
+        << testsupport::readFile(folder.file("print.err"));
+    EXPECT_EQ(testsupport::readFile(folder.file("out.pdf")), "the earlier file");
+    EXPECT_EQ(folderFiles(), before);
+}
+
 TEST(PrintCommand, PrintsOnAPrinterWithItsCalibration)
 {
     REQUIRE_TOOLS("zbarimg", "pdftoppm", "pdfinfo", "lpadmin", "lpstat");
@@ -494,3 +565,257 @@ TEST(PrintCommand, PrintsOnAPrinterWithItsCalibration)
 }
 
 } // namespace
+
+namespace {
+
+// The formats of a ZPL job: each one's ^PW, ^LL, ^PQ and its ^GF graphic, decoded from its Z64
+// text (base64 of a zlib stream), black where a dot prints.
+struct ZplLabel {
+    int width = 0, height = 0, copies = 0;
+    QImage dots;
+};
+
+std::vector<ZplLabel> zplLabels(const std::string& job)
+{
+    std::vector<ZplLabel> out;
+    std::size_t at = 0;
+    while ((at = job.find("^XA", at)) != std::string::npos) {
+        const std::size_t end = job.find("^XZ", at);
+        const std::string format = job.substr(at, end - at);
+        at = end;
+        ZplLabel label;
+        long total = 0, perRow = 0;
+        char data[8] = {};
+        std::sscanf(format.c_str() + format.find("^PW"), "^PW%d", &label.width);
+        std::sscanf(format.c_str() + format.find("^LL"), "^LL%d", &label.height);
+        std::sscanf(format.c_str() + format.find("^PQ"), "^PQ%d", &label.copies);
+        long again = 0;
+        std::sscanf(format.c_str() + format.find("^GFA"), "^GFA,%ld,%ld,%ld,%5s", &total, &again, &perRow, data);
+        const std::size_t from = format.find(":Z64:") + 5;
+        const QByteArray packed =
+            QByteArray::fromBase64(QByteArray::fromStdString(format.substr(from, format.find(':', from) - from)));
+        QByteArray sized(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            sized[i] = static_cast<char>((total >> (24 - 8 * i)) & 0xFF);
+        const QByteArray bits = qUncompress(sized + packed);
+        label.dots = QImage(static_cast<int>(perRow * 8), static_cast<int>(total / std::max(1L, perRow)),
+                            QImage::Format_Grayscale8);
+        label.dots.fill(255);
+        for (int y = 0; y < label.dots.height(); ++y)
+            for (int x = 0; x < label.dots.width(); ++x)
+                if (bits.size() == total &&
+                    (static_cast<unsigned char>(bits[static_cast<qsizetype>(y * perRow + x / 8)]) & (0x80 >> (x % 8))))
+                    label.dots.setPixel(x, y, 0);
+        out.push_back(std::move(label));
+    }
+    return out;
+}
+
+// Dots of the two pictures that differ within `width` x `height`.
+int differingDots(const QImage& a, const QImage& b, int width, int height)
+{
+    int differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differ += (a.pixelColor(x, y).lightness() < 128) != (b.pixelColor(x, y).lightness() < 128);
+    return differ;
+}
+
+// A roll of 50 x 30 mm labels two across with a 3 mm gap each way, EAN-13 at the module of
+// 0.33 mm that GS1 calls 100 %; string 1 holds ZPL commands.
+void storeZplRoll(LabelFolder& folder)
+{
+    folder.editLayout([](Barcode5Setup& row) {
+        row.pageSize = kRollPaper;
+        row.col = 2;
+        row.cellWidth = 50;
+        row.cellHeight = 30;
+        row.hPitch = 53;
+        row.vPitch = 33;
+        row.left = 1;
+        row.right = 1;
+        row.top = 0;
+        row.bottom = 0;
+        row.code = 5;
+        row.moduleWidth = 0.33;
+        row.height = 15;
+        row.horizontal = 5;
+        row.vertical = 2;
+        row.display = true;
+        row.printBarcode = true;
+        row.printString = true;
+        row.string1H = 3;
+        row.string1V = 24;
+        for (double Barcode5Setup::*v : {&Barcode5Setup::string2V, &Barcode5Setup::string3V, &Barcode5Setup::string4V,
+                                         &Barcode5Setup::string5V, &Barcode5Setup::string6V})
+            row.*v = 100; // off the label
+        row.pageNo = 2;
+    });
+}
+
+} // namespace
+
+// What a ZPL printer receives, read by a renderer we did not write: every format is the
+// label's picture at the printer's dots, exactly as sent, copies as ^PQ; the renderer's picture
+// scans cell by cut cell, its narrowest bar is the module's 3 dots at 203 dpi (4 at 300), and
+// an item's text that holds ZPL commands is only ever ink.
+TEST(PrintCommand, AZplFileIsOneGraphicALabelThatAnIndependentRendererScans)
+{
+    REQUIRE_TOOLS("node", "npm", "zbarimg");
+    LabelFolder folder;
+    storeZplRoll(folder);
+    folder.addItem("400638133393", "^XA^FDX^FS~JR\x1b^XZ", 3);
+    for (const auto& [dpi, module] : {std::pair{203, 3}, std::pair{300, 4}}) {
+        const std::string file = "out" + std::to_string(dpi) + ".zpl";
+        const auto printed = folder.print("--zpl-file " + file + " --dpi " + std::to_string(dpi));
+        ASSERT_EQ(printed.exitCode, 0) << printed.output;
+        const std::string job = testsupport::readFile(folder.file(file));
+        EXPECT_EQ(job.find('~'), std::string::npos);
+        EXPECT_EQ(job.find('\x1b'), std::string::npos);
+        const std::vector<ZplLabel> labels = zplLabels(job);
+        ASSERT_EQ(labels.size(), 2u) << "one format a row of the roll";
+        const int width = int(std::lround(105 * dpi / 25.4)), height = int(std::lround(33 * dpi / 25.4));
+        for (const ZplLabel& label : labels) {
+            EXPECT_EQ(label.width, width);
+            EXPECT_EQ(label.height, height);
+            EXPECT_EQ(label.copies, 2); // pageNo
+        }
+        std::string why;
+        const int dotsPerMm = dpi == 203 ? 8 : 12;
+        const std::vector<QImage> rendered = testsupport::renderZpl(folder.file(file), width, height, dotsPerMm, &why);
+        ASSERT_EQ(rendered.size(), 2u) << why;
+        const SheetGeometry roll{1, 0, 50, 30, 1, 2, 53, 33};
+        EXPECT_EQ(decodeCells(rendered[0], dpi / 25.4, roll), (std::vector<std::string>(2, "4006381333931")));
+        EXPECT_EQ(decodeCells(rendered[1], dpi / 25.4, roll), (std::vector<std::string>{"4006381333931", ""}));
+        for (std::size_t k = 0; k < 2; ++k)
+            EXPECT_EQ(differingDots(rendered[k], labels[k].dots, width, height), 0) << dpi << " dpi, label " << k;
+        const BarWidths bars = barWidthsAlong(rendered[0], cellRect(roll, 0, 0, dpi / 25.4), int(8 * dpi / 25.4));
+        ASSERT_FALSE(bars.bars.empty());
+        EXPECT_EQ(*std::min_element(bars.bars.begin(), bars.bars.end()), module) << dpi;
+        for (int bar : bars.bars)
+            EXPECT_EQ(bar % module, 0) << dpi;
+    }
+}
+
+namespace {
+
+// A port of 127.0.0.1 with a socket that takes connections as `behaviour` says: refuses them
+// (bound, not listening), never answers (its one-place queue already taken), or reads the
+// first bytes of a job and drops it.
+class FaultyPrinter {
+public:
+    enum Behaviour { refuses, neverAnswers, dropsMidJob };
+
+    explicit FaultyPrinter(Behaviour behaviour)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        if (behaviour == refuses)
+            return;
+        ::listen(fd_, 0);
+        if (behaviour == neverAnswers) {
+            // Fills the queue: later connections wait for an answer that never comes.
+            for (int& q : queued_) {
+                q = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                ::connect(q, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            }
+            return;
+        }
+        thread_ = std::thread([this] {
+            const int connection = ::accept(fd_, nullptr, nullptr);
+            char buffer[4096];
+            std::size_t taken = 0;
+            while (taken < 20000) {
+                const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                taken += static_cast<std::size_t>(n);
+            }
+            ::close(connection);
+        });
+    }
+    ~FaultyPrinter()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        for (int q : queued_)
+            if (q >= 0)
+                ::close(q);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    int queued_[3] = {-1, -1, -1};
+    std::thread thread_;
+};
+
+} // namespace
+
+// 200 labels two across straight to a printer's raw port: one connection, 100 formats, and
+// every label as the file of the same run holds it.
+TEST(PrintCommand, ZplStraightToThePrinterIsOneConnectionARun)
+{
+    LabelFolder folder;
+    storeZplRoll(folder);
+    folder.editLayout([](Barcode5Setup& row) { row.pageNo = 1; });
+    for (int k = 0; k < 4; ++k)
+        folder.addItem("40063813339" + std::to_string(k), "", 50);
+    testsupport::SocketPrinter printer;
+    ASSERT_TRUE(printer.ok());
+    const auto printed = folder.print("--zpl 127.0.0.1:" + std::to_string(printer.port()) + " --dpi 203");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    const std::vector<std::string> jobs = printer.waitForJobs(1, 60000);
+    ASSERT_EQ(jobs.size(), 1u);
+    const auto written = folder.print("--zpl-file same.zpl");
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    EXPECT_EQ(jobs[0], testsupport::readFile(folder.file("same.zpl")));
+    EXPECT_EQ(zplLabels(jobs[0]).size(), 100u);
+    EXPECT_LT(jobs[0].size(), 200u * 1024) << "under 1 KB a label";
+    // A second connection never came.
+    EXPECT_EQ(printer.waitForJobs(2, 500).size(), 1u);
+}
+
+// A printer that refuses, does not answer within 10 s or drops the connection mid-job: the
+// message names it by host and port and says how many pages went out before.
+TEST(PrintCommand, AZplPrinterThatFailsIsNamedWithThePagesSent)
+{
+    LabelFolder folder;
+    storeZplRoll(folder);
+    folder.addItem("400638133393", "", 200);
+    const struct {
+        FaultyPrinter::Behaviour behaviour;
+        const char* says;
+        bool nonePrinted;
+    } cases[] = {
+        {FaultyPrinter::refuses, "無法連線", true},
+        {FaultyPrinter::neverAnswers, "在時限內沒有回應 (10 秒)", true},
+        {FaultyPrinter::dropsMidJob, "中途中斷連線", false},
+    };
+    for (const auto& c : cases) {
+        FaultyPrinter printer(c.behaviour);
+        ASSERT_GT(printer.port(), 0);
+        const std::string where = "127.0.0.1:" + std::to_string(printer.port());
+        const auto printed = folder.print("--zpl " + where);
+        EXPECT_EQ(printed.exitCode, 1) << printed.output;
+        EXPECT_NE(printed.output.find("tolvane print: ZPL 印表機 " + where + " " + c.says), std::string::npos)
+            << printed.output;
+        const std::size_t sent = printed.output.find("已送出 ");
+        ASSERT_NE(sent, std::string::npos) << printed.output;
+        if (c.nonePrinted) {
+            EXPECT_NE(printed.output.find("已送出 0 頁."), std::string::npos) << printed.output;
+        } else {
+            EXPECT_EQ(printed.output.find("已送出 0 頁."), std::string::npos) << printed.output;
+        }
+    }
+}

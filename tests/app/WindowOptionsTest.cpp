@@ -14,8 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kUsage = "用法: tolvane [--user-data-folder]\n"
+const std::string kUsage = "用法: tolvane [--user-data-folder] [--db 資料庫]\n"
                            "      tolvane print [選項...]\n"
+                           "      tolvane layout --export FILE | --import FILE [--db 資料庫]\n"
+                           "      tolvane db --copy 來源 目標 [--replace]\n"
                            "用 tolvane --help 查看所有選項.\n";
 
 TEST(WindowOptions, WhatTheWindowsDoNotKnowIsRefusedBeforeAnyWindowOrDatabase)
@@ -40,6 +42,8 @@ TEST(WindowOptions, WhatTheWindowsDoNotKnowIsRefusedBeforeAnyWindowOrDatabase)
         {"--user-data-folder list.csv", "多餘的參數: list.csv"},
         {"--dialogs=maybe", "選項 --dialogs 的值必須是 yes 或 no, 不是 maybe."},
         {"-style", "選項 -style 後面少了它的值."},
+        {"--dialogs=no --db", "選項 --db 後面少了它的值."},
+        {"--db=", "選項 --db 的值不能是空的."},
     };
     for (const auto& display : displays)
         for (const auto& c : cases) {

@@ -24,7 +24,7 @@ DB_TABLE(TypeProbe, dbFieldDescriptor("name", &TypeProbe::name), dbFieldDescript
          dbFieldDescriptor("code", &TypeProbe::code), dbFieldDescriptor("display", &TypeProbe::display),
          dbFieldDescriptor("offset", &TypeProbe::offset));
 
-TEST_F(DbTest, EveryFieldTypeRoundTrips)
+TEST_P(DbTest, EveryFieldTypeRoundTrips)
 {
     TypeProbe a;
     a.name = "a";

@@ -2,13 +2,17 @@
 // "and", an optional ordering, wildcards and quotes typed by the user.
 #include "DbFixture.h"
 
-#include "db/dbEngineImpl.h"
+#include "db/dbQueryCompiler.h"
+#include "db/dbSqliteStore.h"
 #include "platform/CodePage.h"
 #include "support/PinnedCodePage.h"
 
+#include <clocale>
+#include <cstdlib>
+
 using Barcodes = std::vector<std::string>;
 
-TEST_F(DbTest, QueryTextsSelectTheMatchingItemsInOrder)
+TEST_P(DbTest, QueryTextsSelectTheMatchingItemsInOrder)
 {
     add("A100", "zeta", "深紅色");
     add("A105", "alpha", "紅");
@@ -34,12 +38,15 @@ TEST_F(DbTest, QueryTextsSelectTheMatchingItemsInOrder)
         {"string1 like '%a%' and not barcode like 'A%' order by string1 desc", {"a101", "B100"}},
         {"(barcode = 'B100' or barcode = 'XY1') and count > 0", {"B100", "XY1"}},
         {"barcode like 'ZZ%'", {}},
+        {"barcode ilike 'a1%'", {"A100", "A105", "a101", "A1 "}}, // ASCII letters of either case
+        {"barcode ilike 'x_1' or string1 ilike '%ALPHA%'", {"A105", "X_1", "XY1"}},
+        {"not barcode ilike 'A%' and string2 ilike '%紅%'", {"B100"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(barcodes(c.query), c.expected) << c.query;
 }
 
-TEST_F(DbTest, TextsThatDoNotCompileSelectNothingAndHarmNothing)
+TEST_P(DbTest, TextsThatDoNotCompileSelectNothingAndHarmNothing)
 {
     add("A1");
     add("x");
@@ -66,7 +73,7 @@ TEST_F(DbTest, TextsThatDoNotCompileSelectNothingAndHarmNothing)
     EXPECT_EQ(barcodes(""), (Barcodes{"A1", "x"}));
 }
 
-TEST_F(DbTest, Big5TextsMatchAndSortByBytes)
+TEST_P(EmbeddedDbTest, Big5TextsMatchAndSortByBytes)
 {
     testsupport::PinnedCodePage big5("BIG5");
     std::string ni = codepage::fromUtf8("你");   // A7 41: the second byte is 'A'
@@ -91,7 +98,7 @@ TEST_F(DbTest, Big5TextsMatchAndSortByBytes)
         EXPECT_EQ(barcodes(c.query.c_str()), c.expected) << c.query;
 }
 
-TEST_F(DbTest, DuplicateBarcodesAreKeptAndRemovedIndependently)
+TEST_P(DbTest, DuplicateBarcodesAreKeptAndRemovedIndependently)
 {
     oid_t first = add("SAME", "one");
     oid_t second = add("SAME", "two");
@@ -113,7 +120,7 @@ TEST_F(DbTest, DuplicateBarcodesAreKeptAndRemovedIndependently)
 // Nesting the way a pasted or typed text can: parentheses and "not", alone and mixed with
 // "and"/"or" at every level. Up to the bound such a text selects what it says; past it (far
 // past: the parser's own stack, or SQLite's) it selects nothing, quietly.
-TEST_F(DbTest, DeeplyNestedTextsSelectWithinTheBoundAndNothingPastIt)
+TEST_P(DbTest, DeeplyNestedTextsSelectWithinTheBoundAndNothingPastIt)
 {
     add("A1", "x");
     add("B2", "y");
@@ -158,19 +165,16 @@ TEST_F(DbTest, DeeplyNestedTextsSelectWithinTheBoundAndNothingPastIt)
         EXPECT_LT(reported.size(), 400u) << "the report cuts long texts";
     }
     // Nothing was left open: another connection can write at once.
-    EXPECT_EQ(testsupport::runCommand("sqlite3 '" + dir_.file("Tolvane.mem") +
-                                      "' \"insert into Record (barcode) values ('C3')\" 2>&1")
-                  .output,
-              "");
+    EXPECT_EQ(outside("insert into \"Record\" (barcode) values ('C3')"), "");
     EXPECT_EQ(barcodes(""), (Barcodes{"A1", "B2", "C3"}));
 }
 
 // Should SQLite refuse a statement for its own limits (lowered here on the connection), the
 // text selects nothing like any other that does not compile.
-TEST_F(DbTest, TextsSqliteRefusesSelectNothingQuietly)
+TEST_P(EmbeddedDbTest, TextsSqliteRefusesSelectNothingQuietly)
 {
     add("A1");
-    sqlite3* conn = db_->impl()->conn;
+    sqlite3* conn = static_cast<dbSqliteStore&>(*db_->impl()->store).connection();
     const int depth = sqlite3_limit(conn, SQLITE_LIMIT_EXPR_DEPTH, 4);
     const int length = sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, 1000);
     const std::string refused[] = {
@@ -189,4 +193,35 @@ TEST_F(DbTest, TextsSqliteRefusesSelectNothingQuietly)
     EXPECT_EQ(barcodes("barcode like 'A1'"), (Barcodes{"A1"}));
     sqlite3_limit(conn, SQLITE_LIMIT_EXPR_DEPTH, depth);
     sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, DbTest, testing::Values(StoreKind::embedded, StoreKind::server), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, EmbeddedDbTest, testing::Values(StoreKind::embedded), storeName);
+
+// The program runs in the user's locale, whose decimal point may be a comma: a number typed
+// into a query reads the same there. The locale is made by localedef into a folder of the
+// test's own and used in a child process.
+TEST(QueryNumbers, ReadTheSameWhereTheDecimalPointIsAComma)
+{
+    REQUIRE_TOOLS("localedef");
+    testsupport::TempDir locales;
+    const auto made = testsupport::runCommand("localedef -i de_DE -f UTF-8 '" + locales.path() + "/de_DE.utf8' 2>&1");
+    if (made.exitCode != 0)
+        MISSING_TOOL("a German locale made by localedef: " + made.output);
+    const std::string read = testsupport::inChildProcess(".", [&] {
+        setenv("LOCPATH", locales.path().c_str(), 1);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8") || std::string(std::localeconv()->decimal_point) != ",")
+            return std::string("no locale with a decimal comma");
+        std::string out;
+        for (const char* text : {"count > 1.5", "count < 2.5e3", "count = 1e400"}) {
+            try {
+                const dbCompiledQuery q = dbCompileQuery(text, dbDescriptorOf<Record>());
+                out += std::get<double>(q.params.at(0)) == (out.empty() ? 1.5 : 2500.0) ? "read " : "misread ";
+            } catch (const dbCompileError& e) {
+                out += e.what();
+            }
+        }
+        return out;
+    });
+    EXPECT_EQ(read, "read read number out of range at position 8");
 }

@@ -6,27 +6,7 @@
 #include <sqlite3.h>
 #include <thread>
 
-namespace {
-
-// Rows of Record as another SQLite connection sees the file (what is really committed).
-int committedRows(const std::string& file)
-{
-    sqlite3* raw = nullptr;
-    int n = -1;
-    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(raw, "SELECT count(*) FROM Record", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            n = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(raw);
-    return n;
-}
-
-} // namespace
-
-TEST_F(DbTest, FieldsComeBackAsWrittenAndUpdateWritesThrough)
+TEST_P(DbTest, FieldsComeBackAsWrittenAndUpdateWritesThrough)
 {
     Record r;
     r.barcode = buf_.put("4710001");
@@ -71,7 +51,7 @@ TEST_F(DbTest, FieldsComeBackAsWrittenAndUpdateWritesThrough)
     db_->commit();
 }
 
-TEST_F(DbTest, PreconditionsRaiseDbException)
+TEST_P(DbTest, PreconditionsRaiseDbException)
 {
     oid_t id = add("A");
     db_->commit();
@@ -107,21 +87,17 @@ TEST_F(DbTest, PreconditionsRaiseDbException)
     EXPECT_EQ(barcodes(""), std::vector<std::string>{});
 }
 
-TEST_F(DbTest, ChangesReachTheFileOnlyAtCommit)
+TEST_P(DbTest, ChangesReachTheFileOnlyAtCommit)
 {
-    const std::string file = dir_.file("Tolvane.mem");
     add("A");
     add("B");
-    EXPECT_EQ(committedRows(file), 0);
+    EXPECT_EQ(committedRows(), 0);
     db_->commit();
-    EXPECT_EQ(committedRows(file), 2);
+    EXPECT_EQ(committedRows(), 2);
 
     // A read transaction that is committed lets another connection write.
     EXPECT_EQ(barcodes("").size(), 2u);
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(raw, "INSERT INTO Record (barcode) VALUES ('C')", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
+    EXPECT_EQ(outside("INSERT INTO \"Record\" (barcode) VALUES ('C')"), "");
     EXPECT_EQ(barcodes(""), (std::vector<std::string>{"A", "B", "C"}));
 
     // A cursor walk stays intact while records are removed through another cursor.
@@ -137,7 +113,7 @@ TEST_F(DbTest, ChangesReachTheFileOnlyAtCommit)
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_STREQ(walk->barcode, "C"); // next at the end stays on the last record
     db_->commit();
-    EXPECT_EQ(committedRows(file), 2);
+    EXPECT_EQ(committedRows(), 2);
 }
 
 TEST(DbLocking, WritersWaitForAnotherConnectionsLock)
@@ -179,9 +155,8 @@ TEST(DbLocking, WritersWaitForAnotherConnectionsLock)
     }
 }
 
-TEST_F(DbTest, ActionFailingPartWayLeavesNothingForTheNextCommit)
+TEST_P(DbTest, ActionFailingPartWayLeavesNothingForTheNextCommit)
 {
-    const std::string file = dir_.file("Tolvane.mem");
     const oid_t kept = add("KEPT", "before");
     db_->commit();
     auto failingAction = [&] {
@@ -197,7 +172,7 @@ TEST_F(DbTest, ActionFailingPartWayLeavesNothingForTheNextCommit)
     // The next action commits its own work only.
     add("NEXT");
     db_->commit();
-    EXPECT_EQ(committedRows(file), 2);
+    EXPECT_EQ(committedRows(), 2);
     EXPECT_EQ(barcodes("string1 = 'before' or barcode = 'NEXT'"), (std::vector<std::string>{"KEPT", "NEXT"}));
 
     // An action that ends normally keeps its work; a rollback with nothing open does nothing.
@@ -207,11 +182,11 @@ TEST_F(DbTest, ActionFailingPartWayLeavesNothingForTheNextCommit)
         add("LAST");
     }
     db_->commit();
-    EXPECT_EQ(committedRows(file), 3);
+    EXPECT_EQ(committedRows(), 3);
 }
 
 // A file written by another program: ids past 2^32 stay whole through every operation.
-TEST_F(DbTest, IdentifiersPast32BitsStayWhole)
+TEST_P(EmbeddedDbTest, IdentifiersPast32BitsStayWhole)
 {
     const std::string file = dir_.file("Tolvane.mem");
     sqlite3* raw = nullptr;
@@ -231,4 +206,23 @@ TEST_F(DbTest, IdentifiersPast32BitsStayWhole)
     c.remove();
     db_->commit();
     EXPECT_EQ(barcodes(""), (std::vector<std::string>{"FIVE", "NEW"}));
+}
+
+// A long selection is removed by identifier: exactly those, gone ones passed over, in the
+// action's transaction.
+TEST_P(DbTest, RemovingByIdentifierTakesExactlyThoseAndPassesOverTheGone)
+{
+    std::vector<oid_t> ids;
+    for (const char* barcode : {"A", "B", "C", "D"})
+        ids.push_back(add(barcode));
+    db_->commit();
+    dbCursor<Record> edit(dbCursorForUpdate);
+    edit.removeIds(std::vector<oid_t>{ids[1], ids[3], ids[3] + 100});
+    EXPECT_EQ(edit.get(), nullptr);
+    EXPECT_EQ(committedRows(), 4);
+    db_->commit();
+    EXPECT_EQ(barcodes(""), (std::vector<std::string>{"A", "C"}));
+    dbCursor<Record> view;
+    EXPECT_THROW(view.removeIds(ids), dbException);
+    db_->commit();
 }

@@ -1,11 +1,14 @@
 #include "items/CsvReader.h"
 #include "GridRows.h"
+#include "items/ItemFiles.h"
 #include "items/XlsFileError.h"
 #include "platform/CodePage.h"
 #include "support/PinnedCodePage.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +135,51 @@ TEST(CsvReader, UnreadableFileNamesIt)
         } catch (const XlsFileError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
+    }
+}
+
+// Standard input, the one stream an item list comes through (a pipe from a script), is read
+// to its end by the file's rules: the encoding found from the bytes, Big5 among them. A
+// workbook cannot come that way and is refused, naming the stream.
+TEST(CsvReader, AStreamIsReadLikeACsvFile)
+{
+    const auto piped = [](const std::string& bytes) {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        // Written whole before it is read: the texts are smaller than what a pipe holds.
+        EXPECT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(ends[1]);
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{ends[0]};
+        return readItemStream(ends[0], codepage::msg("標準輸入"));
+    };
+    const auto texts = [](const ItemSheet& sheet) {
+        std::vector<std::string> out;
+        for (const Item& item : sheetItems(sheet))
+            out.push_back(item.barcode + "|" + item.strings[0] + "|" + std::to_string(item.count));
+        return out;
+    };
+    const std::string big5 = testsupport::readFile(kData + "big5-lf.csv");
+    ASSERT_LT(big5.size(), 60000u); // what a pipe holds
+    for (const char* codePage : {"UTF-8", "BIG5"}) {
+        PinnedCodePage pinned(codePage);
+        const std::vector<std::string> read = texts(piped(big5));
+        EXPECT_FALSE(read.empty());
+        EXPECT_EQ(read, texts(readCsvFile(kData + "big5-lf.csv"))) << codePage;
+    }
+    const std::vector<Item> items = sheetItems(piped("條碼,字串一\nP1,甲\nP2,乙\n"));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].barcode, "P2");
+    EXPECT_EQ(items[1].strings[0], "乙");
+
+    const std::string workbook = testsupport::readFile(kData + "items10.xls").substr(0, 4096);
+    try {
+        piped(workbook);
+        ADD_FAILURE() << "a workbook was read from a pipe";
+    } catch (const XlsFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "無法讀取檔案 標準輸入: 是試算表活頁簿, 但從管道只能讀取 CSV 文字");
     }
 }
 

@@ -229,7 +229,7 @@ TEST_F(ExportTest, MoreItemsThanOneWorksheetHolds)
     EXPECT_EQ(sheet.rows.size(), 65537u);
 
     ImportWorld cancelled;
-    runExport(nullptr, {heading()});
+    runExport(nullptr, Rows{heading()});
     EXPECT_TRUE(cancelled.questions.empty());
     EXPECT_TRUE(cancelled.messages.empty());
 }

@@ -23,9 +23,9 @@ protected:
         whenModal<TRecordForm>(std::move(drive));
         pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F2);
     }
-    std::vector<Item> items() const
+    std::vector<ShownItem> items() const
     {
-        std::vector<Item> out;
+        std::vector<ShownItem> out;
         for (auto& [id, item] : storedItems())
             out.push_back(item);
         return out;
@@ -44,7 +44,7 @@ TEST_F(ItemEditTest, AddWithOnlyABarcodeStoresDefaults)
         pressKey(control<QLineEdit>(d, "barcode"), Qt::Key_F4);
     });
     ASSERT_TRUE(saw);
-    EXPECT_EQ(items(), (std::vector<Item>{{"  ab-1", "", "", "", "", "", "", "", 1}}));
+    EXPECT_EQ(items(), (std::vector<ShownItem>{{"  ab-1", "", "", "", "", "", "", "", 1}}));
     EXPECT_EQ(column(1), (std::vector<std::string>{"  ab-1"}));
     EXPECT_EQ(panel(0), "共資料: 1");
 
@@ -108,10 +108,10 @@ TEST_F(ItemEditTest, BadCountsKeepTheDialogOpenWithWhatWasTyped)
         EXPECT_TRUE(stayed) << c.count;
         EXPECT_NE(echoed.find(c.message), std::string::npos) << echoed;
     }
-    std::vector<Item> stored = items();
+    std::vector<ShownItem> stored = items();
     ASSERT_EQ(stored.size(), 4u);
-    for (const Item& item : stored)
-        EXPECT_EQ(item, (Item{"C1", "", "typed", "", "", "", "", "", -32768}));
+    for (const ShownItem& item : stored)
+        EXPECT_EQ(item, (ShownItem{"C1", "", "typed", "", "", "", "", "", -32768}));
 }
 
 TEST_F(ItemEditTest, EnterMovesOnInLineBoxesAndBreaksLinesInTheMultiLineOnes)
@@ -140,14 +140,14 @@ TEST_F(ItemEditTest, EnterMovesOnInLineBoxesAndBreaksLinesInTheMultiLineOnes)
 
 TEST_F(ItemEditTest, ChangeShowsEveryFieldAndKeepsTheIdentifier)
 {
-    const Item original{"X1", "一", "二", "line 1\nline 2", "四", "五", "六", "備註\n第二行", -1};
+    const ShownItem original{"X1", "一", "二", "line 1\nline 2", "四", "五", "六", "備註\n第二行", -1};
     storeItem({"other"});
     const oid_t id = storeItem(original);
     form->refreshList();
     clickRow(*form, 2);
 
     // Saving unchanged stores the same values.
-    Item shown;
+    ShownItem shown;
     whenModal<TRecordForm>([&](TRecordForm& d) {
         shown = {text(control<QLineEdit>(d, "barcode")),
                  text(control<QLineEdit>(d, "string1")),
@@ -171,7 +171,7 @@ TEST_F(ItemEditTest, ChangeShowsEveryFieldAndKeepsTheIdentifier)
         control<QPushButton>(d, "uSave")->click();
     });
     clickRow(*form, 2, Qt::NoModifier, true);
-    Item changed = original;
+    ShownItem changed = original;
     changed.s6 = "changed";
     changed.count = 0;
     EXPECT_EQ(storedItems().back(), std::make_pair(id, changed));
@@ -233,7 +233,7 @@ TEST_F(ItemEditTest, DeleteAsksByBarcodeOrCountAndRemovesExactlyTheSelected)
     pressKey(control<ItemGridView>(*form, "grid"), Qt::Key_F4);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("question: 刪除3個資料嗎?"), std::string::npos);
     std::vector<std::string> left;
-    for (const Item& item : items())
+    for (const ShownItem& item : items())
         left.push_back(item.barcode);
     EXPECT_EQ(left, (std::vector<std::string>{"D3", "D5"}));
     EXPECT_EQ(column(1), left);

@@ -58,14 +58,15 @@ TEST_F(ItemListTest, FiltersMatchPrefixSubstringWildcardsAndBytes)
         const char* string2;
         std::vector<std::string> expected;
     } cases[] = {
-        {"ABC", "", "", {"ABC1"}},                 // prefix only, case matters
+        {"ABC", "", "", {"ABC1", "abc1"}},         // prefix only, ASCII letters of either case
+        {"", "OFF", "", {}},                       // the other boxes match case as typed
         {"", "50", "", {"ABC1", "XABC"}},          // substring
         {"", "50%", "", {"ABC1", "XABC"}},         // '%' is a wildcard
         {"", "", "_色", {"ABC1", "abc1", "XABC"}}, // '_' matches one byte
         {"", "it's", "", {"abc1"}},                // a quote is a character like any other
         {"", "", "紅", {"ABC1", "XABC"}},
-        {"X", "", "紅", {"XABC"}},       // conditions combine with and
-        {"AB", "", "", {"ABC1", "AB "}}, // a stored trailing space still matches
+        {"X", "", "紅", {"XABC"}},               // conditions combine with and
+        {"AB", "", "", {"ABC1", "abc1", "AB "}}, // a stored trailing space still matches
         {"Q", "", "", {}},
     };
     for (const Case& c : cases) {
@@ -145,18 +146,20 @@ TEST_F(ItemListTest, PastedQuotesAndQueryTextsAreMatchedAsTyped)
     EXPECT_EQ(sqlite("select count(*) from Record"), "4\n");
 }
 
-TEST_F(ItemListTest, BarcodeFilterTypesCapitalsAndEnterSearches)
+// The box types capitals, while imported barcodes keep their case: both are found.
+TEST_F(ItemListTest, BarcodeFilterTypesCapitalsFindsEitherCaseAndEnterSearches)
 {
     storeItem({"ABC1"});
-    storeItem({"abc1"});
+    storeItem({"abc-128-x"});
     storeItem({"ZZZ"});
+    storeItem({"xabc"});
     form->refreshList();
     control<QLineEdit>(*form, "barcode")->setFocus();
     typeText(control<QLineEdit>(*form, "barcode"), "abc");
     EXPECT_EQ(control<QLineEdit>(*form, "barcode")->text(), "ABC");
-    EXPECT_EQ(form->items().rows(), 4); // nothing happens before Enter
+    EXPECT_EQ(form->items().rows(), 5); // nothing happens before Enter
     pressKey(control<QLineEdit>(*form, "barcode"), Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"ABC1"}));
+    EXPECT_EQ(listedBarcodes(), (std::vector<std::string>{"ABC1", "abc-128-x"}));
 
     // Enter in a string box searches as well.
     control<QLineEdit>(*form, "barcode")->clear();

@@ -14,6 +14,7 @@
 #include "labels/StartPosition.h"
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/PageTextMeasure.h"
+#include "platform/qt/PrinterResolution.h"
 
 namespace {
 
@@ -44,11 +45,11 @@ TEST(CheckedSheets, A3000LabelRunRendersEachSheetOnce)
         ++measured;
         return qt(font, text);
     };
-    LabelLayout layout = labeltest::initialLayout();
+    LabelLayout layout = initialLayout();
     layout.strings[5].v = 0; // string 6 beside the bars would reach into the next cell's quiet zone
     const auto sheets = pageLabels(items(3000, "TOLV-"), 30, 30);
     ASSERT_EQ(sheets.size(), 100u);
-    const CheckedSheets checked = checkedSheets(layout, sheets, {}, counting, 203);
+    const CheckedSheets checked = checkedSheets(layout, sheets, {}, counting, {203});
     EXPECT_EQ(checked.size(), 100u);
     EXPECT_EQ(measured, 3000);
     EXPECT_TRUE(checked.problems().empty()) << checked.problems().front().message;
@@ -67,7 +68,7 @@ TEST(CheckedSheets, A3000LabelRunRendersEachSheetOnce)
 // sheets from 1 and names each problem's cell.
 TEST(CheckedSheets, TheFirstSheetKeepsItsUsedCellsAndProblemsNameTheirSheet)
 {
-    LabelLayout layout = labeltest::initialLayout();
+    LabelLayout layout = initialLayout();
     layout.code = 5; // EAN13: letters are refused
     layout.printString = false;
     ItemsAtHand run = items(3, "400638");
@@ -75,7 +76,7 @@ TEST(CheckedSheets, TheFirstSheetKeepsItsUsedCellsAndProblemsNameTheirSheet)
     const UsedCells used = UsedCells::before(29);
     const auto sheets = pageLabels(run, 30, 30 - used.countWithin(30));
     ASSERT_EQ(sheets.size(), 2u);
-    const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), 0);
+    const CheckedSheets checked = checkedSheets(layout, sheets, used, qtTextMeasure(), {});
     ASSERT_EQ(checked.problems().size(), 1u) << codepage::toUtf8(preflightReport(checked.problems()));
     EXPECT_EQ(checked.problems()[0].sheet, 2);
     EXPECT_EQ(checked.problems()[0].cell, 2);

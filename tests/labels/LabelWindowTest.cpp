@@ -5,6 +5,8 @@
 #include "labels/Barcode5Setup.h"
 #include "labels/LabelLists.h"
 #include "labels/LabelWindowDriving.h"
+#include "labels/LabelWindowFixture.h"
+#include "labels/PrintTarget.h"
 #include "labels/SetupTransfer.h"
 #include "labels/SheetRenderer.h"
 #include "labels/TBarcode5Form.h"
@@ -15,6 +17,7 @@
 #include "platform/qt/FontSubstitutions.h"
 #include "platform/qt/HelpPage.h"
 #include "platform/qt/PagePainter.h"
+#include "platform/qt/PreviewWidget.h"
 #include "platform/qt/Printers.h"
 #include "platform/qt/QtText.h"
 #include "support/DatabaseInFolder.h"
@@ -53,43 +56,7 @@ using testsupport::TempDir;
 
 namespace {
 
-// A database in a fresh folder that can be closed and opened again like a restart.
-class LabelWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        world.emplace();
-        world->printerList = [this] { return printers; };
-        open();
-    }
-    void TearDown() override
-    {
-        db.reset();
-        world.reset();
-    }
-    void open()
-    {
-        db = std::make_unique<quarnDatabase>(dbAllAccess, 1048576, 4194304, 65536, 1);
-        ASSERT_TRUE(testsupport::openDatabaseIn(*db, dir.path()));
-    }
-    void restart()
-    {
-        db.reset();
-        open();
-    }
-    std::string file() const { return dir.file("Tolvane.mem"); }
-    // What sqlite3 itself reads from the stored row.
-    std::string stored(const std::string& columns) const
-    {
-        return runCommand("sqlite3 -separator '|' '" + file() + "' \"SELECT " + columns + " FROM Barcode5Setup\"")
-            .output;
-    }
-
-    TempDir dir;
-    std::unique_ptr<quarnDatabase> db;
-    PrinterList printers{{"Office", "Labels", "PDF"}, 1};
-    std::optional<labeltest::StagedWorld> world;
-};
+using labelwindowtest::LabelWindowTest;
 
 std::string text(const QLineEdit* e) { return e->text().toStdString(); }
 
@@ -178,6 +145,9 @@ void editEverything(TBarcode5Form& w)
     control<QCheckBox>(w, "printString")->setChecked(false);
     control<QComboBox>(w, "printer")->setCurrentIndex(2);
     control<QLineEdit>(w, "barWidthReduction")->setText("45");
+    control<QLineEdit>(w, "moduleWidth")->setText("0.375");
+    control<QLineEdit>(w, "hPitch")->setText("41.5");
+    control<QLineEdit>(w, "vPitch")->setText("32");
 }
 
 } // namespace
@@ -267,9 +237,11 @@ TEST_F(LabelWindowTest, NewDatabaseCreatesTheRowFromTheWindowsInitialValues)
                                            "pragma_table_info('Barcode5Setup')\"")
                                     .output;
     EXPECT_EQ(columns.substr(0, 62), "barcode barcodeColor barcodeFont height code display horizonta");
-    EXPECT_NE(columns.find("space3 string4H string4V string4Color string4Font string5H string5V string5Color "
-                           "string5Font printerName string6H string6V string6Color string6Font barWidthReduction\n"),
-              std::string::npos);
+    EXPECT_NE(
+        columns.find(
+            "space3 string4H string4V string4Color string4Font string5H string5V string5Color "
+            "string5Font printerName string6H string6V string6Color string6Font barWidthReduction moduleWidth hPitch vPitch\n"),
+        std::string::npos);
 }
 
 class LabelWindowRoundTrip : public LabelWindowTest, public ::testing::WithParamInterface<const char*> {};
@@ -341,6 +313,9 @@ TEST_P(LabelWindowRoundTrip, EveryFieldSurvivesARestartByteForByte)
     EXPECT_FALSE(back.printString);
     EXPECT_EQ(back.printer, 2);
     EXPECT_EQ(back.barWidthReduction, 45);
+    EXPECT_EQ(back.moduleWidth, 0.375);
+    EXPECT_EQ(back.hPitch, 41.5);
+    EXPECT_EQ(back.vPitch, 32);
 
     // The face names are stored in the active code page.
     const std::string faceBytes = stored("hex(substr(string4Font, 29, 7))");
@@ -392,6 +367,46 @@ TEST_F(LabelWindowTest, BarWidthReductionIsANewColumnThatOldFilesGainAtOpen)
     }
 }
 
+// The chosen module and the pitches: columns that files from before gain as 0 (the module of
+// 1/96 inch, labels that touch);
+// the box takes 0 or a length a symbol can have, and refuses the rest with the reason.
+TEST_F(LabelWindowTest, ModuleWidthAndPitchesAreNewColumnsThatOldFilesGainAsZero)
+{
+    {
+        TBarcode5Form w;
+        obtainSetup(w);
+        writeSetupBack(w);
+    }
+    db.reset();
+    for (const char* column : {"moduleWidth", "hPitch", "vPitch"}) {
+        const auto dropped =
+            runCommand("sqlite3 '" + file() + "' 'ALTER TABLE Barcode5Setup DROP COLUMN " + column + "' 2>&1");
+        ASSERT_EQ(dropped.exitCode, 0) << dropped.output;
+    }
+    open();
+    {
+        TBarcode5Form w;
+        obtainSetup(w);
+        EXPECT_EQ(text(control<QLineEdit>(w, "moduleWidth")), "0");
+        EXPECT_EQ(text(control<QLineEdit>(w, "hPitch")) + " " + text(control<QLineEdit>(w, "vPitch")), "0 0");
+        control<QLineEdit>(w, "moduleWidth")->setText("0.33");
+        writeSetupBack(w);
+    }
+    EXPECT_EQ(stored("moduleWidth"), "0.33\n");
+    for (const char* bad : {"-0.2", "0.01", "11", "abc", ""}) {
+        TBarcode5Form w;
+        obtainSetup(w);
+        control<QLineEdit>(w, "moduleWidth")->setText(bad);
+        try {
+            writeSetupBack(w);
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(codepage::toUtf8(e.what()), "模組寬度必須是 0 (1/96 吋, 原來的寬度) 或 0.05 到 10 mm.") << bad;
+        }
+        EXPECT_EQ(stored("moduleWidth"), "0.33\n") << bad;
+    }
+}
+
 TEST_F(LabelWindowTest, StoredFloatsComeBackInTheGeneralFormat)
 {
     {
@@ -437,8 +452,8 @@ TEST_F(LabelWindowTest, PaperListShowsEachSizeAndOnlyCustomIsEditable)
     EXPECT_EQ(control<QLineEdit>(w, "pageHeight")->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
-// The 形式 list as stored layouts know it: the eight linear types keep their indexes and
-// the two-dimensional ones follow them.
+// The 形式 list as stored layouts know it: the eight linear types keep their indexes, the
+// two-dimensional ones follow them and the component's other types follow those.
 TEST_F(LabelWindowTest, TypeIndexesSurviveARestartAndTheNewTypesFollowTheOldOnes)
 {
     struct Entry {
@@ -458,6 +473,21 @@ TEST_F(LabelWindowTest, TypeIndexesSurviveARestartAndTheNewTypesFollowTheOldOnes
         {"Data Matrix", bcDataMatrix, "12345670"},
         {"GS1 DataMatrix", bcGS1DataMatrix, "(01)09501101530003"},
         {"PDF417", bcPDF417, "12345670"},
+        {"Industrial 2 of 5", bcCode_2_5_industrial, "12345670"},
+        {"Matrix 2 of 5", bcCode_2_5_matrix, "12345670"},
+        {"Code 39 Full ASCII", bcCode39Extended, "12345670"},
+        {"Code 128A", bcCode128A, "12345670"},
+        {"Code 128C", bcCode128C, "12345670"},
+        {"Code 93 Full ASCII", bcCode93Extended, "12345670"},
+        {"MSI", bcCodeMSI, "12345670"},
+        {"POSTNET", bcCodePostNet, "12345670"},
+        {"Codabar", bcCodeCodabar, "12345670"},
+        {"UPC_E0", bcCodeUPC_E0, "123456"},
+        {"UPC_E1", bcCodeUPC_E1, "123456"},
+        {"UPC Add-on 2", bcCodeUPC_Supp2, "12"},
+        {"UPC Add-on 5", bcCodeUPC_Supp5, "12345"},
+        {"EAN128A", bcCodeEAN128A, "12345670"},
+        {"EAN128C", bcCodeEAN128C, "12345670"},
     };
     {
         TBarcode5Form w;
@@ -491,10 +521,12 @@ TEST_F(LabelWindowTest, DigitsOnlyTypesRefuseANonDigitSample)
         const char* sample;
         bool refused[kBarcodeTypeCount]; // the 2D types take any text
     } cases[] = {
-        {"QUARN-", {false, false, false, false, true, true, true, true}},
+        {"QUARN-", {false, false, false, false, true, true, true,  true, false, false, false, false, true, true,
+                    false, false, true,  false, true, true, false, true, true,  true,  true,  false, true}},
         {"0123456789", {}},
         {"", {}},
-        {"12 3", {false, false, false, false, true, true, true, true}},
+        {"12 3", {false, false, false, false, true, true, true,  true, false, false, false, false, true, true,
+                  false, false, true,  false, true, true, false, true, true,  true,  true,  false, true}},
     };
     for (const Case& c : cases) {
         for (int entry = 0; entry < kBarcodeTypeCount; ++entry) {
@@ -650,7 +682,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
         TBarcode5Form w;
         obtainSetup(w);
         EXPECT_EQ(control<QComboBox>(w, "printer")->currentText(), QString::fromUtf8("Front desk"));
-        EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 2); // and the PDF file
+        EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 3); // and the PDF file and ZPL 印表機…
         writeSetupBack(w);
     }
     EXPECT_EQ(stored("printer, printerName"), "0|Front desk\n");
@@ -661,7 +693,7 @@ TEST_F(LabelWindowTest, ThePrinterIsFoundByNameAndAVanishedOneFallsBackToTheDefa
     TBarcode5Form w;
     obtainSetup(w);
     EXPECT_EQ(control<QComboBox>(w, "printer")->currentIndex(), -1);
-    EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 1); // the PDF file alone
+    EXPECT_EQ(control<QComboBox>(w, "printer")->count(), 2); // the PDF file and ZPL 印表機… alone
     const LabelLayout layout = w.readLayout();
     EXPECT_EQ(rowOf(layout).printer, -1);
     EXPECT_STREQ(rowOf(layout).printerName, "");
@@ -840,14 +872,184 @@ TEST_F(LabelWindowTest, HelpShowsThePageBesideTheDatabaseOrTheShippedOne)
               std::filesystem::path(dir.file("Tolvane.htm")));
 }
 
+// 匯出版面… (F6) writes the window's layout and its printer's calibration to a file; 匯入版面…
+// (F5) in a window on another database shows it, and closing the window stores it there: the
+// two rows and calibrations are the same, column for column, as sqlite3 reads them. A file
+// edited wrongly is refused naming the field, and the controls keep what they showed.
+TEST_F(LabelWindowTest, LayoutFilesCarryTheLayoutToAnotherDatabaseByKeys)
+{
+    REQUIRE_TOOLS("sqlite3");
+    using labelwindowtest::pressKey;
+    // What the window says, and the error report's boxes.
+    std::vector<std::string> said;
+    world->messageShown = [&](const std::string& text) { said.push_back(text); };
+    const auto keyToWindow = [](TBarcode5Form& w, int key) {
+        pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : &w, key);
+    };
+    const std::string path = dir.file("shop.json");
+    const auto rows = [](const std::string& folder) {
+        return runCommand("sqlite3 -quote '" + folder +
+                          "/Tolvane.mem' 'SELECT * FROM Barcode5Setup; SELECT * FROM PrinterCalibration;'")
+            .output;
+    };
+    {
+        TBarcode5Form w;
+        obtainSetup(w);
+        editEverything(w);
+        labelwindowtest::typeInto(control<QLineEdit>(w, "calibrationH"), "1.5");
+        labelwindowtest::typeInto(control<QLineEdit>(w, "calibrationScale"), "-2");
+        w.show();
+        world->saveFileChoice = [&](const SaveFileQuestion& q) {
+            EXPECT_EQ(q.filter.toStdString(), "版面檔案 (*.json)");
+            return QString::fromStdString(path);
+        };
+        keyToWindow(w, Qt::Key_F6);
+        EXPECT_EQ(said, std::vector<std::string>{"版面已匯出到 " + path + "."});
+        writeSetupBack(w);
+    }
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string written = rows(dir.path());
+    EXPECT_NE(written.find("'PDF',1.5,0.0,-2.0"), std::string::npos) << written;
+
+    TempDir other;
+    db.reset();
+    db = std::make_unique<quarnDatabase>(dbAllAccess, 1048576, 4194304, 65536, 1);
+    ASSERT_TRUE(testsupport::openDatabaseIn(*db, other.path()));
+    TBarcode5Form w;
+    obtainSetup(w);
+    w.show();
+    world->fileChoice = [&](const FileQuestion&) { return FileAnswer{QString::fromStdString(path), 0}; };
+    said.clear();
+    keyToWindow(w, Qt::Key_F5);
+    EXPECT_EQ(said, std::vector<std::string>{"版面已由 " + path + " 匯入, 關閉視窗時儲存."});
+    EXPECT_EQ(text(control<QLineEdit>(w, "cellWidth")), "40.2");
+    EXPECT_EQ(text(control<QLineEdit>(w, "calibrationH")), "1.5");
+
+    // A hand edit the window cannot take changes nothing it shows.
+    std::string edited = testsupport::readFile(path);
+    const std::size_t at = edited.find("\"cellWidth\": 40.2");
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, 17, "\"cellWidth\": 0");
+    testsupport::writeFile(path, edited);
+    {
+        labelwindowtest::MessageReader errors;
+        keyToWindow(w, Qt::Key_F5);
+        ASSERT_EQ(errors.texts.size(), 1u);
+        EXPECT_NE(errors.texts[0].find("欄位 cellWidth 的值 0 不能用"), std::string::npos) << errors.texts[0];
+    }
+    EXPECT_EQ(text(control<QLineEdit>(w, "cellWidth")), "40.2");
+    writeSetupBack(w);
+    EXPECT_EQ(rows(other.path()), written);
+}
+
 TEST_F(LabelWindowTest, KeysAndClose)
 {
     TBarcode5Form w;
     EXPECT_EQ(control<QAction>(w, "helpAction")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(control<QAction>(w, "printAction")->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_EQ(control<QAction>(w, "cancelAction")->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(control<QAction>(w, "importLayoutAction")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(control<QAction>(w, "exportLayoutAction")->shortcut(), QKeySequence(Qt::Key_F6));
     w.show();
     ASSERT_TRUE(w.isVisible());
     control<QPushButton>(w, "cancelButton")->click();
     EXPECT_FALSE(w.isVisible());
 }
+
+namespace {
+
+// The whole page lies inside the preview's viewport and fills it across or down, but for the
+// grey margin around it.
+void expectPageFits(const TGmPreview& preview, const char* when)
+{
+    const QRect page = preview.PageRect(0);
+    const QSize view = preview.viewport()->size();
+    EXPECT_LE(page.width(), view.width()) << when;
+    EXPECT_LE(page.height(), view.height()) << when;
+    EXPECT_TRUE(view.width() - page.width() <= 40 || view.height() - page.height() <= 40)
+        << when << ": page " << page.width() << "x" << page.height() << " in " << view.width() << "x" << view.height();
+}
+
+// The preview opens showing the whole sheet, grows with the window and keeps showing the
+// whole sheet; Ctrl++ and Ctrl+- zoom by ten from there and Ctrl+0 shows the whole sheet again.
+TEST_F(LabelWindowTest, ThePreviewOpensAtTheWholePageGrowsWithTheWindowAndZoomsByKeys)
+{
+    using labelwindowtest::pressKey;
+    TBarcode5Form w;
+    obtainSetup(w);
+    w.show();
+    w.refreshClick();
+    TGmPreview& preview = *control<TGmPreview>(w, "GmPreview1");
+    EXPECT_TRUE(preview.FitsPage());
+    expectPageFits(preview, "opened");
+    const int opened = preview.Zoom();
+    const QSize small = preview.size();
+
+    w.resize(w.width() + 300, w.height() + 200);
+    EXPECT_EQ(preview.size(), small + QSize(300, 200));
+    expectPageFits(preview, "enlarged");
+    EXPECT_GT(preview.Zoom(), opened);
+    const int enlarged = preview.Zoom();
+    // The buttons under the preview and at the window's right end move along.
+    EXPECT_EQ(control<QPushButton>(w, "cancelButton")->geometry().bottomRight(),
+              QPoint(w.width() - 9, w.height() - 11));
+    EXPECT_EQ(control<QPushButton>(w, "refresh")->geometry().top(), preview.geometry().bottom() + 9);
+
+    QWidget* focus = control<QLineEdit>(w, "barcode");
+    focus->setFocus();
+    pressKey(focus, Qt::Key_Plus, Qt::ControlModifier, "+");
+    EXPECT_EQ(preview.Zoom(), enlarged + 10);
+    EXPECT_FALSE(preview.FitsPage());
+    pressKey(focus, Qt::Key_Equal, Qt::ControlModifier, "=");
+    EXPECT_EQ(preview.Zoom(), enlarged + 20);
+    pressKey(focus, Qt::Key_Minus, Qt::ControlModifier, "-");
+    pressKey(focus, Qt::Key_Minus, Qt::ControlModifier, "-");
+    pressKey(focus, Qt::Key_Minus, Qt::ControlModifier, "-");
+    EXPECT_EQ(preview.Zoom(), enlarged - 10);
+    // A zoom the user chose stays when the window changes size.
+    w.resize(w.width() + 100, w.height() + 100);
+    EXPECT_EQ(preview.Zoom(), enlarged - 10);
+    pressKey(focus, Qt::Key_0, Qt::ControlModifier, "0");
+    EXPECT_TRUE(preview.FitsPage());
+    expectPageFits(preview, "Ctrl+0");
+    // A smaller page is shown whole too, larger.
+    const int a4 = preview.Zoom();
+    control<QComboBox>(w, "pageSize")->setCurrentIndex(3); // A6
+    w.pageSizeChange();
+    w.refreshClick();
+    expectPageFits(preview, "A6");
+    EXPECT_GT(preview.Zoom(), a4);
+
+    // Never smaller than the window was made for.
+    w.resize(200, 200);
+    EXPECT_EQ(preview.size(), small);
+}
+
+// A printer added while the window is open appears when the list is opened; the chosen
+// printer stays chosen, wherever the new list puts it.
+TEST_F(LabelWindowTest, ThePrinterListIsReadAgainWhenItDropsDown)
+{
+    TBarcode5Form w;
+    obtainSetup(w);
+    w.show();
+    QComboBox* list = control<QComboBox>(w, "printer");
+    const auto entries = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->count(); ++i)
+            out.push_back(list->itemText(i).toStdString());
+        return out;
+    };
+    ASSERT_EQ(list->currentText().toStdString(), "Labels");
+    printers = {{"Added", "Office", "Labels", "PDF"}, 0};
+    EXPECT_EQ(entries().size(), 5u); // not read until the list opens
+    list->setFocus();
+    labelwindowtest::pressKey(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Added", "Office", "Labels", "PDF", kPdfFileEntry, kZplPrinterEntry}));
+    EXPECT_EQ(list->currentText().toStdString(), "Labels");
+    list->hidePopup();
+    EXPECT_EQ(w.printers().printerName(), "Labels");
+    writeSetupBack(w);
+    EXPECT_EQ(stored("printer, printerName"), "2|Labels\n");
+}
+
+} // namespace

@@ -16,7 +16,6 @@
 
 namespace {
 
-using labeltest::initialLayout;
 
 // The initial layout without strings, `edit` applied.
 LabelLayout layoutWith(const std::function<void(LabelLayout&)>& edit)

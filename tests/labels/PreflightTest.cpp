@@ -10,9 +10,11 @@
 
 #include <sstream>
 
+#include "labels/CheckedSheets.h"
 #include "labels/Preflight.h"
 #include "platform/CodePage.h"
 #include "platform/qt/FontSubstitutions.h"
+#include "platform/qt/PrinterResolution.h"
 #include "platform/qt/QtText.h"
 #include "support/Controls.h"
 #include "support/PrintTestSupport.h"
@@ -50,6 +52,14 @@ struct Sheet {
         window.refreshClick();
     }
 
+    // The problems the check of the window's layout finds for that printer.
+    std::vector<std::string> problemsFor(const PrinterDots& printer)
+    {
+        PreflightCheck check = preflightFor(window.readLayout(false), printer);
+        check.checkSheet(window.previewModel(), 0, window.renderedSheet(), 1);
+        return lines(codepage::toUtf8(preflightReport(check.problems())));
+    }
+
     // The problems found for a printer of `dpi` (0: not known), one report line each (UTF-8).
     std::vector<std::string> problems(int dpi)
     {
@@ -83,6 +93,44 @@ TEST(Preflight, EveryTypeOfTheLabelWindowScansAsItsValue)
                         [code = code](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(code); });
             EXPECT_EQ(sheet.problems(dpi), kNone) << "type " << code << " at " << dpi << " dpi";
         }
+}
+
+// The linear types after the 2D ones in the list: those the decoder reads scan as their
+// values, and every one keeps its own quiet zone inside the cell (1 mm from the cell's edge is
+// too close for all of them).
+TEST(Preflight, TheFurtherLinearTypesScanAndKeepTheirQuietZones)
+{
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {12, {"120345", "7"}},
+        {13, {"120345", "7"}},
+        {14, {"Tv-39", "a.b"}},
+        {15, {"TOLV-128A", "A_B"}},
+        {16, {"12345", "00"}},
+        {17, {"Tv-93", "x%y"}},
+        {18, {"1234"}},
+        {19, {"12345"}},
+        {20, {"40-12$5", "1.5:3/"}},
+        {21, {"123456", "01234565"}},
+        {22, {"654321"}},
+        {23, {"42", "7"}},
+        {24, {"52495"}},
+        {25, {"TOLV-A1"}},
+        {26, {"0123456789", "123"}},
+    };
+    for (const auto& [code, values] : cases) {
+        const auto type = [code = code](TBarcode5Form& w) { control<QComboBox>(w, "code")->setCurrentIndex(code); };
+        for (int dpi : {203, 300, 0}) {
+            Sheet sheet(values, type);
+            EXPECT_EQ(sheet.problems(dpi), kNone) << "type " << code << " at " << dpi << " dpi";
+        }
+        Sheet close({values.front()}, [&](TBarcode5Form& w) {
+            type(w);
+            control<QLineEdit>(w, "horizontal")->setText("1");
+        });
+        const std::vector<std::string> found = close.problems(0);
+        ASSERT_EQ(found.size(), 1u) << "type " << code;
+        EXPECT_NE(found.front().find("條碼連同靜區超出標籤格: 左邊"), std::string::npos) << found.front();
+    }
 }
 
 // The 2D types too, each 8 mm high with its quiet zone on every side inside the cell and no
@@ -213,6 +261,45 @@ TEST(Preflight, EachFaultIsNamedForItsLabel)
     for (const Case& c : cases) {
         Sheet sheet(c.values, c.edit, c.string1);
         EXPECT_EQ(sheet.problems(c.dpi), c.expected) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A module the user chose: an EAN/UPC symbol is held to GS1's magnification on the printer
+// it goes to (75 % on a thermal printer), as the printer's dots make it, and a symbol the
+// module makes too large for its cell is named; the dots widening it is no finding then.
+TEST(Preflight, AChosenModuleIsHeldToItsMagnificationAndItsCell)
+{
+    const struct {
+        int code;
+        const char* value;
+        const char* module;
+        PrinterDots printer;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {5, "4006381333931", "0.2", {300, false}, {"條碼 4006381333931, 第 1 頁第 1 格: 放大率 51% (模組 0.169 mm), 低於 80% 下限."}},
+        {5, "4006381333931", "0.25", {203, false}, {"條碼 4006381333931, 第 1 頁第 1 格: 放大率 76% (模組 0.250 mm), 低於 80% 下限."}},
+        {5, "4006381333931", "0.25", {203, true}, {}},
+        {5, "4006381333931", "0.33", {203, true}, {}},
+        {7, "400638133390", "0.26", {0, false}, {"條碼 400638133390, 第 1 頁第 1 格: 放大率 79% (模組 0.260 mm), 低於 80% 下限."}},
+        // The symbol's corner lies on a whole 1/96 inch, 0.24 mm left of the 5 mm typed.
+        {5, "4006381333931", "0.5", {203, true}, {"條碼 4006381333931, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 左邊 0.74 mm."}},
+        {0, "4006381333931", "0.4", {300, false}, {"條碼 4006381333931, 第 1 頁第 1 格: 條碼連同靜區超出標籤格: 右邊 21.07 mm."}},
+        {0, "4006381333931", "0.2", {300, false}, {}},
+        // The value line, centred under a symbol that starts 5 mm in, is wider than it.
+        {8, "4006381333931", "0.5", {203, false},
+         {"條碼 4006381333931, 第 1 頁第 1 格: 條碼文字「4006381333931」超出標籤: 左邊 0.41 mm."}},
+    };
+    for (const auto& c : cases) {
+        Sheet sheet({c.value}, [&](TBarcode5Form& w) {
+            control<QComboBox>(w, "code")->setCurrentIndex(c.code);
+            control<QLineEdit>(w, "moduleWidth")->setText(c.module);
+            control<QLineEdit>(w, "vertical")->setText("3");
+        });
+        EXPECT_EQ(sheet.problemsFor(c.printer), c.expected) << c.code << " " << c.module << " at " << c.printer.dpi;
     }
 }
 

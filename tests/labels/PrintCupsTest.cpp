@@ -140,7 +140,7 @@ TEST(PrintCupsChild, DISABLED_RefusingQueue)
 {
     const std::string queue = std::getenv("TOLVANE_CUPS_QUEUE");
     TGmPageModel page(qtTextMeasure());
-    renderSampleSheet(labeltest::initialLayout(), {"TOLV-REFUSED", {}}, {}, page);
+    renderSampleSheet(initialLayout(), {"TOLV-REFUSED", {}}, {}, page);
     try {
         printPages(page, queue);
         FAIL() << "the refused job was reported printed";
@@ -234,7 +234,7 @@ TEST(PrintCupsChild, DISABLED_PrintOnTheKeptQueue)
     TBarcode5Form window;
     obtainSetup(window);
     ASSERT_EQ(fromQString(control<QComboBox>(window, "printer")->currentText()), queue);
-    EXPECT_EQ(control<QComboBox>(window, "printer")->count(), 3); // listed once: the kept name is no extra entry now
+    EXPECT_EQ(control<QComboBox>(window, "printer")->count(), 4); // listed once: the kept name is no extra entry now
     window.refreshClick();
     control<QLineEdit>(window, "pageNo")->setText("1");
     ModalWatcher watcher;

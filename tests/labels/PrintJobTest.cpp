@@ -2,6 +2,7 @@
 // real label window, with a recorder in place of the printer service.
 #include <gtest/gtest.h>
 
+#include "labels/LabelLists.h"
 #include "labels/PrintJob.h"
 #include "labels/SheetRenderer.h"
 #include "platform/CodePage.h"
@@ -81,6 +82,36 @@ TEST_F(PrintJobTest, EachSheetIsPrintedPageNoTimesBeforeTheNext)
     EXPECT_EQ(sheets[0].back(), "TOLV-3"); // the count of 0 leaves no gap
     // The last label rendered is stored as the sample barcode.
     EXPECT_STREQ(storedSetup().barcode, "TOLV-4");
+}
+
+// A roll of 50 x 30 mm labels two across with a 3 mm gap each way: 200 labels are one job of
+// 100 short pages, each one row as wide as the labels, their gap and the margins.
+TEST_F(PrintJobTest, ARollRunIsOneJobWhosePagesAreItsRows)
+{
+    editStoredSetup([](Barcode5Setup& row) {
+        row.pageSize = kRollPaper;
+        row.col = 2;
+        row.row = 10; // a roll's page is one row whatever this says
+        row.cellWidth = 50;
+        row.cellHeight = 30;
+        row.hPitch = 53;
+        row.vPitch = 33;
+        row.left = 2;
+        row.right = 2;
+        row.top = 0;
+        row.bottom = 0;
+        row.pageNo = 1;
+        row.printString = false; // the strings' offsets are an A4 label's
+    });
+    JobRecorder printer;
+    ModalWatcher watcher;
+    const Items items = itemsWithCounts({150, 50});
+    EXPECT_EQ(runPrintJob(items, nullptr), PrintRunOutcome::Printed);
+    EXPECT_EQ(watcher.shown, 0);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const Job& job = printer.jobs[0];
+    EXPECT_EQ(job.pages, std::vector<TGmPageSize>(100, TGmPageSize{2 + 53 + 50 + 2, 33}));
+    EXPECT_EQ(job.values, items.labels());
 }
 
 TEST_F(PrintJobTest, NoLabelMeansNoWindowAndNoJob)
@@ -211,7 +242,8 @@ TEST_F(PrintJobTest, ZoomStepsByTenBetweenItsLimits)
 {
     TBarcode5Form window;
     TGmPreview& preview = *control<TGmPreview>(window, "GmPreview1");
-    EXPECT_EQ(preview.Zoom(), 40);
+    EXPECT_TRUE(preview.FitsPage()); // the window opens showing the whole sheet
+    preview.SetZoom(40);
     std::vector<int> seen;
     for (int i = 0; i < 18; ++i) {
         window.zoomInClick();

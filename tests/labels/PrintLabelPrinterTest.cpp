@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using testsupport::control;
 
@@ -47,6 +48,11 @@ const TypeCase kTypes[] = {
 // One more sheet on the 300-dpi printer: Code 128B with 85 um taken from every bar, one dot.
 const TypeCase kThinned = {0, {"Tolvane-128", "ab12"}, {"Tolvane-128", "ab12"}};
 constexpr int kReduction = 85;
+// And one more on each label printer: EAN-13 with the module of 0.33 mm that GS1 calls 100 %,
+// which prints as 3 dots at 203 dpi (114 %) and 4 at 300 dpi (103 %); moved right so that its
+// quiet zones stay in the cell.
+const TypeCase kChosenModule = {5, {"400638133393", "590123412345"}, {"4006381333931", "5901234123457"}};
+constexpr double kChosenModuleMm = 0.33;
 
 // A 100 x 30 mm label sheet of two cells; the bars 10 mm high, 3 mm below the cell's top.
 const SheetGeometry kSheet{3, 3, 47, 24, 1, 2};
@@ -62,7 +68,7 @@ void useLabelLayout()
 }
 
 // Prints one sheet of `c` from the label window on `queue`; returns the window's module lines.
-std::string printSheet(const std::string& queue, const TypeCase& c, int reduction)
+std::string printSheet(const std::string& queue, const TypeCase& c, int reduction, double moduleWidth = 0)
 {
     TBarcode5Form window;
     obtainSetup(window);
@@ -71,6 +77,9 @@ std::string printSheet(const std::string& queue, const TypeCase& c, int reductio
     control<QComboBox>(window, "printer")->setCurrentIndex(index);
     control<QComboBox>(window, "code")->setCurrentIndex(c.code);
     control<QLineEdit>(window, "barWidthReduction")->setText(QString::number(reduction));
+    control<QLineEdit>(window, "moduleWidth")->setText(QString::number(moduleWidth));
+    if (moduleWidth > 0)
+        control<QLineEdit>(window, "horizontal")->setText("4.5");
     window.setSheetLabels({{c.typed[0], {}}, {c.typed[1], {}}});
     window.refreshClick();
     ModalWatcher watcher;
@@ -80,14 +89,16 @@ std::string printSheet(const std::string& queue, const TypeCase& c, int reductio
                                         control<QLabel>(window, "magnificationInfo")->text()));
 }
 
-// Checks one printed sheet: what each cell scans as, and its bars in dots.
-void checkSheet(const QImage& sheet, double dpi, const TypeCase& c, int reduction, const std::string& what)
+// Checks one printed sheet: what each cell scans as, and its bars in dots, whose narrow module
+// is `n` dots (0: the module of 1/96 inch).
+void checkSheet(const QImage& sheet, double dpi, const TypeCase& c, int reduction, const std::string& what, int n = 0)
 {
     ASSERT_FALSE(sheet.isNull()) << what;
     const double perMm = dpi / 25.4;
     EXPECT_EQ(decodeCells(sheet, perMm, kSheet), std::vector<std::string>(c.scanned.begin(), c.scanned.end())) << what;
 
-    const int n = std::max(1, int(std::lround(dpi / 96))); // the module of 1/96 inch in dots
+    if (n == 0)
+        n = std::max(1, int(std::lround(dpi / 96)));
     const int thinning = int(std::lround(reduction * dpi / 25400));
     for (int j = 0; j < kSheet.cols; ++j) {
         const BarWidths w = barWidthsAlong(sheet, cellRect(kSheet, 0, j, perMm), int(kBarsMiddle * perMm));
@@ -110,9 +121,9 @@ TEST(PrintLabelPrinter, EveryTypeIsDotAlignedAndScansAt203And300DpiAndOnA600DpiP
     if (IsSkipped() || HasFatalFailure())
         return;
     const std::size_t types = std::size(kTypes);
-    const LabelPrinters::Sheets sheets = printers.printed(types, types + 1, types);
-    ASSERT_EQ(sheets.at203.size(), types) << sheets.why;
-    ASSERT_EQ(sheets.at300.size(), types + 1) << sheets.why;
+    const LabelPrinters::Sheets sheets = printers.printed(types + 1, types + 2, types);
+    ASSERT_EQ(sheets.at203.size(), types + 1) << sheets.why;
+    ASSERT_EQ(sheets.at300.size(), types + 2) << sheets.why;
     ASSERT_EQ(sheets.at600.size(), types) << sheets.why;
     for (std::size_t k = 0; k < types; ++k) {
         checkSheet(sheets.at203[k], 203, kTypes[k], 0, "203 dpi, code " + std::to_string(k) + sheets.why);
@@ -120,6 +131,8 @@ TEST(PrintLabelPrinter, EveryTypeIsDotAlignedAndScansAt203And300DpiAndOnA600DpiP
         checkSheet(sheets.at600[k], 600, kTypes[k], 0, "600 dpi PDF, code " + std::to_string(k));
     }
     checkSheet(sheets.at300[types], 300, kThinned, kReduction, "300 dpi thinned" + sheets.why);
+    checkSheet(sheets.at203[types], 203, kChosenModule, 0, "203 dpi, 0.33 mm" + sheets.why, 3);
+    checkSheet(sheets.at300[types + 1], 300, kChosenModule, 0, "300 dpi, 0.33 mm" + sheets.why, 4);
 }
 
 // --- the printing side, run by the test above in a child process ---
@@ -149,6 +162,29 @@ TEST(PrintLabelPrinterChild, DISABLED_PrintEveryType)
         }
         if (queue == "ZPL300")
             printSheet(queue, kThinned, kReduction);
+        if (queue == "ZPL203") {
+            EXPECT_EQ(printSheet(queue, kChosenModule, 0, kChosenModuleMm),
+                      "模組 0.375 mm = 3 點 (203 dpi)|放大率 114%");
+        }
+        if (queue == "ZPL300") {
+            EXPECT_EQ(printSheet(queue, kChosenModule, 0, kChosenModuleMm),
+                      "模組 0.339 mm = 4 點 (300 dpi)|放大率 103%");
+        }
+        // What the window offers for EAN-13 on this printer: the fewest dots that reach 80 %.
+        TBarcode5Form window;
+        obtainSetup(window);
+        control<QComboBox>(window, "printer")
+            ->setCurrentIndex(control<QComboBox>(window, "printer")->findText(toQString(queue)));
+        control<QComboBox>(window, "code")->setCurrentIndex(5);
+        auto* offer = control<QPushButton>(window, "moduleSuggestion");
+        EXPECT_FALSE(offer->isHidden()) << queue;
+        offer->click();
+        const std::string taken = fromQString(control<QLineEdit>(window, "moduleWidth")->text());
+        EXPECT_EQ(taken, queue == "ZPL203" ? "0.375" : queue == "ZPL300" ? "0.339" : "0.296") << queue;
+        EXPECT_EQ(codepage::toUtf8(fromQString(control<QLabel>(window, "magnificationInfo")->text())).find("下限"),
+                  std::string::npos)
+            << queue;
+        EXPECT_TRUE(offer->isHidden()) << queue;
     }
 }
 

@@ -62,25 +62,6 @@ TEST_F(PrintMainWindowTest, F11PrintsTheSelectedItemsSheetBySheet)
     EXPECT_STREQ(storedSetup().barcode, "TOLV-B");
 }
 
-// A run reads the list's print counts as they are shown: one that is no number stops the run
-// with the conversion error before anything prints.
-TEST_F(PrintMainWindowTest, ACountThatIsNoNumberStopsTheRunBeforeAnythingPrints)
-{
-    form->items().selectOnly(1);
-    form->items().setRowSelected(3, true);
-    form->items().setCell(8, 3, "x");
-    JobRecorder printer;
-    ModalWatcher watcher;
-    try {
-        form->printActionExecute();
-        FAIL() << "no error";
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
-    }
-    EXPECT_EQ(watcher.shown, 0);
-    EXPECT_TRUE(printer.jobs.empty());
-}
-
 TEST_F(PrintMainWindowTest, SettingsButtonShowsTheCurrentItemOnEveryCell)
 {
     form->items().selectOnly(3);

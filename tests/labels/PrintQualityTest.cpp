@@ -46,26 +46,61 @@ TEST(PrintQuality, ASheetsReportFollowsItsTypeValueAndHeight)
         int code;
         const char* value;
         const char* height;
+        double moduleWidth;
         PrinterDots printer;
         const char* module; // nullptr: no line
         const char* magnification;
     } cases[] = {
-        {0, "QUARN-", "10", {203, true}, "模組 0.250 mm = 2 點 (203 dpi)", ""},
-        {5, "123", "10", {}, "模組 0.265 mm (列印機解析度不明)", "放大率 80%"},
-        {-1, "123", "10", {}, "模組 0.265 mm (列印機解析度不明)", "放大率 80%"}, // none chosen: EAN-13
-        {8, "ABC", "10", {300, false}, "模組 0.508 mm = 6 點 (300 dpi)", ""},    // 21 modules in 9.79 mm
-        {8, "ABC", "20", {}, "模組 0.945 mm (列印機解析度不明)", ""},            // 75 units / 21
-        {8, "ABC", "ten", {}, nullptr, ""},
-        {10, "no application identifier", "10", {}, nullptr, ""},
+        {0, "QUARN-", "10", 0, {203, true}, "模組 0.250 mm = 2 點 (203 dpi)", ""},
+        {5, "123", "10", 0, {}, "模組 0.265 mm (列印機解析度不明)", "放大率 80%"},
+        {-1, "123", "10", 0, {}, "模組 0.265 mm (列印機解析度不明)", "放大率 80%"}, // none chosen: EAN-13
+        {8, "ABC", "10", 0, {300, false}, "模組 0.508 mm = 6 點 (300 dpi)", ""},    // 21 modules in 9.79 mm
+        {8, "ABC", "20", 0, {}, "模組 0.945 mm (列印機解析度不明)", ""},            // 75 units / 21
+        {8, "ABC", "ten", 0, {}, nullptr, ""},
+        {10, "no application identifier", "10", 0, {}, nullptr, ""},
+        // A chosen module: 0.33 mm is 2.64 dots at 203 dpi, which print as 3.
+        {5, "123", "10", 0.33, {203, true}, "模組 0.375 mm = 3 點 (203 dpi)", "放大率 114%"},
+        {7, "123", "10", 0.33, {300, false}, "模組 0.339 mm = 4 點 (300 dpi)", "放大率 103%"},
+        {5, "123", "10", 0.2, {300, false}, "模組 0.169 mm = 2 點 (300 dpi)", "放大率 51% (低於 80% 下限)"},
+        {0, "QUARN-", "10", 0.5, {}, "模組 0.500 mm (列印機解析度不明)", ""},
+        // A 2D symbol's chosen module does not depend on its height or value.
+        {8, "ABC", "ten", 0.5, {300, false}, "模組 0.508 mm = 6 點 (300 dpi)", ""},
     };
     for (const auto& c : cases) {
-        const auto report = sheetModuleReport(c.code, c.value, c.height, c.printer);
+        const auto report = sheetModuleReport(c.code, c.value, c.height, c.moduleWidth, c.printer);
         ASSERT_EQ(report.has_value(), c.module != nullptr) << c.code << " " << c.value << " " << c.height;
         if (!report)
             continue;
         EXPECT_EQ(codepage::toUtf8(moduleLine(*report)), c.module) << c.code << " " << c.height;
         EXPECT_EQ(codepage::toUtf8(magnificationLine(*report)), c.magnification) << c.code;
     }
+}
+
+// The module offered for EAN/UPC: the fewest whole dots that reach 80 %, and the module the
+// check before printing holds a layout to.
+TEST(PrintQuality, SmallestModuleFor80AndTheLimitOfAChosenModule)
+{
+    EXPECT_DOUBLE_EQ(smallestModuleFor80(203), 0.375); // 2 dots: 76 %, 3 dots: 114 %
+    EXPECT_DOUBLE_EQ(smallestModuleFor80(300), 0.339); // 3 dots: 77 %, 4 dots: 103 %
+    EXPECT_DOUBLE_EQ(smallestModuleFor80(600), 0.296); // 6 dots: 77 %, 7 dots: 90 %
+    EXPECT_DOUBLE_EQ(smallestModuleFor80(0), 0.264);
+    for (int dpi : {203, 300, 600}) {
+        const ModuleReport r = moduleReport(bcCodeEAN13, smallestModuleFor80(dpi), dpi, false);
+        EXPECT_GE(r.magnification, 80) << dpi;
+        EXPECT_LT(moduleReport(bcCodeEAN13, (r.dots - 1) * 25.4 / dpi, dpi, false).magnification, 80) << dpi;
+    }
+    EXPECT_EQ(lowestMagnificationOf(0, false), 0);
+    EXPECT_EQ(lowestMagnificationOf(0.33, false), 80);
+    EXPECT_EQ(lowestMagnificationOf(0.25, true), 75);
+}
+
+TEST(PrintQuality, ModuleWidthIsZeroOrAReasonableLength)
+{
+    EXPECT_EQ(moduleWidthOf("0"), 0);
+    EXPECT_EQ(moduleWidthOf("0.33"), 0.33);
+    EXPECT_EQ(moduleWidthOf("10"), 10);
+    for (const char* bad : {"", "-0.3", "0.01", "10.5", "abc", "1e9", "nan"})
+        EXPECT_THROW(moduleWidthOf(bad), EModuleWidthError) << bad;
 }
 
 TEST(PrintQuality, BarWidthReductionIsWholeMicrometresUpTo999)

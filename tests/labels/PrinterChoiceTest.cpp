@@ -9,6 +9,7 @@
 namespace {
 
 const std::string kPdf = codepage::fromUtf8(kPdfFileEntry);
+const std::string kZpl = codepage::fromUtf8(kZplPrinterEntry);
 
 // What a calibration that is none is refused with: "printer field message" (UTF-8).
 template <class Read> std::string refusal(Read read)
@@ -34,8 +35,9 @@ TEST(PrinterChoice, TheSystemsDefaultIsChosenAndThePdfFileComesLast)
     };
     for (const auto& c : cases) {
         const PrinterChoice choice(c.installed);
-        EXPECT_EQ(choice.entries().size(), c.installed.names.size() + 1);
-        EXPECT_EQ(choice.entries().back(), kPdf);
+        EXPECT_EQ(choice.entries().size(), c.installed.names.size() + 2);
+        EXPECT_EQ(choice.entries()[choice.entries().size() - 2], kPdf);
+        EXPECT_EQ(choice.entries().back(), kZpl);
         EXPECT_EQ(choice.chosen(), c.chosen);
         EXPECT_EQ(choice.defaultEntry(), c.chosen);
         EXPECT_EQ(choice.printerName(), c.name);
@@ -62,9 +64,28 @@ TEST(PrinterChoice, AStoredPrinterIsFoundByItsName)
     PrinterChoice down({{}, -1});
     down.choose(0, {}); // the PDF file
     EXPECT_EQ(down.storedEntry(0, "Front desk"), 0);
-    EXPECT_EQ(down.entries(), (std::vector<std::string>{"Front desk", kPdf}));
+    EXPECT_EQ(down.entries(), (std::vector<std::string>{"Front desk", kPdf, kZpl}));
     EXPECT_TRUE(down.pdfFileChosen()); // the choice moved along with its entry
     EXPECT_EQ(PrinterChoice({{}, -1}).storedEntry(0, kPdf), 0);
+}
+
+// A ZPL printer on the network is listed by its stored name, before the PDF file and the entry
+// that asks for one; it prints at the resolution it names, as a thermal label printer.
+TEST(PrinterChoice, AZplPrinterIsListedByItsNameWithItsResolution)
+{
+    PrinterChoice choice({{"Office"}, 0});
+    EXPECT_EQ(choice.storedEntry(0, "zpl://10.0.0.7:9100?dpi=300"), 1);
+    EXPECT_EQ(choice.entries(), (std::vector<std::string>{"Office", "zpl://10.0.0.7:9100?dpi=300", kPdf, kZpl}));
+    choice.choose(1, {});
+    EXPECT_EQ(choice.printerName(), "zpl://10.0.0.7:9100?dpi=300");
+    EXPECT_EQ(choice.printerDots().dpi, 300);
+    EXPECT_TRUE(choice.printerDots().thermal);
+    EXPECT_EQ(choice.addZplPrinter("zpl://10.0.0.7:9100?dpi=300"), 1); // listed once
+    EXPECT_EQ(choice.addZplPrinter("zpl://shop-label:6101?dpi=203"), 2);
+    EXPECT_EQ(choice.chosen(), 1);
+    choice.choose(4, {});
+    EXPECT_TRUE(choice.zplEntryChosen());
+    EXPECT_EQ(choice.printerName(), "");
 }
 
 TEST(PrinterChoice, EachPrinterKeepsItsCalibrationAsEdited)

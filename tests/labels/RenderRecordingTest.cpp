@@ -227,6 +227,20 @@ const std::vector<Case>& cases()
          {}},
         {"no type chosen", [](Barcode5Setup& r) { r.code = -1; }, values({"123"}), {}},
         {"a taller symbol", [](Barcode5Setup& r) { r.height = 25; }, numbered(2, "T-"), {}},
+        {"a chosen module",
+         [](Barcode5Setup& r) {
+             r.code = 5;
+             r.moduleWidth = 0.33;
+         },
+         values({"400638133393"}),
+         {}},
+        {"a 2D symbol's chosen module",
+         [](Barcode5Setup& r) {
+             r.code = 9;
+             r.moduleWidth = 0.5;
+         },
+         values({"TOLVANE DM 42"}),
+         {}},
     };
     return all;
 }
@@ -235,7 +249,8 @@ const std::vector<Case>& cases()
 std::string rendered(const Case& c)
 {
     // The row a new window stores, edited as a stored row is.
-    const LabelLayout initial = labeltest::initialLayout();
+    LabelLayout initial = initialLayout();
+    initial.space3 = 1; // recorded before new layouts took 4 mm
     Barcode5Setup row = rowOf(initial);
     c.edit(row);
     const LabelLayout layout = layoutOf(row);

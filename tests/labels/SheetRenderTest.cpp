@@ -14,7 +14,6 @@
 
 namespace {
 
-using labeltest::initialLayout;
 using labeltest::numberedLabels;
 
 double measure(const TFont&, const std::string& text) { return static_cast<double>(text.size()) / 20; }
@@ -305,6 +304,87 @@ TEST(SheetRender, NoTypeChosenDrawsTheSymbolsOwnType)
     ASSERT_EQ(sheet.cells.size(), 1u);
     EXPECT_EQ(sheet.cells[0].type, bcCodeEAN13);
     EXPECT_EQ(page.bars().front()->value, "0000000001236");
+}
+
+} // namespace
+
+namespace {
+
+// Labels a pitch apart: an L7160-like sheet (63.5 x 38.1 mm labels on a 66.0 mm pitch across)
+// and a roll two across with 3 mm gaps, whose page is one row as wide as its labels make it.
+TEST(SheetRender, CellsLieAPitchApartAndARollsPageIsOneRow)
+{
+    LabelLayout sheet = initialLayout();
+    sheet.row = 7;
+    sheet.col = 3;
+    sheet.left = 7.2;
+    sheet.top = 15.1;
+    sheet.cellWidth = 63.5;
+    sheet.cellHeight = 38.1;
+    sheet.hPitch = 66;
+    Page page;
+    const RenderedSheet laid = render(sheet, numberedLabels(21), page);
+    ASSERT_EQ(laid.cells.size(), 21u);
+    EXPECT_DOUBLE_EQ(laid.cells[4].x, 7.2 + 66);
+    EXPECT_DOUBLE_EQ(laid.cells[4].y, 15.1 + 38.1); // vPitch 0: the cell's height
+    EXPECT_DOUBLE_EQ(laid.cells[20].x, 7.2 + 2 * 66);
+    EXPECT_DOUBLE_EQ(laid.cells[20].width, 63.5);
+    EXPECT_EQ(page.model.Page(0).size, (TGmPageSize{210, 297}));
+
+    LabelLayout roll = initialLayout();
+    roll.pageSize = kRollPaper;
+    roll.col = 2;
+    roll.row = 10;
+    roll.cellWidth = 50;
+    roll.cellHeight = 30;
+    roll.hPitch = 53;
+    roll.vPitch = 33;
+    roll.left = 1;
+    roll.right = 1.5;
+    roll.top = 0.5;
+    roll.bottom = 0;
+    EXPECT_EQ(labelsPerSheet(roll), 2);
+    const RenderedSheet row = render(roll, numberedLabels(5), page);
+    ASSERT_EQ(row.cells.size(), 2u);
+    EXPECT_DOUBLE_EQ(row.cells[1].x, 1 + 53);
+    EXPECT_DOUBLE_EQ(row.cells[1].y, 0.5);
+    EXPECT_EQ(page.model.Page(0).size, (TGmPageSize{1 + 53 + 50 + 1.5, 0.5 + 33}));
+}
+
+TEST(SheetRender, APitchUnderItsCellAndARollOfMoreThanFourAcrossAreRefused)
+{
+    const struct {
+        int paper, cols;
+        double hPitch, vPitch;
+        const char* refusal; // nullptr: accepted
+        LayoutField field;
+    } cases[] = {
+        {1, 3, 0, 0, nullptr, LayoutField::hPitch},
+        {1, 3, 63.33, 26.7, nullptr, LayoutField::hPitch},
+        {1, 3, 63.32, 0, "標籤的間距必須是 0 (與單元相同) 或不小於單元的寬度和高度.", LayoutField::hPitch},
+        {1, 3, 0, -1, "標籤的間距必須是 0 (與單元相同) 或不小於單元的寬度和高度.", LayoutField::vPitch},
+        {1, 3, std::nan(""), 0, "標籤的間距必須是 0 (與單元相同) 或不小於單元的寬度和高度.", LayoutField::hPitch},
+        {kRollPaper, 4, 0, 0, nullptr, LayoutField::col},
+        {kRollPaper, 5, 0, 0, "捲筒每列必須有 1 到 4 張標籤 (列數).", LayoutField::col},
+        {kRollPaper, 0, 0, 0, "捲筒每列必須有 1 到 4 張標籤 (列數).", LayoutField::col},
+    };
+    for (const auto& c : cases) {
+        LabelLayout layout = initialLayout();
+        layout.pageSize = c.paper;
+        layout.col = c.cols;
+        layout.hPitch = c.hPitch;
+        layout.vPitch = c.vPitch;
+        const std::string name = std::to_string(c.paper) + " " + std::to_string(c.cols) + " " +
+                                 std::to_string(c.hPitch) + " " + std::to_string(c.vPitch);
+        try {
+            requireSheetLayout(layout);
+            EXPECT_EQ(c.refusal, nullptr) << name;
+        } catch (const ESheetLayoutError& e) {
+            ASSERT_NE(c.refusal, nullptr) << name;
+            EXPECT_EQ(codepage::toUtf8(e.what()), c.refusal) << name;
+            EXPECT_EQ(e.field(), c.field) << name;
+        }
+    }
 }
 
 } // namespace

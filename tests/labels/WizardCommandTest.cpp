@@ -11,6 +11,7 @@
 #include "platform/qt/PreviewWidget.h"
 #include "support/Controls.h"
 #include "support/StagedWorld.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,8 +95,11 @@ TEST(WizardCommand, FinishCopiesBackAndRedrawsThePreview)
 {
     labeltest::StagedWorld world;
     std::vector<std::string> messages;
-    world.messages = [&](const std::string& text) { messages.push_back(codepage::toUtf8(text)); };
+    world.messageShown = [&](const std::string& text) { messages.push_back(codepage::toUtf8(text)); };
+    // Shown and laid out, so that both previews centre the page in their real size.
     TBarcode5Form window;
+    window.show();
+    QApplication::processEvents();
     smallSheet(window);
     window.refreshClick();
     const QImage before = previewImage(window);
@@ -123,6 +127,8 @@ TEST(WizardCommand, FinishCopiesBackAndRedrawsThePreview)
     const QImage after = previewImage(window);
     EXPECT_NE(after, before);
     TBarcode5Form typed;
+    typed.show();
+    QApplication::processEvents();
     for (const char* name : kSheetFields)
         windowField(typed, name)->setText(windowField(window, name)->text());
     typed.refreshClick();
@@ -141,6 +147,8 @@ TEST(WizardCommand, CancelOrCloseOnTheCellStepLeavesTheWindowUntouched)
 {
     for (bool closeBox : {false, true}) {
         TBarcode5Form window;
+        window.show(); // the preview laid out in its real size before and after
+        QApplication::processEvents();
         smallSheet(window);
         window.refreshClick();
         const auto texts = sheetTexts(window);

@@ -140,28 +140,28 @@ template <class T> void whenModal(std::function<void(T&)> drive)
 }
 
 // An item as the user sees it; the fields left out of {barcode, s1, ...} are empty.
-struct Item {
-    Item(std::string barcode = {}, std::string s1 = {}, std::string s2 = {}, std::string s3 = {}, std::string s4 = {},
-         std::string s5 = {}, std::string s6 = {}, std::string remark = {}, int count = 1)
+struct ShownItem {
+    ShownItem(std::string barcode = {}, std::string s1 = {}, std::string s2 = {}, std::string s3 = {},
+              std::string s4 = {}, std::string s5 = {}, std::string s6 = {}, std::string remark = {}, int count = 1)
         : barcode(std::move(barcode)), s1(std::move(s1)), s2(std::move(s2)), s3(std::move(s3)), s4(std::move(s4)),
           s5(std::move(s5)), s6(std::move(s6)), remark(std::move(remark)), count(count)
     {
     }
     std::string barcode, s1, s2, s3, s4, s5, s6, remark; // UTF-8
     int count;
-    bool operator==(const Item&) const = default;
+    bool operator==(const ShownItem&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Item& i)
+inline std::ostream& operator<<(std::ostream& out, const ShownItem& i)
 {
     return out << "{" << i.barcode << "|" << i.s1 << "|" << i.s2 << "|" << i.s3 << "|" << i.s4 << "|" << i.s5 << "|"
                << i.s6 << "|" << i.remark << "|" << i.count << "}";
 }
 
 // Every stored item with its identifier, in the database's order.
-inline std::vector<std::pair<oid_t, Item>> storedItems()
+inline std::vector<std::pair<oid_t, ShownItem>> storedItems()
 {
-    std::vector<std::pair<oid_t, Item>> out;
+    std::vector<std::pair<oid_t, ShownItem>> out;
     dbCursor<Record> c;
     if (c.select("") > 0) {
         do {
@@ -175,7 +175,7 @@ inline std::vector<std::pair<oid_t, Item>> storedItems()
     return out;
 }
 
-inline oid_t storeItem(const Item& item)
+inline oid_t storeItem(const ShownItem& item)
 {
     auto cp = [](const std::string& t) { return codepage::fromUtf8(t); };
     std::string texts[8] = {cp(item.barcode), cp(item.s1), cp(item.s2), cp(item.s3),

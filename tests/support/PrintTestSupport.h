@@ -82,6 +82,8 @@ inline void storeInitialSheet()
         row.cellWidth = 63.33;
         row.code = 0;
         row.pageNo = 1;
+        row.hPitch = row.vPitch = 0;
+        row.moduleWidth = 0;
     });
 }
 
@@ -247,6 +249,7 @@ inline void printAnyway(PreflightDialog& list) { list.accept(); }
 struct SheetGeometry {
     double left = 10, top = 15.15, cellWidth = 63.33, cellHeight = 26.7;
     int rows = 10, cols = 3;
+    double hPitch = 0, vPitch = 0; // from cell to cell; 0: the cell's size
 };
 
 // A label printer's sheet as the stored layout: a custom page of `g`'s cells, symbols with
@@ -275,9 +278,9 @@ inline void storeLabelSheet(const SheetGeometry& g, double pageWidth, double pag
 // Where cell (i, j) lies on a picture of the sheet at `dotsPerMm`.
 inline QRect cellRect(const SheetGeometry& g, int i, int j, double dotsPerMm)
 {
-    return QRect(int(std::floor((g.left + j * g.cellWidth) * dotsPerMm)),
-                 int(std::floor((g.top + i * g.cellHeight) * dotsPerMm)), int(g.cellWidth * dotsPerMm),
-                 int(g.cellHeight * dotsPerMm));
+    const double pitchX = g.hPitch > 0 ? g.hPitch : g.cellWidth, pitchY = g.vPitch > 0 ? g.vPitch : g.cellHeight;
+    return QRect(int(std::floor((g.left + j * pitchX) * dotsPerMm)), int(std::floor((g.top + i * pitchY) * dotsPerMm)),
+                 int(g.cellWidth * dotsPerMm), int(g.cellHeight * dotsPerMm));
 }
 
 // A reader of a picture file (support/SymbolReaders.h): what it decodes, empty for nothing.

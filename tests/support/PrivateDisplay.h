@@ -37,11 +37,13 @@ public:
     std::string env() const { return "DISPLAY=" + name_ + " "; }
 
     // The id of the first visible window whose whole title is `title` (a regular expression),
-    // once it is there; empty when none appears in time.
-    std::string waitForWindow(const std::string& title, int timeoutSeconds = 30) const
+    // of the process `pid` when one is given, once it is there; empty when none appears in time.
+    std::string waitForWindow(const std::string& title, int timeoutSeconds = 30, pid_t pid = 0) const
     {
-        const auto found = runCommand(env() + "timeout " + std::to_string(timeoutSeconds) +
-                                      " xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null");
+        const std::string ofProcess = pid > 0 ? " --all --pid " + std::to_string(pid) : std::string();
+        const auto found =
+            runCommand(env() + "timeout " + std::to_string(timeoutSeconds) + " xdotool search --sync --onlyvisible" +
+                       ofProcess + " --name '^" + title + "$' 2>/dev/null");
         return found.output.substr(0, found.output.find('\n'));
     }
 

@@ -17,12 +17,12 @@ public:
     std::function<std::optional<ControlFont>(const ControlFont& current)> fontChoice;
     std::function<QString(const SaveFileQuestion& question)> saveFileChoice; // empty: cancelled
     std::function<FileAnswer(const FileQuestion& question)> fileChoice;      // empty path: cancelled
-    std::function<void(const std::string& text)> messages;                   // read instead of shown
+    std::function<void(const std::string& text)> messageShown;               // read, then OK
 
     void showMessage(const std::string& text, QWidget* owner) override
     {
-        if (messages)
-            messages(text);
+        if (messageShown)
+            messageShown(text);
         else
             below_.showMessage(text, owner);
     }

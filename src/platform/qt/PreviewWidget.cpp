@@ -28,11 +28,39 @@ TGmPreview::~TGmPreview() = default;
 
 void TGmPreview::Refresh()
 {
+    if (fitting_)
+        fitToPage();
     updateScrollBars();
     viewport()->update();
 }
 
 void TGmPreview::SetZoom(int zoom)
+{
+    fitting_ = false;
+    applyZoom(zoom);
+}
+
+void TGmPreview::FitPage()
+{
+    fitting_ = true;
+    fitToPage();
+}
+
+void TGmPreview::fitToPage()
+{
+    if (model_.PageCount() == 0)
+        return;
+    const TGmPageSize& page = model_.Page(0).size;
+    const double perMm = logicalDpiX() / 25.4;
+    // Room for the page and the grey margin around it, without scroll bars.
+    const double across = (width() - 2 * frameWidth() - 2 * kGap - kShadow) / (page.width * perMm);
+    const double down = (height() - 2 * frameWidth() - 2 * kGap - kShadow) / (page.height * perMm);
+    if (!(across > 0 && down > 0))
+        return;
+    applyZoom(static_cast<int>(std::floor(std::min(across, down) * 100)));
+}
+
+void TGmPreview::applyZoom(int zoom)
 {
     zoom = std::clamp(zoom, kMinZoom, std::max(kMinZoom, maxZoom_));
     if (zoom == zoom_)
@@ -48,13 +76,17 @@ void TGmPreview::SetZoom(int zoom)
     updateScrollBars();
     horizontalScrollBar()->setValue(int(fx * contentsSize().width()) - viewport()->width() / 2);
     verticalScrollBar()->setValue(int(fy * contentsSize().height()) - viewport()->height() / 2);
-    Refresh();
+    updateScrollBars();
+    viewport()->update();
 }
 
 void TGmPreview::SetMaxZoom(int zoom)
 {
     maxZoom_ = zoom;
-    SetZoom(zoom_);
+    if (fitting_)
+        fitToPage();
+    else
+        applyZoom(zoom_);
 }
 
 double TGmPreview::PixelsPerMm() const { return logicalDpiX() / 25.4 * zoom_ / 100.0; }
@@ -100,6 +132,8 @@ void TGmPreview::updateScrollBars()
 void TGmPreview::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (fitting_)
+        fitToPage();
     updateScrollBars();
 }
 

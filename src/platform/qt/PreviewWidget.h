@@ -20,9 +20,14 @@ public:
     // Lays the pages out again and repaints them.
     void Refresh();
 
-    // Integer percentage of the real size; setting it clamps it into [5, the maximum].
+    // Integer percentage of the real size; setting it clamps it into [5, the maximum] and
+    // ends fitting the page.
     int Zoom() const { return zoom_; }
     void SetZoom(int zoom);
+    // The zoom that shows the whole first page in the control, kept so while the control
+    // changes size or the page does, until a zoom is set.
+    void FitPage();
+    bool FitsPage() const { return fitting_; }
     int ZoomIncrement() const { return kZoomIncrement; }
     void SetMaxZoom(int zoom);
 
@@ -49,11 +54,14 @@ protected:
 private:
     void updateScrollBars();
     QSize contentsSize() const;
+    void applyZoom(int zoom);
+    void fitToPage();
 
     TGmPageModel model_;
     int zoom_ = 100;
     static constexpr int kZoomIncrement = 10;
     static constexpr int kMinZoom = 5;
     int maxZoom_ = 500;
+    bool fitting_ = false;
     std::vector<QRectF> marked_;
 };
