@@ -14,6 +14,8 @@ case "${1:-build}" in
 esac
 missing=""
 for p in $want; do
+  # NodeSource's nodejs carries npm itself and conflicts with Debian's npm package.
+  if [ "$p" = npm ] && command -v npm >/dev/null; then continue; fi
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 if [ -n "$missing" ]; then
